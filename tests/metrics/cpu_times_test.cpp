@@ -1,0 +1,3 @@
+#include "metrics/cpu_times.hpp"
+#include <gtest/gtest.h>
+TEST(CpuTimes, Placeholder) { EXPECT_TRUE(true); }

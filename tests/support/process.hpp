@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Changes to the inherited environment of a child: a value sets the
+// variable, nullopt removes it.
+using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// The cpu-dashboard binary running as a child process, with its standard
+// output and error captured to temporary files.
+class DashboardProcess {
+public:
+    DashboardProcess(const std::vector<std::string>& args, const EnvChanges& env);
+    ~DashboardProcess();
+    DashboardProcess(const DashboardProcess&) = delete;
+    DashboardProcess& operator=(const DashboardProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The exit status once the child has ended within the time-out; a child
+    // killed by a signal reports 128 + the signal number.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+    bool running();
+    std::string out() const;
+    std::string err() const;
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string out_path_;
+    std::string err_path_;
+};
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the binary to its end (killing it after the time-out, reported as
+// status -1) and returns what it wrote and its exit status.
+RunResult run_dashboard(const std::vector<std::string>& args, const EnvChanges& env = {},
+                        std::chrono::milliseconds timeout = std::chrono::seconds(10));

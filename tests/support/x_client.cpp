@@ -1,0 +1,84 @@
+#include "tests/support/x_client.hpp"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+Window find_named_child(Display* display, Window parent, const std::string& title) {
+    Window root = 0, parent_out = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &parent_out, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name != nullptr) {
+            if (title == name) found = children[i];
+            XFree(name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+bool viewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+}  // namespace
+
+Window wait_for_window(Display* display, const std::string& title,
+                       std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Window window = find_named_child(display, DefaultRootWindow(display), title);
+        if (window != 0 && viewable(display, window)) return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+Rgb pixel_rgb(Display* display, Window window, int x, int y) {
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return Rgb{-1, -1, -1};
+    unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    XColor color;
+    color.pixel = pixel;
+    XQueryColor(display, DefaultColormap(display, DefaultScreen(display)), &color);
+    return Rgb{color.red >> 8, color.green >> 8, color.blue >> 8};
+}
+
+void press_key(Display* display, Window window, KeySym key, bool shifted) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    KeyCode code = XKeysymToKeycode(display, key);
+    if (shifted) XTestFakeKeyEvent(display, shift, True, 0);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    if (shifted) XTestFakeKeyEvent(display, shift, False, 0);
+    XSync(display, False);
+}
+
+void click(Display* display, Window window, int x, int y, unsigned int button) {
+    int root_x = 0, root_y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y,
+                          &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, 0);
+    XTestFakeButtonEvent(display, button, True, 0);
+    XTestFakeButtonEvent(display, button, False, 0);
+    XSync(display, False);
+}
+
+bool save_screenshot(const std::string& display_name, Window window, const std::string& path) {
+    std::string command = "xwd -silent -display " + display_name + " -id " +
+                          std::to_string(window) + " | convert xwd:- '" + path + "'";
+    return std::system(command.c_str()) == 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <string>
+
+#include "kit/rgb.hpp"
+
+// What a test needs to look at and drive another client's window from outside.
+
+// The top-level window titled `title`, or 0 when none appears (and is
+// viewable) within the time-out.
+Window wait_for_window(Display* display, const std::string& title,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// The colour of one pixel of a window, read back from the server.
+Rgb pixel_rgb(Display* display, Window window, int x, int y);
+
+// A key press and release sent through XTest to whichever window has the
+// focus; the window is given the focus first.
+void press_key(Display* display, Window window, KeySym key, bool shifted = false);
+
+// A pointer click through XTest at window coordinates.
+void click(Display* display, Window window, int x, int y, unsigned int button = 1);
+
+// Saves the window's contents as a PNG (through xwd and ImageMagick).
+bool save_screenshot(const std::string& display_name, Window window, const std::string& path);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <string>
+
+// A private Xvfb server for one test or benchmark. The server picks a free
+// display itself (-displayfd), so parallel test runs never collide; it is
+// killed when the object goes away.
+class Xvfb {
+public:
+    struct Screen {
+        int width = 1280;
+        int height = 1024;
+        int depth = 24;
+    };
+
+    Xvfb() : Xvfb(Screen{}) {}
+    explicit Xvfb(Screen screen);
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    // ":N", ready for DISPLAY or XOpenDisplay.
+    const std::string& display_name() const { return display_name_; }
+    // A new connection to the server; the caller closes it.
+    Display* open() const;
+
+private:
+    pid_t pid_ = -1;
+    std::string display_name_;
+};
