@@ -1,9 +1,10 @@
 // The real binary on a private Xvfb, observed and driven from outside.
 
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
