@@ -6,7 +6,10 @@
 
 #include "app/event_loop.hpp"
 #include "app/sampling.hpp"
+#include "app/style_setup.hpp"
 #include "app/window.hpp"
+#include "kit/look.hpp"
+#include "kit/styles.hpp"
 
 namespace {
 
@@ -27,14 +30,14 @@ int main(int argc, char** argv) {
     (void)argc;
     (void)argv;
     // Options and theme selection: to come.
-    // Look: to come.
+    apply_theme_look(nullptr);
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
     int screen = DefaultScreen(display);
     MainWindow main_window = create_main_window(display, screen, WhitePixel(display, screen));
 
-    // Style registry: to come.
+    StyleRegistry styles = make_style_registry(display, main_window.window);
     // Widgets: to come.
     // Dashboard record: to come.
 
