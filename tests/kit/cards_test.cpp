@@ -163,7 +163,7 @@ TEST(BlendCardRow, ComposesEachChannelWithTruncation) {
         {0x80C86432, 0x00000000, 0x643219},  // 200, 100, 50 at 128 over black
         {0x01FFFFFF, 0x00000000, 0x010101},  // the faintest card over black
         {0xFE000000, 0x00FFFFFF, 0x010101},  // nearly opaque black over white
-        {0x030000FF, 0x000A141E, 0x09131E},  // 10, 20, 30 under 3: 9.88, 19.76, 29.64 + 3
+        {0x030000FF, 0x000A141E, 0x091320},  // 10, 20, 30 under 0, 0, 255 at 3: 9.9, 19.8, 32.6
     };
     std::vector<uint32_t> card;
     std::vector<unsigned char> below;
@@ -285,8 +285,11 @@ TEST_F(Cards, ACardOutsideTheDrawableDrawsNothing) {
 
 TEST_F(Cards, TheShadowScaleAndBackdropArePartOfTheKey) {
     CardWindow target({}, 0, 0, 200, 120);
-    ASSERT_TRUE(draw_reference_card(target, 10, 10, 1.0));
     ASSERT_TRUE(draw_reference_card(target, 10, 10, 0.0));
+    // With no shadow the pixel just below the card keeps the white beneath.
+    EXPECT_EQ(pixel_rgb(target.display(), target.window(), 60, 60), white);
+    ASSERT_TRUE(draw_reference_card(target, 10, 10, 1.0));
+    EXPECT_EQ(pixel_rgb(target.display(), target.window(), 60, 60), (Rgb{148, 148, 148}));
     ASSERT_TRUE(draw_card(target.display(), target.window(), target.gc(), 10, 10, 110, 60, 8,
                           reference_top, reference_bottom, reference_border, 0.0, Rgb{1, 2, 3}));
     ASSERT_EQ(card_cache().size(), 3u);
@@ -296,10 +299,9 @@ TEST_F(Cards, TheShadowScaleAndBackdropArePartOfTheKey) {
     ASSERT_EQ(card_cache().count(flat), 1u);
     EXPECT_EQ(card_cache().at(flat).margin, 2);
     EXPECT_EQ(card_cache().at(flat).width, 104);
+    EXPECT_EQ(card_cache().count(reference_key()), 1u);
     flat.backdrop = {1, 2, 3};
     EXPECT_EQ(card_cache().count(flat), 1u);
-    // With no shadow the pixel just below the card keeps the white beneath.
-    EXPECT_EQ(pixel_rgb(target.display(), target.window(), 60, 60), white);
 }
 
 TEST_F(Cards, TheRadiusIsLimitedByHalfTheSmallerSide) {
