@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,90 +37,74 @@ const char* mode_name(RenderMode mode) {
     return "?";
 }
 
+std::string trace_of(const std::vector<std::string>& arguments) {
+    std::string trace = "arguments:";
+    for (const std::string& argument : arguments) trace += " [" + argument + "]";
+    return trace;
+}
+
 struct ParseCase {
     std::vector<std::string> arguments;
-    bool succeeds;
-    std::optional<RenderMode> mode;  // nullopt: the mode is left alone
-    std::vector<std::string> remaining;
-    std::string error;
+    std::optional<RenderMode> mode;      // nullopt: the mode is left alone
+    std::vector<std::string> remaining;  // after the program name
 };
 
-TEST(ParseRenderOptions, TakesRenderModeOptionsOutAndAppliesTheLast) {
-    const std::string invalid = "invalid --render-mode '";
-    const std::string want = "' (want immediate|dirty|retained)";
+TEST(ParseRenderOptions, AppliesTheOptionsInOrderAndKeepsTheRest) {
+    using enum RenderMode;
     const std::vector<ParseCase> cases = {
-        {{}, true, std::nullopt, {"cpu-dashboard"}, ""},
-        {{"--prerender"}, true, RenderMode::retained, {"cpu-dashboard"}, ""},
-        {{"--render-mode", "prerender"}, true, RenderMode::retained, {"cpu-dashboard"}, ""},
-        {{"--render-mode=prerender"}, true, RenderMode::retained, {"cpu-dashboard"}, ""},
-        {{"--render-mode", "retained"}, true, RenderMode::retained, {"cpu-dashboard"}, ""},
-        {{"--render-mode=immediate"}, true, RenderMode::immediate, {"cpu-dashboard"}, ""},
-        {{"--render-mode", "dirty"}, true, RenderMode::dirty, {"cpu-dashboard"}, ""},
-        {{"--render-mode", "dirty", "--prerender"},
-         true,
-         RenderMode::retained,
-         {"cpu-dashboard"},
-         ""},
-        {{"--prerender", "--render-mode=immediate"},
-         true,
-         RenderMode::immediate,
-         {"cpu-dashboard"},
-         ""},
-        {{"--theme", "--render-mode=dirty"},
-         true,
-         RenderMode::dirty,
-         {"cpu-dashboard", "--theme"},
-         ""},
+        {{}, std::nullopt, {}},
+        {{"--prerender"}, retained, {}},
+        {{"--render-mode", "prerender"}, retained, {}},
+        {{"--render-mode=prerender"}, retained, {}},
+        {{"--render-mode", "retained"}, retained, {}},
+        {{"--render-mode=immediate"}, immediate, {}},
+        {{"--render-mode", "dirty"}, dirty, {}},
+        {{"--render-mode", "dirty", "--prerender"}, retained, {}},
+        {{"--prerender", "--render-mode=immediate"}, immediate, {}},
+        {{"--theme", "--render-mode=dirty"}, dirty, {"--theme"}},
         {{"a", "--render-mode", "immediate", "b", "--x", "--theme=nord"},
-         true,
-         RenderMode::immediate,
-         {"cpu-dashboard", "a", "b", "--x", "--theme=nord"},
-         ""},
+         immediate,
+         {"a", "b", "--x", "--theme=nord"}},
         // Only the exact spellings are options.
         {{"--render-modes", "--prerender=1", "-render-mode", "dirty", "--RENDER-MODE=dirty"},
-         true,
          std::nullopt,
-         {"cpu-dashboard", "--render-modes", "--prerender=1", "-render-mode", "dirty",
-          "--RENDER-MODE=dirty"},
-         ""},
-        {{"--render-mode"},
-         false,
-         std::nullopt,
-         {},
-         "--render-mode needs immediate|dirty|retained"},
-        {{"--render-mode="}, false, std::nullopt, {}, invalid + want},
-        {{"--render-mode=Dirty"}, false, std::nullopt, {}, invalid + "Dirty" + want},
-        {{"--render-mode", "--theme=nord"},
-         false,
-         std::nullopt,
-         {},
-         invalid + "--theme=nord" + want},
-        {{"--render-mode", ""}, false, std::nullopt, {}, invalid + want},
-        {{"--render-mode=dirty ", "--render-mode"},
-         false,
-         std::nullopt,
-         {},
-         invalid + "dirty " + want},
+         {"--render-modes", "--prerender=1", "-render-mode", "dirty", "--RENDER-MODE=dirty"}},
     };
     for (const ParseCase& c : cases) {
-        Argv argv(c.arguments);
-        std::string arguments_text;
-        for (const std::string& argument : c.arguments) arguments_text += " [" + argument + "]";
-        SCOPED_TRACE("arguments:" + arguments_text);
+        SCOPED_TRACE(trace_of(c.arguments));
         // Start from a mode the case does not expect, so a change shows.
-        RenderMode before =
-            c.mode == RenderMode::immediate ? RenderMode::dirty : RenderMode::immediate;
+        RenderMode before = c.mode == immediate ? dirty : immediate;
         render_mode() = before;
+        Argv argv(c.arguments);
         std::vector<std::string> remaining{"left over"};
         std::string error;
-        bool succeeded = parse_render_options(argv.argc(), argv.argv(), remaining, error);
-        ASSERT_EQ(succeeded, c.succeeds);
-        if (succeeded) {
-            EXPECT_EQ(remaining, c.remaining);
-            EXPECT_STREQ(mode_name(render_mode()), mode_name(c.mode.value_or(before)));
-        } else {
-            EXPECT_EQ(error, c.error);
-        }
+        ASSERT_TRUE(parse_render_options(argv.argc(), argv.argv(), remaining, error)) << error;
+        std::vector<std::string> want{"cpu-dashboard"};
+        want.insert(want.end(), c.remaining.begin(), c.remaining.end());
+        EXPECT_EQ(remaining, want);
+        EXPECT_STREQ(mode_name(render_mode()), mode_name(c.mode.value_or(before)));
+    }
+}
+
+TEST(ParseRenderOptions, FailsAtTheFirstBadOption) {
+    const std::string invalid = "invalid --render-mode '";
+    const std::string want = "' (want immediate|dirty|retained)";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--render-mode"}, "--render-mode needs immediate|dirty|retained"},
+        {{"--render-mode="}, invalid + want},
+        {{"--render-mode", ""}, invalid + want},
+        {{"--render-mode=Dirty"}, invalid + "Dirty" + want},
+        {{"--render-mode", "--theme=nord"}, invalid + "--theme=nord" + want},
+        {{"--render-mode=dirty ", "--render-mode"}, invalid + "dirty " + want},
+        {{"--prerender", "--render-mode=fast", "--render-mode=slow"}, invalid + "fast" + want},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(trace_of(arguments));
+        Argv argv(arguments);
+        std::vector<std::string> remaining;
+        std::string error;
+        EXPECT_FALSE(parse_render_options(argv.argc(), argv.argv(), remaining, error));
+        EXPECT_EQ(error, message);
     }
 }
 
