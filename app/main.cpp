@@ -46,7 +46,7 @@ std::optional<int> read_options(int argc, char** argv, const Theme*& theme) {
 int main(int argc, char** argv) {
     const Theme* theme = nullptr;
     if (std::optional<int> status = read_options(argc, argv, theme)) return *status;
-    // Look: to come.
+    // Look from the selected theme (apply_theme_look): to come.
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
