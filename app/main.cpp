@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/event_loop.hpp"
@@ -10,6 +13,10 @@
 #include "app/window.hpp"
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
+#include "options/render_mode.hpp"
+#include "options/theme_selection.hpp"
+#include "present/back_buffer.hpp"
+#include "present/dashboard.hpp"
 
 namespace {
 
@@ -24,32 +31,57 @@ void feed(CpuFigures& figures, const CpuSample& sample) {
     figures.total = sample.mean;
 }
 
+// The render-mode options, then the theme. Gives the status to end with
+// when an option asks the program to stop before it touches the display.
+std::optional<int> read_options(int argc, char** argv, const Theme*& theme) {
+    std::vector<std::string> arguments;
+    std::string error;
+    if (!parse_render_options(argc, argv, arguments, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+    ThemeSelection selection = select_theme(arguments);
+    if (selection.outcome != ThemeOutcome::go_on) return exit_status(selection.outcome);
+    theme = selection.theme;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    // Options and theme selection: to come.
-    apply_theme_look(nullptr);
+    const Theme* theme = nullptr;
+    if (std::optional<int> status = read_options(argc, argv, theme)) return *status;
+    apply_theme_look(theme);
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
     int screen = DefaultScreen(display);
-    MainWindow main_window = create_main_window(display, screen, WhitePixel(display, screen));
+    MainWindow main_window =
+        create_main_window(display, screen, window_background(display, screen, theme));
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
     // Widgets: to come.
-    // Dashboard record: to come.
+
+    Dashboard dashboard;
+    dashboard.display = &display;
+    dashboard.window = &main_window.window;
 
     CpuFigures figures;
     SamplingState sampling;
     if (auto sample = prime_sampling(sampling)) feed(figures, *sample);
 
-    // Load refresh and first frame: to come.
+    // Load refresh: to come.
+    redraw(dashboard);
 
     LoopHandlers handlers;
     handlers.tick = [&] {
         if (auto sample = take_sample(sampling)) feed(figures, *sample);
+        redraw(dashboard);
+    };
+    handlers.expose = [&](const XExposeEvent& event) {
+        if (!handle_expose(display, main_window.window, event.x, event.y, event.width,
+                           event.height))
+            redraw(dashboard);
     };
     run_event_loop(display, main_window.delete_atom, handlers);
 

@@ -37,7 +37,9 @@ void apply_theme_look(const Theme* theme) {
     look.backdrop_rgb = Rgb{theme->background.red, theme->background.green, theme->background.blue};
 }
 
-bool rounding_active() { return current_look().rounded && !rounding_vetoed(); }
+bool rounding_active() {
+    return current_look().rounded && !rounding_vetoed();
+}
 
 int corner_radius(int font_height, int width, int height) {
     const Look& look = current_look();
