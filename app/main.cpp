@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,18 +18,31 @@
 #include "options/theme_selection.hpp"
 #include "present/back_buffer.hpp"
 #include "present/dashboard.hpp"
+#include "widgets/arc_gauge.hpp"
+#include "widgets/load_badge.hpp"
+#include "widgets/usage_bar.hpp"
 
 namespace {
 
-// Stand-in for the CPU widgets until they exist: the latest figures.
-struct CpuFigures {
-    std::vector<double> core_usage;
-    double total = 0.0;
-};
+// A widget's head at its rectangle, sharing the connection, window, GC and styles.
+WidgetHead widget_place(StyleRegistry& styles, int x1, int y1, int x2, int y2) {
+    WidgetHead head;
+    head.display = styles.display;
+    head.screen = styles.screen;
+    head.window = styles.window;
+    head.gc = styles.gc;
+    head.styles = &styles;
+    head.x1 = x1;
+    head.y1 = y1;
+    head.x2 = x2;
+    head.y2 = y2;
+    return head;
+}
 
-void feed(CpuFigures& figures, const CpuSample& sample) {
-    figures.core_usage = sample.usage;
-    figures.total = sample.mean;
+// The mean usage, limited to the scales of the bar and the gauge.
+void feed_totals(XUsageBar& usage_bar, XArcGauge& arc_gauge, const CpuSample& sample) {
+    arc_gauge.value = std::clamp(sample.mean, 0.0, 100.0);
+    usage_bar.value = std::min(std::max(sample.mean, 0.0), usage_bar.max_value);
 }
 
 // The render-mode options, then the theme. Gives the status to end with
@@ -60,23 +74,37 @@ int main(int argc, char** argv) {
         create_main_window(display, screen, window_background(display, screen, theme));
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
-    // Widgets: to come.
+
+    XLoadBadge load_badge = make_load_badge(widget_place(styles, 16, 16, 336, 100));
+    XUsageBar usage_bar = make_usage_bar(widget_place(styles, 352, 16, 1008, 100));
+    usage_bar.title = "Total CPU";
+    usage_bar.value = 63;  // until the first sample
+    // The core grid goes here: (16, 116) to (656, 416).
+    XArcGauge arc_gauge = make_arc_gauge(widget_place(styles, 672, 116, 1008, 416));
+    arc_gauge.value = 63;
+    // The history graph goes here: (16, 432) to (1008, 752).
 
     Dashboard dashboard;
     dashboard.display = &display;
     dashboard.window = &main_window.window;
+    dashboard.load_badge = &load_badge;
+    dashboard.usage_bar = &usage_bar;
+    dashboard.arc_gauge = &arc_gauge;
 
-    CpuFigures figures;
     SamplingState sampling;
-    if (auto sample = prime_sampling(sampling)) feed(figures, *sample);
+    if (auto sample = prime_sampling(sampling)) feed_totals(usage_bar, arc_gauge, *sample);
 
-    // Load refresh: to come.
+    refresh_load(load_badge);
     redraw(dashboard);
 
     LoopHandlers handlers;
     handlers.tick = [&] {
-        if (auto sample = take_sample(sampling)) feed(figures, *sample);
+        if (auto sample = take_sample(sampling)) feed_totals(usage_bar, arc_gauge, *sample);
+        refresh_load(load_badge);
         redraw(dashboard);
+    };
+    handlers.button_press = [&](const XButtonEvent& event) {
+        load_badge.handle_press(event, dashboard);
     };
     handlers.expose = [&](const XExposeEvent& event) {
         if (!handle_expose(display, main_window.window, event.x, event.y, event.width,
