@@ -13,7 +13,10 @@ enum class WaitResult { readable, timed_out, failed };
 // The time-out is set anew before every wait: select may change it.
 // Events that Xlib already read into its queue during a round trip would
 // never make the socket readable, so they count as readable at once.
+// Requests still in Xlib's output buffer are sent first, so the server is
+// never left waiting for what we wait on.
 WaitResult wait_for_server(Display* display, int fd) {
+    XFlush(display);
     if (XQLength(display) > 0) return WaitResult::readable;
     fd_set read_set;
     FD_ZERO(&read_set);

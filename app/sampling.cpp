@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-CpuSample reduce_sample(const std::vector<CpuTimes>& previous, const std::vector<CpuTimes>& current) {
+CpuSample reduce_sample(const std::vector<CpuTimes>& previous,
+                        const std::vector<CpuTimes>& current) {
     CpuSample sample;
     sample.usage.reserve(current.size());
     double sum = 0.0;

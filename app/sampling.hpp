@@ -20,7 +20,8 @@ struct CpuSample {
 };
 
 // Reduces two snapshots of the same length to a sample.
-CpuSample reduce_sample(const std::vector<CpuTimes>& previous, const std::vector<CpuTimes>& current);
+CpuSample reduce_sample(const std::vector<CpuTimes>& previous,
+                        const std::vector<CpuTimes>& current);
 
 // Start-up: the first snapshot, and 100 ms later a second one. Returns the
 // priming sample when both reads succeed with the same number of entries.

@@ -10,8 +10,8 @@ static_assert(dashboard_event_mask == 0x2804D);
 
 MainWindow create_main_window(Display* display, int screen, unsigned long background) {
     MainWindow main;
-    main.window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 1024, 768,
-                                      1, BlackPixel(display, screen), background);
+    main.window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 1024, 768, 1,
+                                      BlackPixel(display, screen), background);
     XStoreName(display, main.window, "CPU Dashboard - monitor");
     XSelectInput(display, main.window, dashboard_event_mask);
     main.delete_atom = XInternAtom(display, "WM_DELETE_WINDOW", False);

@@ -11,6 +11,5 @@ extern bool panel_was_card;
 
 // Paints a widget's panel: a rounded card when rounding is active and the
 // caller allows it, else a plain rectangle in the GC's current foreground.
-void draw_panel(Display* display, Drawable drawable, GC gc, const Style& style, Rgb fill,
-                bool card, double shadow_scale, int x1, int y1, int x2, int y2,
-                bool use_style_fill);
+void draw_panel(Display* display, Drawable drawable, GC gc, const Style& style, Rgb fill, bool card,
+                double shadow_scale, int x1, int y1, int x2, int y2, bool use_style_fill);

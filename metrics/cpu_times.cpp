@@ -77,7 +77,8 @@ double cpu_usage_percent(const CpuTimes& previous, const CpuTimes& current) {
     int64_t total_delta = wrapping_sub(current.total, previous.total);
     int64_t idle_delta = wrapping_sub(current.idle, previous.idle);
     if (total_delta <= 0) return 0.0;
-    double usage = (1.0 - static_cast<double>(idle_delta) / static_cast<double>(total_delta)) * 100.0;
+    double usage =
+        (1.0 - static_cast<double>(idle_delta) / static_cast<double>(total_delta)) * 100.0;
     if (usage < 0.0) return 0.0;
     if (usage > 100.0) return 100.0;
     return usage;

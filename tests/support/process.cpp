@@ -106,8 +106,12 @@ std::optional<int> DashboardProcess::wait_exit(std::chrono::milliseconds timeout
     return status_;
 }
 
-std::string DashboardProcess::out() const { return read_file(out_path_); }
-std::string DashboardProcess::err() const { return read_file(err_path_); }
+std::string DashboardProcess::out() const {
+    return read_file(out_path_);
+}
+std::string DashboardProcess::err() const {
+    return read_file(err_path_);
+}
 
 RunResult run_dashboard(const std::vector<std::string>& args, const EnvChanges& env,
                         std::chrono::milliseconds timeout) {

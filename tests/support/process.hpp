@@ -15,7 +15,7 @@ using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>
 // The cpu-dashboard binary running as a child process, with its standard
 // output and error captured to temporary files.
 class DashboardProcess {
-public:
+  public:
     DashboardProcess(const std::vector<std::string>& args, const EnvChanges& env);
     ~DashboardProcess();
     DashboardProcess(const DashboardProcess&) = delete;
@@ -29,7 +29,7 @@ public:
     std::string out() const;
     std::string err() const;
 
-private:
+  private:
     pid_t pid_ = -1;
     std::optional<int> status_;
     std::string out_path_;

@@ -9,7 +9,7 @@
 // display itself (-displayfd), so parallel test runs never collide; it is
 // killed when the object goes away.
 class Xvfb {
-public:
+  public:
     struct Screen {
         int width = 1280;
         int height = 1024;
@@ -27,7 +27,7 @@ public:
     // A new connection to the server; the caller closes it.
     Display* open() const;
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string display_name_;
 };
