@@ -2,11 +2,16 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/event_loop.hpp"
 #include "app/sampling.hpp"
 #include "app/window.hpp"
+#include "options/render_mode.hpp"
+#include "options/theme_selection.hpp"
 
 namespace {
 
@@ -21,18 +26,33 @@ void feed(CpuFigures& figures, const CpuSample& sample) {
     figures.total = sample.mean;
 }
 
+// The render-mode options, then the theme. Gives the status to end with
+// when an option asks the program to stop before it touches the display.
+std::optional<int> read_options(int argc, char** argv, const Theme*& theme) {
+    std::vector<std::string> arguments;
+    std::string error;
+    if (!parse_render_options(argc, argv, arguments, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+    ThemeSelection selection = select_theme(arguments);
+    if (selection.outcome != ThemeOutcome::go_on) return exit_status(selection.outcome);
+    theme = selection.theme;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    // Options and theme selection: to come.
+    const Theme* theme = nullptr;
+    if (std::optional<int> status = read_options(argc, argv, theme)) return *status;
     // Look: to come.
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
     int screen = DefaultScreen(display);
-    MainWindow main_window = create_main_window(display, screen, WhitePixel(display, screen));
+    MainWindow main_window =
+        create_main_window(display, screen, window_background(display, screen, theme));
 
     // Style registry: to come.
     // Widgets: to come.

@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+struct Theme;
+
 // The dashboard's one top-level window: 1024 x 768 at (100, 100), titled,
 // listening to keys, buttons, motion, exposure and structure changes, and
 // mapped. The window manager's close request is its only protocol.
@@ -11,3 +13,8 @@ struct MainWindow {
 };
 
 MainWindow create_main_window(Display* display, int screen, unsigned long background);
+
+// The theme's background colour, allocated directly in the default colormap
+// (components x 257, not through the colour cache); the screen's white pixel
+// without a theme or when the allocation fails.
+unsigned long window_background(Display* display, int screen, const Theme* theme);
