@@ -201,7 +201,8 @@ HistoryGraphScene history_graph_scene(const XHistoryGraph& graph, const HistoryF
         int x = scene.plot_left - 4 - fonts.legend.width(labels[k]);
         scene.tick_labels[k] = PlacedText{labels[k], x, baseline};
     }
-    std::string span = "-" + std::to_string(graph.span_seconds) + "s";
+    char span[16];
+    std::snprintf(span, sizeof span, "-%ds", static_cast<int>(graph.span_seconds));
     scene.span_label = PlacedText{span, scene.plot_left, graph.y2 - 3};
     int plot_right = scene.plot_left + scene.plot_width;
     scene.now_label = PlacedText{"now", plot_right - fonts.axis.width("now"), graph.y2 - 3};
