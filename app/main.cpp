@@ -12,6 +12,8 @@
 #include "app/window.hpp"
 #include "options/render_mode.hpp"
 #include "options/theme_selection.hpp"
+#include "present/back_buffer.hpp"
+#include "present/dashboard.hpp"
 
 namespace {
 
@@ -46,7 +48,7 @@ std::optional<int> read_options(int argc, char** argv, const Theme*& theme) {
 int main(int argc, char** argv) {
     const Theme* theme = nullptr;
     if (std::optional<int> status = read_options(argc, argv, theme)) return *status;
-    // Look: to come.
+    // Look from the selected theme (apply_theme_look): to come.
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
@@ -56,17 +58,27 @@ int main(int argc, char** argv) {
 
     // Style registry: to come.
     // Widgets: to come.
-    // Dashboard record: to come.
+
+    Dashboard dashboard;
+    dashboard.display = &display;
+    dashboard.window = &main_window.window;
 
     CpuFigures figures;
     SamplingState sampling;
     if (auto sample = prime_sampling(sampling)) feed(figures, *sample);
 
-    // Load refresh and first frame: to come.
+    // Load refresh: to come.
+    redraw(dashboard);
 
     LoopHandlers handlers;
     handlers.tick = [&] {
         if (auto sample = take_sample(sampling)) feed(figures, *sample);
+        redraw(dashboard);
+    };
+    handlers.expose = [&](const XExposeEvent& event) {
+        if (!handle_expose(display, main_window.window, event.x, event.y, event.width,
+                           event.height))
+            redraw(dashboard);
     };
     run_event_loop(display, main_window.delete_atom, handlers);
 

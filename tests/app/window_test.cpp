@@ -25,7 +25,7 @@ class DashboardWindow : public ::testing::Test {
 
     // Starts the dashboard on the private server and waits for its window.
     void start(const std::vector<std::string>& args = {}, const EnvChanges& env = {}) {
-        EnvChanges full_env{{"DISPLAY", server_.display_name()}};
+        EnvChanges full_env{{"DISPLAY", server_.display_name()}, {"PANELKIT_THEME", std::nullopt}};
         full_env.insert(full_env.end(), env.begin(), env.end());
         process_ = std::make_unique<DashboardProcess>(args, full_env);
         window_ = wait_for_window(display_, "CPU Dashboard - monitor");
