@@ -9,7 +9,10 @@
 
 #include "app/event_loop.hpp"
 #include "app/sampling.hpp"
+#include "app/style_setup.hpp"
 #include "app/window.hpp"
+#include "kit/look.hpp"
+#include "kit/styles.hpp"
 #include "options/render_mode.hpp"
 #include "options/theme_selection.hpp"
 #include "present/back_buffer.hpp"
@@ -48,7 +51,7 @@ std::optional<int> read_options(int argc, char** argv, const Theme*& theme) {
 int main(int argc, char** argv) {
     const Theme* theme = nullptr;
     if (std::optional<int> status = read_options(argc, argv, theme)) return *status;
-    // Look from the selected theme (apply_theme_look): to come.
+    apply_theme_look(theme);
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
     MainWindow main_window =
         create_main_window(display, screen, window_background(display, screen, theme));
 
-    // Style registry: to come.
+    StyleRegistry styles = make_style_registry(display, main_window.window);
     // Widgets: to come.
 
     Dashboard dashboard;

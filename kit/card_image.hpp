@@ -29,11 +29,15 @@ struct CardPixels {
     int32_t height = 0;
 };
 
+// Whether the fully covered interior is filled straight from the row
+// colours or computed pixel by pixel like the rim; the pixels are the same.
+enum class CardInterior { shortcut, computed };
+
 // Pixels between the image edge and the card on each side.
 int32_t card_margin(const CardKey& key);
 
 // ARGB words, colour not premultiplied; 0 is fully transparent.
-CardPixels render_card_image(const CardKey& key);
+CardPixels render_card_image(const CardKey& key, CardInterior interior = CardInterior::shortcut);
 
 // 0x00RRGGBB words: the card composed over the flat backdrop.
-CardPixels render_card_opaque(const CardKey& key);
+CardPixels render_card_opaque(const CardKey& key, CardInterior interior = CardInterior::shortcut);

@@ -3,8 +3,10 @@
 #include <X11/Xlib.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "kit/card_image.hpp"
 #include "kit/rgb.hpp"
@@ -25,6 +27,20 @@ using CardCache = std::unordered_map<CardKey, CardImage, CardKeyHash>;
 
 // The process-wide image cache, created on first use.
 CardCache& card_cache();
+
+// Composes a row of card words (ARGB, colour not premultiplied) over the
+// little-endian 0x..RRGGBB words below them into 0x00RRGGBB words; the
+// bytes below an opaque card pixel are not read.
+void blend_card_row(const uint32_t* card, const unsigned char* below, uint32_t* out, int count);
+
+// The part of the card image whose top-left pixel is (from_x, from_y),
+// the size of `below`, composed over the pixels read back into `below`.
+std::vector<uint32_t> blend_card_over(const CardImage& card, int from_x, int from_y, XImage* below);
+
+// The drawable's pixels in the area, or null when the server refuses with
+// BadMatch (part of a window's area off the screen, or a window not
+// viewable); any other error goes to the error handler in place.
+XImage* read_back_area(Display* display, Drawable drawable, int x, int y, int width, int height);
 
 // Draws an anti-aliased card over the drawable's contents. False when the
 // caller must paint something else (card too small, display not 24-bit

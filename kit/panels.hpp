@@ -9,6 +9,19 @@
 // the widget draws no square outline over it).
 extern bool panel_was_card;
 
+// The colours and corner radius a panel's card is drawn with.
+struct PanelCard {
+    Rgb fill;
+    Rgb top;
+    Rgb bottom;
+    Rgb border;
+    int radius = 0;
+};
+
+// A pure white fill gives way to a valid style's own fill when allowed; the
+// gradient and the radius follow the current look.
+PanelCard panel_card(const Style& style, Rgb fill, bool use_style_fill, int width, int height);
+
 // Paints a widget's panel: a rounded card when rounding is active and the
 // caller allows it, else a plain rectangle in the GC's current foreground.
 void draw_panel(Display* display, Drawable drawable, GC gc, const Style& style, Rgb fill, bool card,
