@@ -1,12 +1,14 @@
 // cpu-dashboard: a single-window CPU monitor for the X Window System.
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/cpu_feed.hpp"
 #include "app/event_loop.hpp"
 #include "app/sampling.hpp"
 #include "app/style_setup.hpp"
@@ -19,17 +21,6 @@
 #include "present/dashboard.hpp"
 
 namespace {
-
-// Stand-in for the CPU widgets until they exist: the latest figures.
-struct CpuFigures {
-    std::vector<double> core_usage;
-    double total = 0.0;
-};
-
-void feed(CpuFigures& figures, const CpuSample& sample) {
-    figures.core_usage = sample.usage;
-    figures.total = sample.mean;
-}
 
 // The render-mode options, then the theme. Gives the status to end with
 // when an option asks the program to stop before it touches the display.
@@ -60,22 +51,33 @@ int main(int argc, char** argv) {
         create_main_window(display, screen, window_background(display, screen, theme));
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
-    // Widgets: to come.
+    GC gc = styles.gc;
+    Window window = main_window.window;
+
+    XCoreGrid core_grid(display, screen, window, gc, &styles, 16, 116, 640, 300);
+    core_grid.set_core_count(core_grid_size(sysconf(_SC_NPROCESSORS_ONLN)));
+    XHistoryGraph history_graph(display, screen, window, gc, &styles, 16, 432, 992, 320);
+    show_total_cpu(history_graph);
 
     Dashboard dashboard;
     dashboard.display = &display;
     dashboard.window = &main_window.window;
+    dashboard.core_grid = &core_grid;
+    dashboard.history_graph = &history_graph;
 
-    CpuFigures figures;
     SamplingState sampling;
-    if (auto sample = prime_sampling(sampling)) feed(figures, *sample);
+    auto feed = [&](const CpuSample& sample, bool priming) {
+        feed_core_grid(core_grid, sample, priming);
+        feed_history_graph(history_graph, sample, priming);
+    };
+    if (auto sample = prime_sampling(sampling)) feed(*sample, true);
 
     // Load refresh: to come.
     redraw(dashboard);
 
     LoopHandlers handlers;
     handlers.tick = [&] {
-        if (auto sample = take_sample(sampling)) feed(figures, *sample);
+        if (auto sample = take_sample(sampling)) feed(*sample, false);
         redraw(dashboard);
     };
     handlers.expose = [&](const XExposeEvent& event) {

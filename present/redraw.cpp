@@ -1,12 +1,15 @@
 #include "present/back_buffer.hpp"
 #include "present/dashboard.hpp"
+#include "widgets/core_grid.hpp"
+#include "widgets/history_graph.hpp"
 
 namespace {
 
 // Widgets draw in the order badge, bar, grid, gauge, graph; a missing one
 // is skipped.
 void draw_widgets(Dashboard& dashboard) {
-    (void)dashboard;
+    if (dashboard.core_grid != nullptr) dashboard.core_grid->draw();
+    if (dashboard.history_graph != nullptr) dashboard.history_graph->draw();
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ TEST_F(CoreGridDrawing, ASingleSampleShowsLabelAndCentreLineOnly) {
     grid.push_samples({30.0, 30.0});
     grid.draw();
     auto image = capture();
-    const CoreCell& cell = scene_of(grid).cells[0];
+    CoreGridScene scene = scene_of(grid);
+    const CoreCell& cell = scene.cells[0];
     EXPECT_GT(image->count(green, cell.label_x, cell.y + 1, 90, cell.box_y - cell.y - 2), 10);
     EXPECT_EQ(image->count(green, cell.box_x, cell.box_y, cell.box_width, cell.box_height + 2), 0);
     EXPECT_EQ(image->at(cell.box_x + cell.box_width / 2, cell.centre_y), grid.grid_rgb);

@@ -57,11 +57,11 @@ class WidgetWindow : public ::testing::Test {
     static constexpr int height = 768;
 
     void SetUp() override {
-        display_ = server_.open();
+        display_ = shared_display();
         screen_ = DefaultScreen(display_);
-        window_ =
-            XCreateSimpleWindow(display_, RootWindow(display_, screen_), 0, 0, width, height, 0,
-                                BlackPixel(display_, screen_), WhitePixel(display_, screen_));
+        window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen_), 0, 0, width,
+                                      height, 0, BlackPixel(display_, screen_),
+                                      WhitePixel(display_, screen_));
         XSelectInput(display_, window_, ExposureMask);
         XMapWindow(display_, window_);
         XEvent event;
@@ -71,7 +71,8 @@ class WidgetWindow : public ::testing::Test {
     }
     void TearDown() override {
         styles_.reset();
-        XCloseDisplay(display_);
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
         current_theme = nullptr;
         current_look() = Look{};
     }
@@ -90,7 +91,14 @@ class WidgetWindow : public ::testing::Test {
         return std::make_unique<WindowImage>(display_, window_, width, height);
     }
 
-    Xvfb server_;
+    // One server and connection for the whole program: the kit caches fonts
+    // process-wide, whatever the connection.
+    static Display* shared_display() {
+        static Xvfb server;
+        static Display* display = server.open();
+        return display;
+    }
+
     Display* display_ = nullptr;
     int screen_ = 0;
     Window window_ = 0;
