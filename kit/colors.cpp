@@ -32,9 +32,13 @@ ColorCache& color_cache() {
 
 // Only the low eight bits of a component reach the server, so only they
 // take part in the key.
-uint32_t low_byte(int component) { return static_cast<uint32_t>(component) & 255u; }
+uint32_t low_byte(int component) {
+    return static_cast<uint32_t>(component) & 255u;
+}
 
-uint32_t pack(int r, int g, int b) { return low_byte(r) << 16 | low_byte(g) << 8 | low_byte(b); }
+uint32_t pack(int r, int g, int b) {
+    return low_byte(r) << 16 | low_byte(g) << 8 | low_byte(b);
+}
 
 // The component times 256 in a 16-bit field: 255 becomes 65280.
 unsigned short xcolor_component(int component) {

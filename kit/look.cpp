@@ -34,10 +34,12 @@ void apply_theme_look(const Theme* theme) {
     look.shadow_strength = theme->dark ? 0.45 : 0.18;
     look.top_lighten = 0.07;
     look.bottom_darken = 0.05;
-    look.backdrop_rgb = Rgb{theme->background.red, theme->background.green, theme->background.blue};
+    look.backdrop_rgb = to_rgb(theme->background);
 }
 
-bool rounding_active() { return current_look().rounded && !rounding_vetoed(); }
+bool rounding_active() {
+    return current_look().rounded && !rounding_vetoed();
+}
 
 int corner_radius(int font_height, int width, int height) {
     const Look& look = current_look();

@@ -1,0 +1,204 @@
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include "kit/colors.hpp"
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/fonts.hpp"
+#include "tests/support/fresh_process.hpp"
+#include "tests/support/xvfb.hpp"
+
+namespace {
+
+// Requests that body sends on the connection, from its sequence numbers.
+unsigned long requests_during(Display* display, const std::function<void()>& body) {
+    unsigned long before = NextRequest(display);
+    body();
+    return NextRequest(display) - before;
+}
+
+void set_no_cache(const std::optional<std::string>& value) {
+    if (value) {
+        setenv("PANELKIT_NO_CACHE", value->c_str(), 1);
+    } else {
+        unsetenv("PANELKIT_NO_CACHE");
+    }
+}
+
+TEST(MixRgb, InterpolatesAndRoundsHalvesAwayFromZero) {
+    struct Case {
+        Rgb from, to;
+        double t;
+        Rgb mixed;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {255, 255, 255}, 0.5, {128, 128, 128}},
+        {{10, 20, 30}, {0, 0, 0}, 0.22, {8, 16, 23}},
+        {{10, 20, 30}, {200, 100, 50}, 0.0, {10, 20, 30}},
+        {{10, 20, 30}, {200, 100, 50}, 1.0, {200, 100, 50}},
+        {{0, 0, 0}, {-255, -1, -3}, 0.5, {-128, -1, -2}},        // -127.5, -0.5, -1.5
+        {{100, 100, 100}, {200, 0, 150}, 1.5, {250, -50, 175}},  // extrapolates unclamped
+        {{100, 100, 100}, {200, 0, 150}, -1.0, {0, 200, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "t = " << c.t << " towards (" << c.to.red << ", "
+                                        << c.to.green << ", " << c.to.blue << ")");
+        EXPECT_EQ(mix_rgb(c.from, c.to, c.t), c.mixed);
+    }
+}
+
+class ColorCacheTest : public testing::Test {
+  protected:
+    Xvfb server;
+};
+
+TEST_F(ColorCacheTest, OneRoundTripPerDistinctColour) {
+    in_fresh_process([&] {
+        set_no_cache(std::nullopt);
+        Display* display = server.open();
+        const Rgb colours[] = {{255, 128, 1}, {0, 0, 0}, {12, 34, 56}};
+        std::vector<unsigned long> pixels;
+        for (const Rgb& colour : colours) {
+            EXPECT_EQ(
+                requests_during(display, [&] { pixels.push_back(alloc_rgb(display, 0, colour)); }),
+                1u);
+        }
+        // A 24-bit true-colour screen: the pixel shows the value the server got.
+        EXPECT_EQ(pixels[0], 0xff8001u);
+        EXPECT_EQ(pixels[1], 0u);
+        EXPECT_EQ(pixels[2], 0x0c2238u);
+        for (size_t i = 0; i < std::size(colours); ++i) {
+            unsigned long again = 0;
+            EXPECT_EQ(requests_during(display, [&] { again = alloc_rgb(display, 0, colours[i]); }),
+                      0u);
+            EXPECT_EQ(again, pixels[i]);
+        }
+        XCloseDisplay(display);
+    });
+}
+
+TEST_F(ColorCacheTest, OnlyTheLowEightBitsOfAComponentCount) {
+    in_fresh_process([&] {
+        set_no_cache(std::nullopt);
+        Display* display = server.open();
+        unsigned long green = alloc_color(display, 0, 0, 255, 0);
+        EXPECT_EQ(green, 0x00ff00u);
+        unsigned long same = 1;
+        EXPECT_EQ(requests_during(display, [&] { same = alloc_color(display, 0, 256, -1, 512); }),
+                  0u);
+        EXPECT_EQ(same, green);
+        EXPECT_EQ(alloc_color(display, 0, 256 + 7, 0, 0), 0x070000u);
+        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 7, 0, 0); }), 0u);
+        XCloseDisplay(display);
+    });
+}
+
+TEST_F(ColorCacheTest, EachConnectionHasItsOwnEntries) {
+    in_fresh_process([&] {
+        set_no_cache(std::nullopt);
+        Display* first = server.open();
+        Display* second = server.open();
+        EXPECT_EQ(requests_during(first, [&] { alloc_color(first, 0, 1, 2, 3); }), 1u);
+        EXPECT_EQ(requests_during(second, [&] { alloc_color(second, 0, 1, 2, 3); }), 1u);
+        EXPECT_EQ(requests_during(first, [&] { alloc_color(first, 0, 1, 2, 3); }), 0u);
+        EXPECT_EQ(requests_during(second, [&] { alloc_color(second, 0, 1, 2, 3); }), 0u);
+        XCloseDisplay(second);
+        XCloseDisplay(first);
+    });
+}
+
+TEST_F(ColorCacheTest, OnlyExactOneOrOnTurnsTheCacheOff) {
+    struct Case {
+        std::optional<std::string> value;
+        bool off;
+    };
+    const Case cases[] = {
+        {"1", true},   {"on", true},  {std::nullopt, false}, {"", false},
+        {"ON", false}, {"On", false}, {"yes", false},        {"true", false},
+        {"1 ", false}, {" 1", false}, {"0", false},          {"off", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? "\"" + *c.value + "\"" : "unset");
+        in_fresh_process([&] {
+            set_no_cache(c.value);
+            Display* display = server.open();
+            alloc_color(display, 0, 9, 8, 7);
+            EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 9, 8, 7); }),
+                      c.off ? 1u : 0u);
+            EXPECT_EQ(cache_disabled(), c.off);
+            XCloseDisplay(display);
+        });
+    }
+}
+
+TEST_F(ColorCacheTest, TheSettingIsReadOnceByTheFirstColourOrFontLoad) {
+    struct Case {
+        const char* what;
+        std::function<void(Display*)> first_call;
+        bool off;
+    };
+    const Case cases[] = {
+        // Settled by the colour with the variable unset, then set: stays on.
+        {"colour first", [](Display* d) { alloc_color(d, 0, 1, 1, 1); }, false},
+        {"font first", [](Display* d) { load_font(d, "fixed"); }, false},
+        // An empty font name is no load and leaves the setting unread.
+        {"empty font name first", [](Display* d) { load_font(d, ""); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        in_fresh_process([&] {
+            set_no_cache(std::nullopt);
+            Display* display = server.open();
+            c.first_call(display);
+            set_no_cache("1");
+            alloc_color(display, 0, 40, 50, 60);
+            EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 40, 50, 60); }),
+                      c.off ? 1u : 0u);
+            XCloseDisplay(display);
+        });
+    }
+}
+
+// Takes every free cell of the default colormap for writing.
+std::vector<unsigned long> fill_colormap(Display* display) {
+    std::vector<unsigned long> cells;
+    unsigned long cell;
+    while (XAllocColorCells(display, DefaultColormap(display, 0), False, nullptr, 0, &cell, 1)) {
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+TEST(ColorAllocation, FailureYieldsBlackAndIsRetried) {
+    Xvfb server(Xvfb::Screen{320, 240, 8});
+    in_fresh_process([&] {
+        set_no_cache(std::nullopt);
+        Display* display = server.open();
+        ASSERT_EQ(DefaultVisual(display, 0)->c_class, PseudoColor);
+        Display* hog = server.open();
+        std::vector<unsigned long> cells = fill_colormap(hog);
+        ASSERT_FALSE(cells.empty());
+        unsigned long black = BlackPixel(display, 0);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            unsigned long pixel = 1;
+            EXPECT_EQ(
+                requests_during(display, [&] { pixel = alloc_color(display, 0, 200, 10, 10); }),
+                1u);
+            EXPECT_EQ(pixel, black);
+        }
+        XFreeColors(hog, DefaultColormap(hog, 0), &cells.back(), 1, 0);
+        XSync(hog, False);
+        unsigned long granted = alloc_color(display, 0, 200, 10, 10);
+        EXPECT_EQ(granted, cells.back());
+        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 200, 10, 10); }), 0u);
+        XCloseDisplay(hog);
+        XCloseDisplay(display);
+    });
+}
+
+}  // namespace

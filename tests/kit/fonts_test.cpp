@@ -1,0 +1,226 @@
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include "kit/fonts.hpp"
+
+#include <X11/Xatom.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/font_path.hpp"
+#include "tests/support/fresh_process.hpp"
+#include "tests/support/xvfb.hpp"
+
+namespace {
+
+unsigned long requests_during(Display* display, const std::function<void()>& body) {
+    unsigned long before = NextRequest(display);
+    body();
+    return NextRequest(display) - before;
+}
+
+// "bold 15" for a font whose name, as the server reports it, is
+// -Misc-Fixed-Bold-R-Normal--15-...; "none" for no font.
+std::string face(Display* display, XFontStruct* font) {
+    if (font == nullptr) return "none";
+    unsigned long name_atom = 0;
+    if (!XGetFontProperty(font, XA_FONT, &name_atom)) return "unnamed";
+    char* name = XGetAtomName(display, name_atom);
+    std::vector<std::string> fields;
+    std::istringstream parts(name);
+    for (std::string field; std::getline(parts, field, '-');) fields.push_back(field);
+    XFree(name);
+    if (fields.size() < 8) return "unparsed";
+    std::string weight = fields[3];
+    for (char& c : weight) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return weight + " " + fields[7];
+}
+
+const std::string medium_13 = "-misc-fixed-medium-r-normal--13-120-75-75-c-70-iso8859-1";
+const std::string medium_18 = "-misc-fixed-medium-r-normal--18-120-100-100-c-90-iso8859-1";
+const std::string medium_20 = "-misc-fixed-medium-r-normal--20-200-75-75-c-100-iso8859-1";
+const std::string bold_13 = "-misc-fixed-bold-r-normal--13-120-75-75-c-70-iso8859-1";
+const std::string bold_14 = "-misc-fixed-bold-r-normal--14-130-75-75-c-70-iso8859-1";
+const std::string bold_15 = "-misc-fixed-bold-r-normal--15-140-75-75-c-90-iso8859-1";
+const std::string bold_18 = "-misc-fixed-bold-r-normal--18-120-100-100-c-90-iso8859-1";
+
+class FontTest : public testing::Test {
+  protected:
+    Xvfb server;
+};
+
+TEST_F(FontTest, FixedFontClampsTheSizeAndSharesTheEntry) {
+    in_fresh_process([&] {
+        Display* display = server.open();
+        struct Case {
+            int first, second;
+            bool bold;
+            const char* face;
+        };
+        const Case cases[] = {
+            {4, 8, true, "bold 8"},
+            {-3, 8, false, "medium 8"},
+            {100, 64, false, "medium 64"},
+            {65, 64, true, "bold 64"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+            XFontStruct* first = fixed_font(display, c.first, c.bold);
+            EXPECT_EQ(face(display, first), c.face);
+            XFontStruct* second = nullptr;
+            EXPECT_EQ(
+                requests_during(display, [&] { second = fixed_font(display, c.second, c.bold); }),
+                0u);
+            EXPECT_EQ(second, first);
+        }
+        // Next to a clamped entry, but a size of its own.
+        XFontStruct* sixty_three = nullptr;
+        EXPECT_GT(requests_during(display, [&] { sixty_three = fixed_font(display, 63, false); }),
+                  0u);
+        EXPECT_EQ(face(display, sixty_three), "medium 63");
+        XCloseDisplay(display);
+    });
+}
+
+TEST_F(FontTest, FixedFontKeepsBoldAndMediumApart) {
+    in_fresh_process([&] {
+        Display* display = server.open();
+        XFontStruct* bold = fixed_font(display, 13, true);
+        XFontStruct* medium = nullptr;
+        EXPECT_GT(requests_during(display, [&] { medium = fixed_font(display, 13, false); }), 0u);
+        EXPECT_EQ(face(display, bold), "bold 13");
+        EXPECT_EQ(face(display, medium), "medium 13");
+        EXPECT_EQ(requests_during(display,
+                                  [&] {
+                                      EXPECT_EQ(fixed_font(display, 13, true), bold);
+                                      EXPECT_EQ(fixed_font(display, 13, false), medium);
+                                  }),
+                  0u);
+        EXPECT_EQ(fixed_font(nullptr, 13, true), nullptr);
+        XCloseDisplay(display);
+    });
+}
+
+TEST(FixedFontFallback, ThroughItsSizesThenFixed) {
+    struct Request {
+        int size;
+        bool bold;
+        const char* face;
+    };
+    struct Scenario {
+        const char* what;
+        std::vector<std::string> fonts;
+        std::vector<std::pair<std::string, std::string>> aliases;
+        std::vector<Request> requests;
+    };
+    const Scenario scenarios[] = {
+        // misc-fixed has no bold 20; an alias stands in for one.
+        {"18 and 20 present",
+         {medium_20, medium_18, bold_18, bold_15, bold_13},
+         {{"-misc-fixed-bold-r-normal--20-200-75-75-c-100-iso8859-1", medium_20}},
+         {{30, false, "medium 20"}, {30, true, "bold 18"}, {13, true, "bold 13"}}},
+        {"15 is tried before 14 and 13, whatever the size",
+         {medium_18, medium_13, bold_15, bold_14, bold_13},
+         {},
+         {{30, false, "medium 18"}, {30, true, "bold 15"}, {12, true, "bold 15"}}},
+        {"down to 13",
+         {medium_13, bold_14, bold_13},
+         {},
+         {{30, false, "medium 13"}, {30, true, "bold 14"}, {16, false, "medium 13"}}},
+        {"the fixed alias as the last resort",
+         {bold_14},
+         {{"fixed", bold_14}},
+         {{30, false, "bold 14"}, {13, false, "bold 14"}}},
+        {"nothing at all", {}, {}, {{30, false, "none"}, {13, true, "none"}}},
+    };
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.what);
+        Xvfb server;  // a font path outlives the connection that set it
+        in_fresh_process([&] {
+            Display* display = server.open();
+            FontDirectory directory;
+            for (const std::string& font : scenario.fonts) directory.add_font(display, font);
+            for (const auto& [alias, font] : scenario.aliases) directory.add_alias(alias, font);
+            directory.install(display);
+            for (const Request& request : scenario.requests) {
+                SCOPED_TRACE(testing::Message()
+                             << request.size << (request.bold ? " bold" : " medium"));
+                XFontStruct* font = fixed_font(display, request.size, request.bold);
+                EXPECT_EQ(face(display, font), request.face);
+                // The result, a null one too, is now remembered.
+                EXPECT_EQ(
+                    requests_during(
+                        display,
+                        [&] { EXPECT_EQ(fixed_font(display, request.size, request.bold), font); }),
+                    0u);
+            }
+            XCloseDisplay(display);
+        });
+    }
+}
+
+TEST_F(FontTest, FixedFontRecordsOnlyTwentyFourEntries) {
+    in_fresh_process([&] {
+        Display* display = server.open();
+        for (int size = 8; size < 8 + 24; ++size) fixed_font(display, size, false);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            XFontStruct* font = nullptr;
+            EXPECT_GT(requests_during(display, [&] { font = fixed_font(display, 40, true); }), 0u);
+            EXPECT_EQ(face(display, font), "bold 40");
+        }
+        for (int size = 8; size < 8 + 24; ++size) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(requests_during(display, [&] { fixed_font(display, size, false); }), 0u);
+        }
+        XCloseDisplay(display);
+    });
+}
+
+TEST_F(FontTest, LoadFontCachesPerConnectionAndName) {
+    in_fresh_process([&] {
+        unsetenv("PANELKIT_NO_CACHE");
+        Display* display = server.open();
+        Display* other = server.open();
+        XFontStruct* fixed = load_font(display, "fixed");
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_EQ(requests_during(display, [&] { EXPECT_EQ(load_font(display, "fixed"), fixed); }),
+                  0u);
+        EXPECT_GT(requests_during(display, [&] { EXPECT_NE(load_font(display, "6x13"), nullptr); }),
+                  0u);
+        EXPECT_GT(requests_during(other, [&] { EXPECT_NE(load_font(other, "fixed"), nullptr); }),
+                  0u);
+        EXPECT_EQ(requests_during(display, [&] { EXPECT_EQ(load_font(display, ""), nullptr); }),
+                  0u);
+        // A failed load is not remembered.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_GT(requests_during(
+                          display, [&] { EXPECT_EQ(load_font(display, "no-such-font"), nullptr); }),
+                      0u);
+        }
+        XCloseDisplay(other);
+        XCloseDisplay(display);
+    });
+}
+
+TEST_F(FontTest, NoCacheReloadsNamedFontsButNotFixedFonts) {
+    in_fresh_process([&] {
+        setenv("PANELKIT_NO_CACHE", "1", 1);
+        Display* display = server.open();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_GT(
+                requests_during(display, [&] { EXPECT_NE(load_font(display, "fixed"), nullptr); }),
+                0u);
+        }
+        fixed_font(display, 20, true);
+        EXPECT_EQ(requests_during(display, [&] { fixed_font(display, 20, true); }), 0u);
+        XCloseDisplay(display);
+    });
+}
+
+}  // namespace
