@@ -1,0 +1,37 @@
+#include "metrics/load.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+// Whole seconds toward zero, held inside int32 so that an absurd file
+// cannot make the conversion undefined.
+int32_t truncate_seconds(double seconds) {
+    constexpr double lowest = std::numeric_limits<int32_t>::min();
+    constexpr double highest = std::numeric_limits<int32_t>::max();
+    if (std::isnan(seconds)) return 0;
+    if (seconds <= lowest) return std::numeric_limits<int32_t>::min();
+    if (seconds >= highest) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(seconds);
+}
+
+}  // namespace
+
+void refresh_load(LoadFigures& figures, const char* loadavg_path, const char* uptime_path) {
+    // Formatted input stores 0 on a malformed number and leaves the target
+    // alone at the end of the stream; the chain stops at the first failure.
+    if (std::ifstream loadavg(loadavg_path); loadavg) {
+        if (loadavg >> figures.load1 && loadavg >> figures.load5) loadavg >> figures.load15;
+    }
+    if (std::ifstream uptime(uptime_path); uptime) {
+        double seconds = 0.0;
+        if (uptime >> seconds) figures.uptime_seconds = truncate_seconds(seconds);
+    }
+}
+
+bool load_figures_blank(const LoadFigures& figures) {
+    return figures.load1 == 0.0 && figures.load5 == 0.0 && figures.load15 == 0.0 &&
+           figures.uptime_seconds == 0;
+}

@@ -1,0 +1,84 @@
+#include "metrics/load.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    return std::string(TEST_FIXTURES) + "/load/" + name;
+}
+
+// Figures the reader must leave alone wherever it reads nothing.
+constexpr LoadFigures before{7.5, 8.25, 9.125, 4242};
+
+struct ReadCase {
+    const char* name;
+    const char* loadavg;
+    const char* uptime;
+    LoadFigures expected;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.loadavg << " + " << c.uptime;
+}
+
+class RefreshLoad : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(RefreshLoad, WritesExactlyTheFieldsItRead) {
+    const ReadCase& c = GetParam();
+    LoadFigures figures = before;
+    refresh_load(figures, fixture(c.loadavg).c_str(), fixture(c.uptime).c_str());
+    EXPECT_DOUBLE_EQ(figures.load1, c.expected.load1);
+    EXPECT_DOUBLE_EQ(figures.load5, c.expected.load5);
+    EXPECT_DOUBLE_EQ(figures.load15, c.expected.load15);
+    EXPECT_EQ(figures.uptime_seconds, c.expected.uptime_seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefreshLoad,
+    testing::Values(
+        ReadCase{"kernel_lines", "loadavg", "uptime", {0.52, 0.58, 0.59, 224460}},
+        ReadCase{"both_missing", "missing", "missing", before},
+        ReadCase{"loadavg_missing", "missing", "uptime", {7.5, 8.25, 9.125, 224460}},
+        ReadCase{"uptime_missing", "loadavg", "missing", {0.52, 0.58, 0.59, 4242}},
+        ReadCase{"first_field_not_a_number",
+                 "loadavg_first_not_number",
+                 "uptime",
+                 {0.0, 8.25, 9.125, 224460}},
+        ReadCase{"second_field_not_a_number",
+                 "loadavg_second_not_number",
+                 "uptime",
+                 {0.52, 0.0, 9.125, 224460}},
+        ReadCase{"line_ends_after_two_numbers",
+                 "loadavg_two_numbers",
+                 "uptime",
+                 {0.52, 0.58, 9.125, 224460}},
+        ReadCase{"empty_files", "empty", "empty", before},
+        ReadCase{"uptime_not_a_number", "loadavg", "uptime_not_number", {0.52, 0.58, 0.59, 4242}},
+        ReadCase{"uptime_beyond_int32_is_held_at_its_limit",
+                 "loadavg",
+                 "uptime_beyond_int32",
+                 {0.52, 0.58, 0.59, 2147483647}}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(RefreshLoad, ReadsTheRealProcFilesWithoutDefaults) {
+    LoadFigures figures{-1.0, -1.0, -1.0, -1};
+    refresh_load(figures);
+    EXPECT_GE(figures.load1, 0.0);
+    EXPECT_GE(figures.load5, 0.0);
+    EXPECT_GE(figures.load15, 0.0);
+    EXPECT_GE(figures.uptime_seconds, 0);
+}
+
+TEST(LoadFiguresBlank, OnlyAllZeroIsBlank) {
+    EXPECT_TRUE(load_figures_blank(LoadFigures{}));
+    EXPECT_FALSE(load_figures_blank(LoadFigures{0.0, 0.0, 0.0, 1}));
+    EXPECT_FALSE(load_figures_blank(LoadFigures{0.0, 0.0, 0.01, 0}));
+    EXPECT_FALSE(load_figures_blank(LoadFigures{0.01, 0.0, 0.0, 0}));
+    EXPECT_FALSE(load_figures_blank(sample_load_figures));
+}
+
+}  // namespace

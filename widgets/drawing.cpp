@@ -1,0 +1,79 @@
+#include "widgets/drawing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "kit/colors.hpp"
+#include "kit/fonts.hpp"
+#include "kit/styles.hpp"
+#include "options/themes.hpp"
+
+TextMetrics text_metrics(const XFontStruct* font) {
+    if (font == nullptr) return TextMetrics{};
+    TextMetrics metrics;
+    metrics.ascent = font->ascent;
+    metrics.descent = font->descent;
+    // XTextWidth does not write through the font; its parameter is not const.
+    auto* measured = const_cast<XFontStruct*>(font);
+    metrics.width = [measured](std::string_view text) {
+        return XTextWidth(measured, text.data(), static_cast<int>(text.size()));
+    };
+    return metrics;
+}
+
+int scaled_font_size(double factor, int extent, int lowest, int highest) {
+    int size = static_cast<int>(std::lround(factor * extent));
+    return std::clamp(size, lowest, highest);
+}
+
+XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, bool bold) {
+    XFontStruct* font = fixed_font(display, pixel_size, bold);
+    return font != nullptr ? font : style.font;
+}
+
+Style widget_style(const WidgetHead& head) {
+    if (head.styles == nullptr) return Style{};
+    return lookup_style(*head.styles, head.style_name);
+}
+
+Rgb widget_text_rgb(const Style& style) {
+    if (style.valid) return style.text_rgb;
+    return theme_rgb_or(&Theme::text, Rgb{20, 20, 20});
+}
+
+int truncate_to_int(double value) {
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    if (std::isnan(value)) return 0;
+    if (value <= lowest) return std::numeric_limits<int>::min();
+    if (value >= highest) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+std::string format_text(size_t limit, const char* format, ...) {
+    std::vector<char> buffer(limit + 1);
+    va_list arguments;
+    va_start(arguments, format);
+    int written = std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+    va_end(arguments);
+    if (written < 0) return {};
+    return std::string(buffer.data());
+}
+
+unsigned long widget_pixel(const WidgetHead& head, Rgb rgb) {
+    if (head.styles == nullptr) return alloc_rgb(head.display, head.screen, rgb);
+    return alloc_rgb(head.styles->display, head.styles->screen, rgb);
+}
+
+void draw_text(const WidgetHead& head, const XFontStruct* font, Rgb rgb, int x, int baseline,
+               const std::string& text) {
+    if (font == nullptr || text.empty()) return;
+    XSetFont(head.display, head.gc, font->fid);
+    XSetForeground(head.display, head.gc, widget_pixel(head, rgb));
+    XDrawString(head.display, head.window, head.gc, x, baseline, text.data(),
+                static_cast<int>(text.size()));
+}

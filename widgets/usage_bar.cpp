@@ -1,0 +1,128 @@
+#include "widgets/usage_bar.hpp"
+
+#include <algorithm>
+
+#include "kit/colors.hpp"
+#include "kit/panels.hpp"
+#include "kit/styles.hpp"
+#include "options/themes.hpp"
+
+namespace {
+
+constexpr int segment_count = 48;
+
+double fill_ratio(double value, double max_value) {
+    return max_value > 0.0 ? value / max_value : 0.0;
+}
+
+}  // namespace
+
+XUsageBar make_usage_bar(const WidgetHead& place) {
+    XUsageBar bar;
+    static_cast<WidgetHead&>(bar) = place;
+    bar.kind = "XUsageBar";
+    bar.title = "CPU";
+    bar.style_name.clear();
+    bar.visible = true;
+    bar.bg_rgb = theme_rgb_or(&Theme::background, Rgb{255, 255, 255});
+    bar.muted_rgb = theme_rgb_or(&Theme::muted, Rgb{150, 150, 150});
+    bar.track_rgb = theme_rgb_or(&Theme::panel, Rgb{230, 230, 230});
+    return bar;
+}
+
+Rgb usage_bar_panel_rgb(const XUsageBar& bar) {
+    if (bar.use_bg_rgb) return bar.bg_rgb;
+    return theme_rgb_or(&Theme::background, bar.bg_rgb);
+}
+
+UsageBarSizes usage_bar_sizes(const XUsageBar& bar) {
+    const int h = bar.y2 - bar.y1;
+    UsageBarSizes sizes;
+    sizes.bar_height = std::max(h - 16, 8);
+    sizes.bar_top = bar.y1 + (h - sizes.bar_height) / 2;
+    sizes.font_size = scaled_font_size(0.45, sizes.bar_height, 11, 40);
+    return sizes;
+}
+
+UsageBarLayout layout_usage_bar(const XUsageBar& bar, const TextMetrics& font) {
+    UsageBarLayout layout;
+    layout.sizes = usage_bar_sizes(bar);
+    const int bh = layout.sizes.bar_height;
+    layout.text_baseline = layout.sizes.bar_top + (bh + font.ascent - font.descent) / 2;
+    layout.percent = format_text(15, "%.0f%%", fill_ratio(bar.value, bar.max_value) * 100.0);
+    const int percent_width = font.width(layout.percent);
+    layout.title_x = bar.x1 + 8;
+    layout.percent_x = bar.x2 - 8 - percent_width;
+    // The track starts 8 pixels after the title and ends 8 before the percentage.
+    const int bx = bar.x1 + font.width(bar.title) + 16;
+    const int bw = std::max(bar.x2 - 16 - percent_width - bx, 10);
+    layout.track = FillRect{bx, layout.sizes.bar_top, bw, bh};
+    return layout;
+}
+
+Rgb usage_gradient_rgb(double position) {
+    const double q = position;
+    if (q >= 1.0) return Rgb{220, 40, 30};
+    if (q <= 0.0) return Rgb{0, 180, 40};
+    if (q < 0.6) {
+        double t = q / 0.6;
+        return Rgb{truncate_to_int(210 * t), truncate_to_int(180 - 10 * t), 40};
+    }
+    double t = (q - 0.6) / 0.4;
+    return Rgb{truncate_to_int(210 + 10 * t), truncate_to_int(170 - 130 * t),
+               truncate_to_int(40 - 10 * t)};
+}
+
+std::vector<BarSegment> usage_bar_segments(const FillRect& track, double value, double max_value) {
+    const double ratio = fill_ratio(value, max_value);
+    const long filled = truncate_to_int(track.width * ratio);
+    std::vector<BarSegment> segments;
+    for (int i = 0; i < segment_count; ++i) {
+        const long a = i * filled / segment_count;
+        const long b = (i + 1) * filled / segment_count;
+        if (b - a <= 0) continue;
+        // The colour is taken at the segment's left end, as a fraction of the full bar.
+        const double position = static_cast<double>(i) / segment_count * ratio;
+        segments.push_back(BarSegment{
+            FillRect{track.x + static_cast<int>(a), track.y, static_cast<int>(b - a), track.height},
+            usage_gradient_rgb(position)});
+    }
+    return segments;
+}
+
+void XUsageBar::draw() const {
+    if (!visible) return;
+    const Style style = widget_style(*this);
+    const int w = x2 - x1;
+    const int h = y2 - y1;
+
+    const Rgb panel = usage_bar_panel_rgb(*this);
+    XSetForeground(display, gc, widget_pixel(*this, panel));
+    draw_panel(display, window, gc, style, panel, true, 1.0, x1, y1, x2, y2, true);
+
+    const UsageBarSizes sizes = usage_bar_sizes(*this);
+    XFontStruct* font = widget_font(display, style, sizes.font_size, true);
+    const UsageBarLayout layout = layout_usage_bar(*this, text_metrics(font));
+    const Rgb text = widget_text_rgb(style);
+    draw_text(*this, font, text, layout.title_x, layout.text_baseline, title);
+    draw_text(*this, font, text, layout.percent_x, layout.text_baseline, layout.percent);
+
+    const FillRect& track = layout.track;
+    XSetForeground(display, gc, widget_pixel(*this, track_rgb));
+    XFillRectangle(display, window, gc, track.x, track.y, track.width, track.height);
+    for (const BarSegment& segment : usage_bar_segments(track, value, max_value)) {
+        XSetForeground(display, gc, widget_pixel(*this, segment.rgb));
+        XFillRectangle(display, window, gc, segment.rect.x, segment.rect.y, segment.rect.width,
+                       segment.rect.height);
+    }
+    XSetForeground(display, gc, widget_pixel(*this, muted_rgb));
+    XDrawRectangle(display, window, gc, track.x, track.y, track.width, track.height);
+
+    XSetForeground(display, gc, style.frame_pixel);
+    if (panel_was_card) {
+        panel_was_card = false;
+    } else {
+        XDrawRectangle(display, window, gc, x1, y1, w, h);
+    }
+    XFlush(display);
+}
