@@ -50,11 +50,9 @@ void BM_HistoryGraphScene(benchmark::State& state) {
 BENCHMARK(BM_HistoryGraphScene)->Unit(benchmark::kMicrosecond);
 
 // A mapped window with the dashboard's styles; plain panels, as without a
-// theme. One for the whole program: the kit caches fonts process-wide,
-// whatever the connection.
+// theme. One for the whole program, on its one server.
 struct DrawTarget {
-    Xvfb server;
-    Display* display = server.open();
+    Display* display = shared_test_display();
     Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1024, 768, 0,
                                         BlackPixel(display, 0), WhitePixel(display, 0));
     StyleRegistry styles = make_style_registry(display, window);

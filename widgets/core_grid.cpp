@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "options/themes.hpp"
+#include "widgets/drawing.hpp"
 #include "widgets/widget_frame.hpp"
 
 namespace {
@@ -103,12 +104,12 @@ CoreGridGeometry core_grid_geometry(const XCoreGrid& grid) {
     CoreGridGeometry geometry;
     int width = grid.x2 - grid.x1;
     int height = grid.y2 - grid.y1;
-    geometry.title_size = scaled_font_size(height, 0.033, 11, 16);
+    geometry.title_size = scaled_font_size(0.033, height, 11, 16);
     geometry.header_height = geometry.title_size + 8;
     geometry.shape = grid_shape(grid.core_count);
     geometry.cell_width = (width - 8) / geometry.shape.columns;
     geometry.cell_height = (height - geometry.header_height - 8) / geometry.shape.rows;
-    geometry.label_size = scaled_font_size(geometry.cell_height, 0.1, 11, 16);
+    geometry.label_size = scaled_font_size(0.1, geometry.cell_height, 11, 16);
     return geometry;
 }
 

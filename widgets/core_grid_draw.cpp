@@ -5,6 +5,7 @@
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
 #include "widgets/core_grid.hpp"
+#include "widgets/drawing.hpp"
 #include "widgets/widget_frame.hpp"
 
 namespace {
@@ -15,7 +16,7 @@ void draw_cell(const XCoreGrid& grid, const CoreCell& cell, XFontStruct* label_f
     XDrawRectangle(display, grid.window, grid.gc, cell.x, cell.y,
                    static_cast<unsigned>(std::max(cell.width, 0)),
                    static_cast<unsigned>(std::max(cell.height, 0)));
-    draw_widget_text(grid, label_font, cell.level, cell.label_x, cell.label_baseline, cell.label);
+    draw_text(grid, label_font, cell.level, cell.label_x, cell.label_baseline, cell.label);
     XSetForeground(display, grid.gc, widget_pixel(grid, grid.grid_rgb));
     XDrawLine(display, grid.window, grid.gc, cell.box_x, cell.centre_y, cell.box_x + cell.box_width,
               cell.centre_y);
@@ -26,7 +27,7 @@ void draw_cell(const XCoreGrid& grid, const CoreCell& cell, XFontStruct* label_f
 
 void XCoreGrid::draw() {
     if (!visible) return;
-    Style style = lookup_style(*styles, style_name);
+    Style style = widget_style(*this);
     paint_widget_panel(*this, style, widget_fill(current_theme, bg_rgb, use_bg_rgb));
 
     if (core_history.size() != static_cast<size_t>(std::max(core_count, 0))) {
@@ -38,8 +39,8 @@ void XCoreGrid::draw() {
     CoreGridScene scene = core_grid_scene(*this, geometry, text_metrics(title_font).ascent,
                                           text_metrics(label_font).ascent);
 
-    Rgb text_rgb = widget_text_rgb(style, current_theme);
-    draw_widget_text(*this, title_font, text_rgb, scene.title_x, scene.title_baseline, title);
+    Rgb text_rgb = widget_text_rgb(style);
+    draw_text(*this, title_font, text_rgb, scene.title_x, scene.title_baseline, title);
     for (const CoreCell& cell : scene.cells) draw_cell(*this, cell, label_font);
 
     finish_widget_frame(*this, style);

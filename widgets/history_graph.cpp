@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "options/themes.hpp"
+#include "widgets/widget_frame.hpp"
 
 namespace {
 
@@ -135,9 +136,9 @@ std::vector<LegendLine> legend_lines(const XHistoryGraph& graph, const TextMetri
 
 HistoryFontSizes history_font_sizes(const XHistoryGraph& graph) {
     int height = graph.y2 - graph.y1;
-    return HistoryFontSizes{scaled_font_size(height, 0.033, 11, 16),
-                            scaled_font_size(height, 0.032, 11, 16),
-                            scaled_font_size(height, 0.028, 11, 14)};
+    return HistoryFontSizes{scaled_font_size(0.033, height, 11, 16),
+                            scaled_font_size(0.032, height, 11, 16),
+                            scaled_font_size(0.028, height, 11, 14)};
 }
 
 namespace {

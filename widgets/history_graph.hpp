@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "kit/rgb.hpp"
+#include "widgets/drawing.hpp"
 #include "widgets/widget.hpp"
-#include "widgets/widget_frame.hpp"
 
 struct HistorySeries {
     std::string name;

@@ -1,18 +1,9 @@
 #include <algorithm>
 
-#include "kit/colors.hpp"
-#include "kit/fonts.hpp"
 #include "kit/panels.hpp"
+#include "kit/styles.hpp"
+#include "widgets/drawing.hpp"
 #include "widgets/widget_frame.hpp"
-
-XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, bool bold) {
-    XFontStruct* font = fixed_font(display, pixel_size, bold);
-    return font != nullptr ? font : style.font;
-}
-
-unsigned long widget_pixel(const WidgetHead& head, Rgb color) {
-    return alloc_rgb(head.styles->display, head.styles->screen, color);
-}
 
 void paint_widget_panel(const WidgetHead& head, const Style& style, Rgb fill) {
     XSetForeground(head.display, head.gc, widget_pixel(head, fill));
@@ -30,15 +21,6 @@ void finish_widget_frame(const WidgetHead& head, const Style& style) {
                        static_cast<unsigned>(std::max(head.y2 - head.y1, 0)));
     }
     XFlush(head.display);
-}
-
-void draw_widget_text(const WidgetHead& head, XFontStruct* font, Rgb color, int x, int baseline,
-                      std::string_view text) {
-    if (font == nullptr || text.empty()) return;
-    XSetFont(head.display, head.gc, font->fid);
-    XSetForeground(head.display, head.gc, widget_pixel(head, color));
-    XDrawString(head.display, head.window, head.gc, x, baseline, text.data(),
-                static_cast<int>(text.size()));
 }
 
 namespace {

@@ -224,14 +224,14 @@ TEST(HistoryGraphLegend, IsMeasuredWithTheLegendFont) {
     graph.clear_series();
     graph.add_series("MEM", Rgb{0, 100, 200});
     std::string measured;
-    TextMetrics narrow{11, [&measured](std::string_view text) {
+    TextMetrics narrow{11, 2, [&measured](std::string_view text) {
                            measured = text;
                            return 60;
                        }};
     std::vector<LegendLine> lines = legend_lines(graph, narrow);
     EXPECT_EQ(measured, "MEM  cur 0.0  min 0.0  max 0.0  avg 0.0");
     ASSERT_EQ(lines.size(), 1u);
-    TextMetrics wide{11, [](std::string_view) { return 61; }};
+    TextMetrics wide{11, 2, [](std::string_view) { return 61; }};
     EXPECT_EQ(legend_lines(graph, wide).size(), 2u);
 }
 

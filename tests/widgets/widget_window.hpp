@@ -57,11 +57,11 @@ class WidgetWindow : public ::testing::Test {
     static constexpr int height = 768;
 
     void SetUp() override {
-        display_ = shared_display();
+        display_ = shared_test_display();
         screen_ = DefaultScreen(display_);
-        window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen_), 0, 0, width,
-                                      height, 0, BlackPixel(display_, screen_),
-                                      WhitePixel(display_, screen_));
+        window_ =
+            XCreateSimpleWindow(display_, RootWindow(display_, screen_), 0, 0, width, height, 0,
+                                BlackPixel(display_, screen_), WhitePixel(display_, screen_));
         XSelectInput(display_, window_, ExposureMask);
         XMapWindow(display_, window_);
         XEvent event;
@@ -89,14 +89,6 @@ class WidgetWindow : public ::testing::Test {
     std::unique_ptr<WindowImage> capture() {
         XSync(display_, False);
         return std::make_unique<WindowImage>(display_, window_, width, height);
-    }
-
-    // One server and connection for the whole program: the kit caches fonts
-    // process-wide, whatever the connection.
-    static Display* shared_display() {
-        static Xvfb server;
-        static Display* display = server.open();
-        return display;
     }
 
     Display* display_ = nullptr;

@@ -36,12 +36,10 @@ std::string fixture(const std::string& name) {
     return std::string(TEST_FIXTURES) + "/load/" + name;
 }
 
-// One server and connection for the whole program: the kit's fixed-font
-// cache is not keyed by connection, so its fonts must stay valid throughout.
+// The program's one server: the kit's fixed-font cache is not keyed by
+// connection, so every widget test must draw through the same one.
 Display* shared_display() {
-    static Xvfb server;
-    static Display* display = server.open();
-    return display;
+    return shared_test_display();
 }
 
 // The colour of card row `row` of `height` rows, between its top and bottom.
