@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -19,8 +20,32 @@
 #include "options/theme_selection.hpp"
 #include "present/back_buffer.hpp"
 #include "present/dashboard.hpp"
+#include "widgets/arc_gauge.hpp"
+#include "widgets/load_badge.hpp"
+#include "widgets/usage_bar.hpp"
 
 namespace {
+
+// A widget's head at its rectangle, sharing the connection, window, GC and styles.
+WidgetHead widget_place(StyleRegistry& styles, int x1, int y1, int x2, int y2) {
+    WidgetHead head;
+    head.display = styles.display;
+    head.screen = styles.screen;
+    head.window = styles.window;
+    head.gc = styles.gc;
+    head.styles = &styles;
+    head.x1 = x1;
+    head.y1 = y1;
+    head.x2 = x2;
+    head.y2 = y2;
+    return head;
+}
+
+// The mean usage, limited to the scales of the bar and the gauge.
+void feed_totals(XUsageBar& usage_bar, XArcGauge& arc_gauge, const CpuSample& sample) {
+    arc_gauge.value = std::clamp(sample.mean, 0.0, 100.0);
+    usage_bar.value = std::min(std::max(sample.mean, 0.0), usage_bar.max_value);
+}
 
 // The render-mode options, then the theme. Gives the status to end with
 // when an option asks the program to stop before it touches the display.
@@ -51,34 +76,47 @@ int main(int argc, char** argv) {
         create_main_window(display, screen, window_background(display, screen, theme));
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
-    GC gc = styles.gc;
-    Window window = main_window.window;
 
-    XCoreGrid core_grid(display, screen, window, gc, &styles, 16, 116, 640, 300);
+    XLoadBadge load_badge = make_load_badge(widget_place(styles, 16, 16, 336, 100));
+    XUsageBar usage_bar = make_usage_bar(widget_place(styles, 352, 16, 1008, 100));
+    usage_bar.title = "Total CPU";
+    usage_bar.value = 63;  // until the first sample
+    XCoreGrid core_grid(display, screen, main_window.window, styles.gc, &styles, 16, 116, 640, 300);
     core_grid.set_core_count(core_grid_size(sysconf(_SC_NPROCESSORS_ONLN)));
-    XHistoryGraph history_graph(display, screen, window, gc, &styles, 16, 432, 992, 320);
+    XArcGauge arc_gauge = make_arc_gauge(widget_place(styles, 672, 116, 1008, 416));
+    arc_gauge.value = 63;
+    XHistoryGraph history_graph(display, screen, main_window.window, styles.gc, &styles, 16, 432,
+                                992, 320);
     show_total_cpu(history_graph);
 
     Dashboard dashboard;
     dashboard.display = &display;
     dashboard.window = &main_window.window;
+    dashboard.load_badge = &load_badge;
+    dashboard.usage_bar = &usage_bar;
     dashboard.core_grid = &core_grid;
+    dashboard.arc_gauge = &arc_gauge;
     dashboard.history_graph = &history_graph;
 
     SamplingState sampling;
     auto feed = [&](const CpuSample& sample, bool priming) {
         feed_core_grid(core_grid, sample, priming);
         feed_history_graph(history_graph, sample, priming);
+        feed_totals(usage_bar, arc_gauge, sample);
     };
     if (auto sample = prime_sampling(sampling)) feed(*sample, true);
 
-    // Load refresh: to come.
+    refresh_load(load_badge);
     redraw(dashboard);
 
     LoopHandlers handlers;
     handlers.tick = [&] {
         if (auto sample = take_sample(sampling)) feed(*sample, false);
+        refresh_load(load_badge);
         redraw(dashboard);
+    };
+    handlers.button_press = [&](const XButtonEvent& event) {
+        load_badge.handle_press(event, dashboard);
     };
     handlers.expose = [&](const XExposeEvent& event) {
         if (!handle_expose(display, main_window.window, event.x, event.y, event.width,

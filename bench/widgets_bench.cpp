@@ -50,9 +50,11 @@ void BM_HistoryGraphScene(benchmark::State& state) {
 BENCHMARK(BM_HistoryGraphScene)->Unit(benchmark::kMicrosecond);
 
 // A mapped window with the dashboard's styles; plain panels, as without a
-// theme. One for the whole program, on its one server.
+// theme. One for the whole program: the kit's fixed-font cache is not keyed
+// by connection, so every draw must go to the same server.
 struct DrawTarget {
-    Display* display = shared_test_display();
+    Xvfb server;
+    Display* display = server.open();
     Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1024, 768, 0,
                                         BlackPixel(display, 0), WhitePixel(display, 0));
     StyleRegistry styles = make_style_registry(display, window);

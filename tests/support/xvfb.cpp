@@ -68,9 +68,3 @@ Display* Xvfb::open() const {
     if (display == nullptr) throw std::runtime_error("cannot connect to " + display_name_);
     return display;
 }
-
-Display* shared_test_display() {
-    static Xvfb server;
-    static Display* display = server.open();
-    return display;
-}

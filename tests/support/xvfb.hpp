@@ -31,9 +31,3 @@ class Xvfb {
     pid_t pid_ = -1;
     std::string display_name_;
 };
-
-// One server and one connection for a whole test program, opened on first
-// use and kept until exit. Tests that draw widgets share it: the kit's
-// fixed-font cache is not keyed by connection, so a font loaded through one
-// server would be stale on the next.
-Display* shared_test_display();

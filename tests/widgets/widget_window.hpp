@@ -16,7 +16,7 @@
 #include "kit/rgb.hpp"
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
-#include "tests/support/xvfb.hpp"
+#include "tests/widgets/shared_server.hpp"
 
 // One read-back of a window's contents, on a 24-bit true-colour screen.
 class WindowImage {
@@ -57,7 +57,7 @@ class WidgetWindow : public ::testing::Test {
     static constexpr int height = 768;
 
     void SetUp() override {
-        display_ = shared_test_display();
+        display_ = shared_display();
         screen_ = DefaultScreen(display_);
         window_ =
             XCreateSimpleWindow(display_, RootWindow(display_, screen_), 0, 0, width, height, 0,

@@ -18,8 +18,9 @@
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
+#include "present/dashboard.hpp"
 #include "tests/support/x_client.hpp"
-#include "tests/support/xvfb.hpp"
+#include "tests/widgets/shared_server.hpp"
 #include "widgets/arc_gauge.hpp"
 #include "widgets/load_badge.hpp"
 #include "widgets/usage_bar.hpp"
@@ -34,12 +35,6 @@ constexpr Rgb red{210, 40, 30};
 
 std::string fixture(const std::string& name) {
     return std::string(TEST_FIXTURES) + "/load/" + name;
-}
-
-// The program's one server: the kit's fixed-font cache is not keyed by
-// connection, so every widget test must draw through the same one.
-Display* shared_display() {
-    return shared_test_display();
 }
 
 // The colour of card row `row` of `height` rows, between its top and bottom.
@@ -308,6 +303,45 @@ TEST_F(WidgetsOnServer, HiddenWidgetsDrawNothing) {
     EXPECT_EQ(count(FillRect{16, 16, 321, 85}, white), 321 * 85);
     EXPECT_EQ(count(FillRect{352, 16, 657, 85}, white), 657 * 85);
     EXPECT_EQ(count(FillRect{672, 116, 337, 301}, white), 337 * 301);
+}
+
+TEST_F(WidgetsOnServer, PressOnTheBadgeRefreshesAndRedrawsAtOnce) {
+    open_window("github-dark");
+    XLoadBadge load = badge(2.09, 1);  // the sample figures: red
+    XUsageBar usage = bar(63);
+    XArcGauge arc = gauge(63);
+    Display* display = display_;
+    Window window = window_;
+    Dashboard dashboard{&display, &window, &load, &usage, nullptr, &arc, nullptr};
+    redraw(dashboard);
+
+    // The strip's middle column shows the level colour's gradient.
+    auto strip = [](Rgb level) { return gradient_row(mix_rgb(level, white, 0.15), level, 28, 56); };
+    ASSERT_EQ(at(26, 58), strip(red));
+
+    const std::string loadavg = fixture("loadavg");
+    const std::string uptime = fixture("uptime");
+    auto press = [&](int x, int y, unsigned int button) {
+        click(display_, window_, x, y, button);
+        XEvent event;
+        XWindowEvent(display_, window_, ButtonPressMask, &event);
+        load.handle_press(event.xbutton, dashboard, loadavg.c_str(), uptime.c_str());
+    };
+
+    press(176, 58, Button3);
+    press(176, 58, Button2);
+    press(19, 19, Button1);  // in the cut-off corner
+    EXPECT_DOUBLE_EQ(load.load1, 2.09);
+    EXPECT_EQ(at(26, 58), strip(red));
+
+    press(34, 19, Button1);
+    EXPECT_DOUBLE_EQ(load.load1, 0.52);
+    EXPECT_DOUBLE_EQ(load.load5, 0.58);
+    EXPECT_DOUBLE_EQ(load.load15, 0.59);
+    EXPECT_EQ(load.uptime_seconds, 224460);
+    // Redrawn before handle_press returned: 0.52 on one processor is green.
+    EXPECT_EQ(at(26, 58), strip(green));
+    EXPECT_GT(count(FillRect{60, 40, 220, 17}, green), 0);
 }
 
 }  // namespace

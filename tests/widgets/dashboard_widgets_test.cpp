@@ -1,0 +1,138 @@
+// The badge, the bar and the gauge in the running dashboard: in their
+// places, and the badge answering the pointer.
+
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "kit/styles.hpp"
+#include "tests/support/process.hpp"
+#include "tests/support/x_client.hpp"
+#include "tests/widgets/shared_server.hpp"
+#include "widgets/usage_bar.hpp"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr Rgb white{255, 255, 255};
+constexpr Rgb frame{60, 60, 60};  // the "default" style's frame without a theme
+
+class RunningDashboard : public testing::Test {
+  protected:
+    void SetUp() override {
+        display_ = shared_display();
+        process_ = std::make_unique<DashboardProcess>(
+            std::vector<std::string>{}, EnvChanges{{"DISPLAY", shared_server().display_name()},
+                                                   {"PANELKIT_THEME", std::nullopt},
+                                                   {"PANELKIT_ROUNDED", std::nullopt},
+                                                   {"PANELKIT_RENDER_MODE", std::nullopt}});
+        window_ = wait_for_window(display_, "CPU Dashboard - monitor");
+        ASSERT_NE(window_, 0u) << "the dashboard window did not appear";
+        ASSERT_TRUE(keep_pointer_moving(10s, [&] { return at(176, 16) == frame; }))
+            << "the badge was never drawn";
+    }
+
+    void TearDown() override {
+        process_.reset();
+        XSync(display_, False);
+    }
+
+    Rgb at(int x, int y) { return pixel_rgb(display_, window_, x, y); }
+
+    // Moves the pointer over the window every 40 ms, which keeps the
+    // dashboard's tick from running, until `done` holds or the time is up.
+    bool keep_pointer_moving(std::chrono::milliseconds duration,
+                             const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + duration;
+        for (int step = 0; std::chrono::steady_clock::now() < deadline; ++step) {
+            int root_x = 0, root_y = 0;
+            Window child;
+            XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 1000 + step % 2,
+                                  700, &root_x, &root_y, &child);
+            XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, 0);
+            XSync(display_, False);
+            if (done()) return true;
+            std::this_thread::sleep_for(40ms);
+        }
+        return false;
+    }
+
+    // Polls without touching the pointer, so the tick may run.
+    bool wait_until(std::chrono::milliseconds duration, const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done()) return true;
+            std::this_thread::sleep_for(40ms);
+        }
+        return false;
+    }
+
+    // Covers part of the badge's panel from outside the dashboard.
+    void paint_over_badge() {
+        GC gc = DefaultGC(display_, DefaultScreen(display_));
+        XSetForeground(display_, gc, BlackPixel(display_, DefaultScreen(display_)));
+        XFillRectangle(display_, window_, gc, 40, 60, 16, 8);
+        XSync(display_, False);
+    }
+
+    bool badge_repainted() { return at(48, 64) == white; }
+
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    std::unique_ptr<DashboardProcess> process_;
+};
+
+TEST_F(RunningDashboard, WidgetsInTheirPlaces) {
+    // Badge: white square panel, outline, the level bar in one of the level colours.
+    EXPECT_EQ(at(48, 64), white);
+    for (int x : {16, 336}) EXPECT_EQ(at(x, 58), frame);
+    const Rgb level = at(19, 58);
+    EXPECT_TRUE(level == (Rgb{0, 170, 70}) || level == (Rgb{200, 170, 0}) ||
+                level == (Rgb{210, 40, 30}))
+        << level.red << ", " << level.green << ", " << level.blue;
+
+    // Bar: its track starts 8 pixels after the title "Total CPU".
+    XUsageBar bar;
+    bar.x1 = 352;
+    bar.y1 = 16;
+    bar.x2 = 1008;
+    bar.y2 = 100;
+    bar.title = "Total CPU";
+    const XFontStruct* font = widget_font(display_, Style{}, usage_bar_sizes(bar).font_size, true);
+    const FillRect track = layout_usage_bar(bar, text_metrics(font)).track;
+    EXPECT_EQ(at(track.x, track.y + track.height / 2), (Rgb{150, 150, 150}));
+    EXPECT_EQ(at(track.x - 1, track.y + track.height / 2), white);
+    for (int x : {352, 1008}) EXPECT_EQ(at(x, 58), frame);
+
+    // Gauge: its panel and outline.
+    EXPECT_EQ(at(676, 412), white);
+    for (int x : {672, 1008}) EXPECT_EQ(at(x, 266), frame);
+}
+
+TEST_F(RunningDashboard, PrimaryClickOnTheBadgeRedrawsAtOnce) {
+    // The first frame may come before the redraw that answers the window's
+    // first exposure; once a patch has been repainted, that one is done too.
+    paint_over_badge();
+    ASSERT_TRUE(wait_until(5s, [&] { return badge_repainted(); }));
+
+    paint_over_badge();
+    // With the pointer moving no tick runs, and a click beside the badge or
+    // with another button redraws nothing.
+    click(display_, window_, 500, 108);
+    click(display_, window_, 176, 58, Button3);
+    click(display_, window_, 176, 58, Button2);
+    EXPECT_FALSE(keep_pointer_moving(1200ms, [&] { return badge_repainted(); }));
+
+    click(display_, window_, 176, 58, Button1);
+    EXPECT_TRUE(keep_pointer_moving(1000ms, [&] { return badge_repainted(); }));
+}
+
+}  // namespace
