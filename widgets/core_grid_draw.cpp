@@ -30,9 +30,7 @@ void XCoreGrid::draw() {
     Style style = widget_style(*this);
     paint_widget_panel(*this, style, widget_fill(current_theme, bg_rgb, use_bg_rgb));
 
-    if (core_history.size() != static_cast<size_t>(std::max(core_count, 0))) {
-        set_core_count(core_count);
-    }
+    set_core_count(core_count);  // honours a count written straight into the record
     CoreGridGeometry geometry = core_grid_geometry(*this);
     XFontStruct* title_font = widget_font(display, style, geometry.title_size, true);
     XFontStruct* label_font = widget_font(display, style, geometry.label_size, true);
