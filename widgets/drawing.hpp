@@ -1,5 +1,8 @@
 #pragma once
 
+// What the widgets share when they draw: text measurement, fonts by pixel
+// size, text colours and safe number conversions.
+
 #include <X11/Xlib.h>
 
 #include <functional>
@@ -10,9 +13,6 @@
 #include "widgets/widget.hpp"
 
 struct Style;
-
-// What the widgets share when they draw: text measurement, fonts by pixel
-// size, text colours and safe number conversions.
 
 // What a layout needs to know about a font: its ascent and descent and the
 // width of a text. Without a font a layout still counts 8 pixels per

@@ -9,6 +9,7 @@
 #include "kit/colors.hpp"
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
+#include "metrics/load.hpp"
 #include "options/themes.hpp"
 #include "present/dashboard.hpp"
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "kit/rgb.hpp"
-#include "metrics/load.hpp"
 #include "widgets/drawing.hpp"
 #include "widgets/widget.hpp"
 

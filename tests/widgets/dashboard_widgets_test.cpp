@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <functional>
@@ -13,8 +14,10 @@
 #include <thread>
 
 #include "kit/styles.hpp"
+#include "tests/support/font_path.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/x_client.hpp"
+#include "tests/widgets/pixels.hpp"
 #include "tests/widgets/shared_server.hpp"
 #include "widgets/usage_bar.hpp"
 
@@ -133,6 +136,42 @@ TEST_F(RunningDashboard, PrimaryClickOnTheBadgeRedrawsAtOnce) {
 
     click(display_, window_, 176, 58, Button1);
     EXPECT_TRUE(keep_pointer_moving(1000ms, [&] { return badge_repainted(); }));
+}
+
+TEST(DashboardWithoutFonts, DrawsEveryPanelAndBarButNoText) {
+    Xvfb server;
+    Display* display = server.open();
+    FontDirectory empty;
+    empty.install(display);
+    DashboardProcess process({}, {{"DISPLAY", server.display_name()},
+                                  {"PANELKIT_THEME", std::nullopt},
+                                  {"PANELKIT_ROUNDED", std::nullopt}});
+    Window window = wait_for_window(display, "CPU Dashboard - monitor");
+    ASSERT_NE(window, 0u);
+    auto at = [&](int x, int y) { return pixel_rgb(display, window, x, y); };
+    // Without styles the blank style's frame pixel, black, outlines the panels.
+    const Rgb black{0, 0, 0};
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (at(176, 16) != black && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(40ms);
+    ASSERT_EQ(at(176, 16), black) << "the badge was never drawn";
+    EXPECT_TRUE(save_screenshot(server.display_name(), window, "dashboard_without_fonts.png"));
+
+    const Rgb text{20, 20, 20};
+    EXPECT_EQ(count_rgb(display, window, 24, 17, 312, 83, text), 0) << "badge texts";
+    EXPECT_EQ(count_rgb(display, window, 353, 17, 655, 83, text), 0) << "bar texts";
+    EXPECT_EQ(count_rgb(display, window, 673, 117, 335, 299, Rgb{100, 100, 100}), 0)
+        << "gauge scale and caption";
+    EXPECT_EQ(at(60, 62), white);
+    // The track still makes room for "Total CPU" at 8 pixels per character.
+    EXPECT_EQ(at(352 + 72 + 16, 58), (Rgb{150, 150, 150}));
+    EXPECT_EQ(at(352 + 72 + 15, 58), white);
+    EXPECT_EQ(at(672, 266), black);
+
+    press_key(display, window, XK_Escape);
+    EXPECT_EQ(process.wait_exit(10s), 0);
+    EXPECT_NE(process.out().find("Failed to load any font (tried: "), std::string::npos);
+    XCloseDisplay(display);
 }
 
 }  // namespace

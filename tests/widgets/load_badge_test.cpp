@@ -9,6 +9,7 @@
 
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
+#include "metrics/load.hpp"
 #include "options/themes.hpp"
 #include "widgets/load_badge.hpp"
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "options/themes.hpp"
 #include "present/dashboard.hpp"
 #include "tests/support/x_client.hpp"
+#include "tests/widgets/pixels.hpp"
 #include "tests/widgets/shared_server.hpp"
 #include "widgets/arc_gauge.hpp"
 #include "widgets/load_badge.hpp"
@@ -133,17 +133,8 @@ class WidgetsOnServer : public testing::Test {
     Rgb at(int x, int y) { return pixel_rgb(display_, window_, x, y); }
     Rgb at(Point point) { return at(point.x, point.y); }
 
-    // How many pixels of the area have exactly this colour.
     int count(const FillRect& area, Rgb rgb) {
-        XImage* image = XGetImage(display_, window_, area.x, area.y, area.width, area.height,
-                                  AllPlanes, ZPixmap);
-        if (image == nullptr) return -1;
-        const unsigned long pixel = alloc_rgb(display_, screen_, rgb);
-        int found = 0;
-        for (int y = 0; y < area.height; ++y)
-            for (int x = 0; x < area.width; ++x) found += XGetPixel(image, x, y) == pixel;
-        XDestroyImage(image);
-        return found;
+        return count_rgb(display_, window_, area.x, area.y, area.width, area.height, rgb);
     }
 
     void screenshot(const std::string& name) {
