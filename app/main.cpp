@@ -1,6 +1,7 @@
 // cpu-dashboard: a single-window CPU monitor for the X Window System.
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cpu_feed.hpp"
 #include "app/event_loop.hpp"
 #include "app/sampling.hpp"
 #include "app/style_setup.hpp"
@@ -79,27 +81,37 @@ int main(int argc, char** argv) {
     XUsageBar usage_bar = make_usage_bar(widget_place(styles, 352, 16, 1008, 100));
     usage_bar.title = "Total CPU";
     usage_bar.value = 63;  // until the first sample
-    // The core grid goes here: (16, 116) to (656, 416).
+    XCoreGrid core_grid(display, screen, main_window.window, styles.gc, &styles, 16, 116, 640, 300);
+    core_grid.set_core_count(core_grid_size(sysconf(_SC_NPROCESSORS_ONLN)));
     XArcGauge arc_gauge = make_arc_gauge(widget_place(styles, 672, 116, 1008, 416));
     arc_gauge.value = 63;
-    // The history graph goes here: (16, 432) to (1008, 752).
+    XHistoryGraph history_graph(display, screen, main_window.window, styles.gc, &styles, 16, 432,
+                                992, 320);
+    show_total_cpu(history_graph);
 
     Dashboard dashboard;
     dashboard.display = &display;
     dashboard.window = &main_window.window;
     dashboard.load_badge = &load_badge;
     dashboard.usage_bar = &usage_bar;
+    dashboard.core_grid = &core_grid;
     dashboard.arc_gauge = &arc_gauge;
+    dashboard.history_graph = &history_graph;
 
     SamplingState sampling;
-    if (auto sample = prime_sampling(sampling)) feed_totals(usage_bar, arc_gauge, *sample);
+    auto feed = [&](const CpuSample& sample, bool priming) {
+        feed_core_grid(core_grid, sample, priming);
+        feed_history_graph(history_graph, sample, priming);
+        feed_totals(usage_bar, arc_gauge, sample);
+    };
+    if (auto sample = prime_sampling(sampling)) feed(*sample, true);
 
     refresh_load(load_badge);
     redraw(dashboard);
 
     LoopHandlers handlers;
     handlers.tick = [&] {
-        if (auto sample = take_sample(sampling)) feed_totals(usage_bar, arc_gauge, *sample);
+        if (auto sample = take_sample(sampling)) feed(*sample, false);
         refresh_load(load_badge);
         redraw(dashboard);
     };

@@ -1,6 +1,8 @@
 #include "present/back_buffer.hpp"
 #include "present/dashboard.hpp"
 #include "widgets/arc_gauge.hpp"
+#include "widgets/core_grid.hpp"
+#include "widgets/history_graph.hpp"
 #include "widgets/load_badge.hpp"
 #include "widgets/usage_bar.hpp"
 
@@ -11,9 +13,9 @@ namespace {
 void draw_widgets(Dashboard& dashboard) {
     if (dashboard.load_badge != nullptr) dashboard.load_badge->draw();
     if (dashboard.usage_bar != nullptr) dashboard.usage_bar->draw();
-    // The core grid draws here, between the bar and the gauge.
+    if (dashboard.core_grid != nullptr) dashboard.core_grid->draw();
     if (dashboard.arc_gauge != nullptr) dashboard.arc_gauge->draw();
-    // The history graph draws last.
+    if (dashboard.history_graph != nullptr) dashboard.history_graph->draw();
 }
 
 }  // namespace

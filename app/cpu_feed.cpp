@@ -1,0 +1,27 @@
+#include "app/cpu_feed.hpp"
+
+int core_grid_size(long online_processors) {
+    return online_processors < 1 ? 8 : static_cast<int>(online_processors);
+}
+
+void show_total_cpu(XHistoryGraph& graph) {
+    graph.title = "Total CPU history";
+    graph.clear_series();
+    graph.add_series("CPU", Rgb{0, 170, 70});
+    graph.span_seconds = 60;
+    graph.capacity = 120;
+    graph.y_min = 0.0;
+    graph.y_max = 100.0;
+    graph.auto_scale = false;
+    trim_series(graph);
+}
+
+void feed_core_grid(XCoreGrid& grid, const CpuSample& sample, bool priming) {
+    int pushes = priming ? 60 : 1;
+    for (int i = 0; i < pushes; ++i) grid.push_samples(sample.usage);
+}
+
+void feed_history_graph(XHistoryGraph& graph, const CpuSample& sample, bool priming) {
+    int appends = priming ? 120 : 1;
+    for (int i = 0; i < appends; ++i) graph.append_sample(sample.mean);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/sampling.hpp"
+#include "widgets/core_grid.hpp"
+#include "widgets/history_graph.hpp"
+
+// How the dashboard sets up and feeds its per-core grid and its history of
+// the total usage.
+
+// The online processors, or 8 when the system reports fewer than one.
+int core_grid_size(long online_processors);
+
+// The total CPU usage of the last 120 ticks on a fixed 0..100 scale, in
+// place of the synthetic series.
+void show_total_cpu(XHistoryGraph& graph);
+
+// The priming sample fills every history, so no synthetic sample is left;
+// a tick's sample is pushed once.
+void feed_core_grid(XCoreGrid& grid, const CpuSample& sample, bool priming);
+void feed_history_graph(XHistoryGraph& graph, const CpuSample& sample, bool priming);

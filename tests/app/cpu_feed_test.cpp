@@ -1,0 +1,77 @@
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include "app/cpu_feed.hpp"
+
+namespace {
+
+XCoreGrid dashboard_grid(int cores) {
+    XCoreGrid grid(nullptr, 0, 0, nullptr, nullptr, 16, 116, 640, 300);
+    grid.set_core_count(core_grid_size(cores));
+    return grid;
+}
+
+XHistoryGraph dashboard_graph() {
+    XHistoryGraph graph(nullptr, 0, 0, nullptr, nullptr, 16, 432, 992, 320);
+    show_total_cpu(graph);
+    return graph;
+}
+
+const CpuSample four_cores{{20.0, 40.0, 60.0, 80.0}, 50.0};
+
+}  // namespace
+
+TEST(CpuFeed, TheGridHasACellPerOnlineProcessorOrEight) {
+    struct Case {
+        long online;
+        int cells;
+    };
+    const Case cases[] = {{1, 1}, {4, 4}, {64, 64}, {0, 8}, {-1, 8}};
+    for (const Case& c : cases) EXPECT_EQ(core_grid_size(c.online), c.cells) << c.online;
+}
+
+TEST(CpuFeed, TheGraphShowsOnlyTheTotalOnAFixedScale) {
+    XHistoryGraph graph = dashboard_graph();
+    EXPECT_EQ(graph.title, "Total CPU history");
+    ASSERT_EQ(graph.series.size(), 1u);
+    EXPECT_EQ(graph.series[0].name, "CPU");
+    EXPECT_EQ(graph.series[0].color, (Rgb{0, 170, 70}));
+    EXPECT_TRUE(graph.series[0].values.empty());
+    EXPECT_EQ(graph.span_seconds, 60);
+    EXPECT_EQ(graph.capacity, 120);
+    EXPECT_FALSE(graph.auto_scale);
+    VerticalScale scale = vertical_scale(graph);
+    EXPECT_EQ(scale.bottom, 0.0);
+    EXPECT_EQ(scale.top, 100.0);
+}
+
+TEST(CpuFeed, ThePrimingSampleFillsEveryHistory) {
+    XCoreGrid grid = dashboard_grid(4);
+    XHistoryGraph graph = dashboard_graph();
+    feed_core_grid(grid, four_cores, true);
+    feed_history_graph(graph, four_cores, true);
+    for (size_t core = 0; core < 4; ++core) {
+        EXPECT_EQ(grid.core_history[core], std::vector<double>(60, four_cores.usage[core]));
+        EXPECT_EQ(grid.core_value[core], four_cores.usage[core]);
+    }
+    EXPECT_EQ(graph.series[0].values, std::vector<double>(120, 50.0));
+
+    // A tick moves each history on by one.
+    CpuSample tick{{100.0, 0.0, 0.0, 0.0}, 25.0};
+    feed_core_grid(grid, tick, false);
+    feed_history_graph(graph, tick, false);
+    EXPECT_EQ(grid.core_history[0].size(), 60u);
+    EXPECT_EQ(grid.core_history[0].front(), 20.0);
+    EXPECT_EQ(grid.core_history[0].back(), 100.0);
+    EXPECT_EQ(graph.series[0].values.size(), 120u);
+    EXPECT_EQ(graph.series[0].values.back(), 25.0);
+    EXPECT_EQ(graph.series[0].values.front(), 50.0);
+}
+
+TEST(CpuFeed, TheSyntheticSamplesStayUntilRealOnesArrive) {
+    // Eight online processors keep the constructor's synthetic samples.
+    XCoreGrid grid = dashboard_grid(8);
+    EXPECT_EQ(grid.core_history[0].size(), 60u);
+    XCoreGrid smaller = dashboard_grid(4);
+    EXPECT_TRUE(smaller.core_history[0].empty());
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <ostream>
+
+#include "kit/rgb.hpp"
+
+// Readable colours in test failures.
+inline void PrintTo(const Rgb& rgb, std::ostream* out) {
+    *out << "(" << rgb.red << ", " << rgb.green << ", " << rgb.blue << ")";
+}
+
+// One read-back of a window's contents, on a 24-bit true-colour screen;
+// positions outside it, or a failed read-back, give (-1, -1, -1).
+class WindowImage {
+  public:
+    WindowImage(Display* display, Window window, int width, int height)
+        : image_(XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap)),
+          width_(width),
+          height_(height) {}
+    ~WindowImage() {
+        if (image_ != nullptr) XDestroyImage(image_);
+    }
+    WindowImage(const WindowImage&) = delete;
+    WindowImage& operator=(const WindowImage&) = delete;
+
+    Rgb at(int x, int y) const {
+        if (image_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return {-1, -1, -1};
+        unsigned long pixel = XGetPixel(image_, x, y);
+        return Rgb{int(pixel >> 16 & 255), int(pixel >> 8 & 255), int(pixel & 255)};
+    }
+    // Pixels of that colour in the rectangle.
+    int count(Rgb color, int x, int y, int width, int height) const {
+        int found = 0;
+        for (int row = y; row < y + height; ++row) {
+            for (int column = x; column < x + width; ++column) found += at(column, row) == color;
+        }
+        return found;
+    }
+
+  private:
+    XImage* image_;
+    int width_;
+    int height_;
+};

@@ -1,0 +1,141 @@
+// The history graph drawn into a window on a real server and read back.
+
+#include "tests/widgets/widget_window.hpp"
+
+#include "app/cpu_feed.hpp"
+#include "kit/fonts.hpp"
+#include "kit/panels.hpp"
+#include "widgets/history_graph.hpp"
+
+namespace {
+
+const Rgb green{0, 170, 70};
+const Rgb grey{100, 100, 100};
+const Rgb white{255, 255, 255};
+
+class HistoryGraphDrawing : public WidgetWindow {
+  protected:
+    XHistoryGraph make_graph() {
+        XHistoryGraph graph(display_, screen_, window_, gc_, styles_.get(), 16, 432, 992, 320);
+        show_total_cpu(graph);
+        return graph;
+    }
+
+    // The fonts the draw picks, measured for real.
+    HistoryFonts fonts_of(const XHistoryGraph& graph) {
+        HistoryFonts fonts;
+        fonts.sizes = history_font_sizes(graph);
+        fonts.title = text_metrics(fixed_font(display_, fonts.sizes.title, true));
+        fonts.legend = text_metrics(fixed_font(display_, fonts.sizes.legend, false));
+        fonts.axis = text_metrics(fixed_font(display_, fonts.sizes.axis, false));
+        return fonts;
+    }
+
+    static int height_of(const HistoryGraphScene& scene, double value) {
+        return scene.plot_top + scene.plot_height - int(value / 100.0 * scene.plot_height);
+    }
+};
+
+}  // namespace
+
+TEST_F(HistoryGraphDrawing, EveryPartInItsPlaceAndColour) {
+    XHistoryGraph graph = make_graph();
+    for (int k = 0; k < 120; ++k) graph.append_sample(k < 60 ? 30.0 : 90.0);
+    graph.draw();
+    auto image = capture();
+    HistoryFonts fonts = fonts_of(graph);
+    HistoryGraphScene scene = history_graph_scene(graph, fonts);
+    const Style& style = styles_->styles[styles_->default_index];
+
+    // The real legend font sets the margin for "100.0".
+    ASSERT_NE(fixed_font(display_, fonts.sizes.legend, false), nullptr);
+    EXPECT_EQ(scene.label_margin, fonts.legend.width("100.0") + 8);
+    EXPECT_EQ(image->at(scene.plot_left, scene.plot_top + 30), graph.muted_rgb);
+    EXPECT_NE(image->at(scene.plot_left - 1, scene.plot_top + 30), graph.muted_rgb);
+    int plot_right = scene.plot_left + scene.plot_width;
+    EXPECT_EQ(plot_right, 1000);
+    EXPECT_EQ(image->at(plot_right, scene.plot_top + 30), graph.muted_rgb);
+    EXPECT_EQ(image->at(scene.plot_left + 100, scene.plot_top + scene.plot_height),
+              graph.muted_rgb);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(image->at(scene.plot_left + 100, scene.grid_y[i]), graph.grid_rgb) << i;
+    }
+
+    // Both halves of the line, and the step between them at the middle.
+    EXPECT_EQ(image->at(scene.plot_left + 200, height_of(scene, 30.0)), green);
+    EXPECT_EQ(image->at(plot_right - 100, height_of(scene, 90.0)), green);
+    EXPECT_GT(image->count(green, scene.plot_left + scene.plot_width / 2 - 6, scene.plot_top, 12,
+                           scene.plot_height),
+              20);
+
+    for (const PlacedText& label : scene.tick_labels) {
+        int width = fonts.legend.width(label.text);
+        EXPECT_GT(image->count(grey, label.x, label.baseline - fonts.legend.ascent, width,
+                               fonts.legend.ascent + 1),
+                  5)
+            << label.text;
+    }
+    EXPECT_EQ(image->count(grey, scene.plot_left - 3, scene.plot_top, 3, scene.plot_height), 0);
+    for (const PlacedText* label : {&scene.span_label, &scene.now_label}) {
+        int width = fonts.axis.width(label->text);
+        EXPECT_GT(image->count(grey, label->x, label->baseline - fonts.axis.ascent, width,
+                               fonts.axis.ascent + 1),
+                  5)
+            << label->text;
+    }
+    EXPECT_EQ(scene.now_label.x + fonts.axis.width("now"), plot_right);
+
+    ASSERT_EQ(scene.legend.size(), 1u);
+    const PlacedLegendLine& entry = scene.legend[0];
+    EXPECT_EQ(image->count(green, entry.swatch_x, entry.swatch_y, 18, 4), 18 * 4);
+    EXPECT_EQ(image->at(entry.swatch_x + 18, entry.swatch_y + 1), white);
+    EXPECT_GT(image->count(style.text_rgb, entry.text_x, entry.baseline - fonts.legend.ascent,
+                           fonts.legend.width(entry.line.text), fonts.legend.ascent + 1),
+              20);
+    EXPECT_GT(image->count(style.text_rgb, graph.x1 + 8, graph.y1, 150, scene.header_height), 10)
+        << "no title";
+
+    EXPECT_EQ(image->at(graph.x1, graph.y1 + 100), style.frame_rgb);
+    EXPECT_EQ(image->at(graph.x2, graph.y1 + 100), style.frame_rgb);
+    XGCValues left = gc_values(display_, gc_);
+    EXPECT_EQ(left.line_width, 1);
+    EXPECT_EQ(left.foreground, style.frame_pixel);
+}
+
+TEST_F(HistoryGraphDrawing, OutOfScaleValuesAreDrawnOutsideThePlot) {
+    XHistoryGraph graph = make_graph();
+    for (int k = 0; k < 120; ++k) graph.append_sample(k < 100 ? 50.0 : 120.0);
+    graph.draw();
+    auto image = capture();
+    HistoryGraphScene scene = history_graph_scene(graph, fonts_of(graph));
+    int above = height_of(scene, 120.0);
+    ASSERT_LT(above, scene.plot_top);
+    EXPECT_EQ(image->at(scene.plot_left + scene.plot_width - 30, above), green);
+}
+
+TEST_F(HistoryGraphDrawing, AHiddenGraphDrawsNothing) {
+    XHistoryGraph graph = make_graph();
+    graph.append_sample(50.0);
+    graph.append_sample(60.0);
+    graph.visible = false;
+    graph.draw();
+    auto image = capture();
+    EXPECT_EQ(image->count(white, graph.x1 - 2, graph.y1 - 2, 996, 16 + 320), 996 * (16 + 320));
+}
+
+TEST_F(HistoryGraphDrawing, AThemedGraphOnACard) {
+    use_theme("github-light");
+    XHistoryGraph graph = make_graph();
+    EXPECT_EQ(graph.grid_rgb, to_rgb(current_theme->border));
+    for (int k = 0; k < 120; ++k) graph.append_sample(40.0);
+    graph.draw();
+    auto image = capture();
+    HistoryGraphScene scene = history_graph_scene(graph, fonts_of(graph));
+    const Style& style = styles_->styles[styles_->default_index];
+
+    EXPECT_FALSE(panel_was_card);
+    EXPECT_NE(image->at(graph.x1, graph.y1), style.frame_rgb);
+    EXPECT_EQ(image->at(scene.plot_left, scene.plot_top + 30), to_rgb(current_theme->muted));
+    EXPECT_EQ(image->at(scene.plot_left + 100, scene.grid_y[1]), to_rgb(current_theme->border));
+    EXPECT_EQ(image->at(scene.plot_left + 300, height_of(scene, 40.0)), green);
+}

@@ -1,0 +1,381 @@
+// The history graph's model and layout, without a server.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "widgets/history_graph.hpp"
+
+namespace {
+
+XHistoryGraph graph_at(int x, int y, int width, int height) {
+    return XHistoryGraph(nullptr, 0, 0, nullptr, nullptr, x, y, width, height);
+}
+
+// The graph as the dashboard sets it up: one "CPU" series on a fixed 0..100 scale.
+XHistoryGraph dashboard_graph() {
+    XHistoryGraph graph = graph_at(16, 432, 992, 320);
+    graph.clear_series();
+    graph.add_series("CPU", Rgb{0, 170, 70});
+    graph.auto_scale = false;
+    graph.y_min = 0.0;
+    graph.y_max = 100.0;
+    return graph;
+}
+
+HistoryFonts fallback_fonts(const XHistoryGraph& graph) {
+    return HistoryFonts{history_font_sizes(graph), TextMetrics{}, TextMetrics{}, TextMetrics{}};
+}
+
+HistoryGraphScene fallback_scene(const XHistoryGraph& graph) {
+    return history_graph_scene(graph, fallback_fonts(graph));
+}
+
+std::vector<double> repeated(double value, int count) {
+    return std::vector<double>(count, value);
+}
+
+}  // namespace
+
+TEST(HistoryGraphRecord, ConstructionSetsTheHeadAndDefaults) {
+    XHistoryGraph graph = graph_at(16, 432, 992, 320);
+    EXPECT_EQ(graph.kind, "XHistoryGraph");
+    EXPECT_EQ(graph.title, "History");
+    EXPECT_EQ(graph.style_name, "");
+    EXPECT_TRUE(graph.visible);
+    EXPECT_EQ(graph.x2, 1008);
+    EXPECT_EQ(graph.y2, 752);
+    EXPECT_EQ(graph.span_seconds, 60);
+    EXPECT_EQ(graph.capacity, 120);
+    EXPECT_EQ(graph.y_min, 0.0);
+    EXPECT_EQ(graph.y_max, 0.0);
+    EXPECT_TRUE(graph.auto_scale);
+    EXPECT_FALSE(graph.use_bg_rgb);
+    EXPECT_EQ(graph.bg_rgb, (Rgb{255, 255, 255}));
+    EXPECT_EQ(graph.grid_rgb, (Rgb{225, 225, 225}));
+    EXPECT_EQ(graph.muted_rgb, (Rgb{150, 150, 150}));
+}
+
+TEST(HistoryGraphRecord, StartsWithTheSameSyntheticSeriesOnEveryRun) {
+    XHistoryGraph graph = graph_at(0, 0, 400, 300);
+    ASSERT_EQ(graph.series.size(), 2u);
+    const HistorySeries& cpu = graph.series[0];
+    const HistorySeries& memory = graph.series[1];
+    EXPECT_EQ(cpu.name, "CPU");
+    EXPECT_EQ(cpu.color, (Rgb{0, 170, 70}));
+    EXPECT_EQ(memory.name, "MEM");
+    EXPECT_EQ(memory.color, (Rgb{0, 100, 200}));
+    ASSERT_EQ(cpu.values.size(), 120u);
+    ASSERT_EQ(memory.values.size(), 120u);
+    // The generator alternates between the two series.
+    EXPECT_NEAR(cpu.values.front(), 54.788232, 1e-6);
+    EXPECT_NEAR(memory.values.front(), 48.565011, 1e-6);
+    EXPECT_NEAR(cpu.values.back(), 72.053546, 1e-6);
+    EXPECT_NEAR(memory.values.back(), 26.807996, 1e-6);
+    SeriesStats cpu_stats = series_stats(cpu);
+    SeriesStats memory_stats = series_stats(memory);
+    EXPECT_NEAR(cpu_stats.minimum, 17.223004, 1e-6);
+    EXPECT_NEAR(cpu_stats.maximum, 92.503368, 1e-6);
+    EXPECT_NEAR(memory_stats.minimum, 21.841389, 1e-6);
+    EXPECT_NEAR(memory_stats.maximum, 54.099508, 1e-6);
+}
+
+TEST(HistoryGraphSeries, OnlyTheFirstSeriesIsFedUpToCapacity) {
+    XHistoryGraph graph = graph_at(0, 0, 400, 300);
+    std::vector<double> memory = graph.series[1].values;
+    graph.append_sample(12.5);
+    EXPECT_EQ(graph.series[0].values.size(), 120u);
+    EXPECT_EQ(graph.series[0].values.back(), 12.5);
+    EXPECT_EQ(graph.series[1].values, memory);
+
+    graph.clear_series();
+    EXPECT_TRUE(graph.series.empty());
+    graph.append_sample(1.0);
+    EXPECT_TRUE(graph.series.empty());
+
+    graph.add_series("CPU", Rgb{1, 2, 3});
+    graph.add_series("CPU", Rgb{4, 5, 6});  // names need not be unique
+    ASSERT_EQ(graph.series.size(), 2u);
+    EXPECT_TRUE(graph.series[1].values.empty());
+    EXPECT_EQ(graph.series[1].color, (Rgb{4, 5, 6}));
+    for (int k = 0; k < 121; ++k) graph.append_sample(k);
+    ASSERT_EQ(graph.series[0].values.size(), 120u);
+    EXPECT_EQ(graph.series[0].values.front(), 1.0);
+    EXPECT_EQ(graph.series[0].values.back(), 120.0);
+    EXPECT_TRUE(graph.series[1].values.empty());
+    // Appended as given, without clamping.
+    graph.append_sample(-5.0);
+    graph.append_sample(250.0);
+    EXPECT_EQ(graph.series[0].values[118], -5.0);
+    EXPECT_EQ(graph.series[0].values[119], 250.0);
+}
+
+TEST(HistoryGraphSeries, ASmallerCapacityTakesEffectWhenTrimmed) {
+    XHistoryGraph graph = graph_at(0, 0, 400, 300);
+    std::vector<double> newest(graph.series[1].values.end() - 50, graph.series[1].values.end());
+    graph.capacity = 50;
+    EXPECT_EQ(graph.series[1].values.size(), 120u);
+    trim_series(graph);
+    EXPECT_EQ(graph.series[0].values.size(), 50u);
+    EXPECT_EQ(graph.series[1].values, newest);
+    graph.capacity = 0;
+    graph.append_sample(3.0);
+    EXPECT_TRUE(graph.series[0].values.empty());
+}
+
+TEST(HistoryGraphScale, FixedAndAutomaticScales) {
+    struct Case {
+        const char* name;
+        bool auto_scale;
+        double y_min, y_max;
+        std::vector<double> values;
+        double bottom, top;
+        std::array<const char*, 5> labels;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"dashboard", false, 0, 100, {150}, 0, 100, {"100.0", "75.0", "50.0", "25.0", "0.0"}},
+        {"empty range", false, 10, 10, {}, 10, 11, {"11.0", "10.8", "10.5", "10.2", "10.0"}},
+        {"reversed", false, 5, -5, {}, 5, 6, {"6.0", "5.8", "5.5", "5.2", "5.0"}},
+        {"auto at most one",
+         true,
+         50,
+         60,
+         {0.5, 1.0, -20},
+         0,
+         1.05,
+         {"1.1", "0.8", "0.5", "0.3", "0.0"}},
+        {"auto 80", true, 0, 0, {12, 80, nan}, 0, 84, {"84.0", "63.0", "42.0", "21.0", "0.0"}},
+    };
+    for (const Case& c : cases) {
+        XHistoryGraph graph = graph_at(0, 0, 400, 300);
+        graph.clear_series();
+        graph.add_series("A", Rgb{});
+        for (double v : c.values) graph.append_sample(v);
+        graph.auto_scale = c.auto_scale;
+        graph.y_min = c.y_min;
+        graph.y_max = c.y_max;
+        VerticalScale scale = vertical_scale(graph);
+        EXPECT_DOUBLE_EQ(scale.bottom, c.bottom) << c.name;
+        EXPECT_DOUBLE_EQ(scale.top, c.top) << c.name;
+        EXPECT_DOUBLE_EQ(scale.range, c.top - c.bottom) << c.name;
+        std::array<std::string, 5> labels = tick_labels(scale);
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(labels[k], c.labels[k]) << c.name << " label " << k;
+    }
+    XHistoryGraph none = graph_at(0, 0, 400, 300);
+    none.clear_series();
+    EXPECT_DOUBLE_EQ(vertical_scale(none).top, 1.05);
+    // The automatic scale looks at every series, not only the first.
+    XHistoryGraph two = graph_at(0, 0, 400, 300);
+    two.series[1].values.push_back(200.0);
+    EXPECT_DOUBLE_EQ(vertical_scale(two).top, 210.0);
+}
+
+TEST(HistoryGraphLegend, StatisticsOfASeries) {
+    HistorySeries series{"CPU", Rgb{0, 170, 70}, {10, 30, 20}};
+    SeriesStats stats = series_stats(series);
+    EXPECT_EQ(stats.current, 20.0);
+    EXPECT_EQ(stats.minimum, 10.0);
+    EXPECT_EQ(stats.maximum, 30.0);
+    EXPECT_EQ(stats.average, 20.0);
+
+    SeriesStats empty = series_stats(HistorySeries{"X", Rgb{}, {}});
+    EXPECT_EQ(empty.current, 0.0);
+    EXPECT_EQ(empty.minimum, 0.0);
+    EXPECT_EQ(empty.maximum, 0.0);
+    EXPECT_EQ(empty.average, 0.0);
+}
+
+TEST(HistoryGraphLegend, ALineSplitsOnlyWhenWiderThanTheLegend) {
+    // "CPU  cur 20.0  min 10.0  max 30.0  avg 20.0" is 43 characters, 344
+    // pixels without a font; the legend is 40 pixels narrower than the graph.
+    const std::string full = "CPU  cur 20.0  min 10.0  max 30.0  avg 20.0";
+    ASSERT_EQ(full.size(), 43u);
+    struct Case {
+        int width;
+        bool split;
+    };
+    const Case cases[] = {{384, false}, {383, true}, {1000, false}, {10, true}};
+    for (const Case& c : cases) {
+        XHistoryGraph graph = graph_at(0, 0, c.width, 300);
+        graph.clear_series();
+        graph.add_series("CPU", Rgb{0, 170, 70});
+        for (double v : {10.0, 30.0, 20.0}) graph.append_sample(v);
+        std::vector<LegendLine> lines = legend_lines(graph, TextMetrics{});
+        if (!c.split) {
+            ASSERT_EQ(lines.size(), 1u) << c.width;
+            EXPECT_EQ(lines[0].text, full);
+            EXPECT_TRUE(lines[0].swatch);
+            EXPECT_EQ(lines[0].color, (Rgb{0, 170, 70}));
+        } else {
+            ASSERT_EQ(lines.size(), 2u) << c.width;
+            EXPECT_EQ(lines[0].text, "CPU  cur 20.0");
+            EXPECT_TRUE(lines[0].swatch);
+            EXPECT_EQ(lines[1].text, "min 10.0  max 30.0  avg 20.0");
+            EXPECT_FALSE(lines[1].swatch);
+            EXPECT_EQ(lines[1].color, (Rgb{0, 170, 70}));
+        }
+    }
+}
+
+TEST(HistoryGraphLegend, IsMeasuredWithTheLegendFont) {
+    XHistoryGraph graph = graph_at(0, 0, 100, 300);  // 60 pixels for the legend
+    graph.clear_series();
+    graph.add_series("MEM", Rgb{0, 100, 200});
+    std::string measured;
+    TextMetrics narrow{11, 2, [&measured](std::string_view text) {
+                           measured = text;
+                           return 60;
+                       }};
+    std::vector<LegendLine> lines = legend_lines(graph, narrow);
+    EXPECT_EQ(measured, "MEM  cur 0.0  min 0.0  max 0.0  avg 0.0");
+    ASSERT_EQ(lines.size(), 1u);
+    TextMetrics wide{11, 2, [](std::string_view) { return 61; }};
+    EXPECT_EQ(legend_lines(graph, wide).size(), 2u);
+}
+
+TEST(HistoryGraphLayout, TheDashboardRectangleWithoutFonts) {
+    XHistoryGraph graph = dashboard_graph();
+    HistoryFontSizes sizes = history_font_sizes(graph);
+    EXPECT_EQ(sizes.title, 11);
+    EXPECT_EQ(sizes.legend, 11);
+    EXPECT_EQ(sizes.axis, 11);
+
+    HistoryGraphScene scene = fallback_scene(graph);
+    EXPECT_EQ(scene.header_height, 19);
+    EXPECT_EQ(scene.line_height, 19);
+    EXPECT_EQ(scene.label_margin, 48);  // "100.0" at 8 pixels a character, plus 8
+    EXPECT_EQ(scene.plot_left, 16 + 48);
+    EXPECT_EQ(scene.plot_top, 474);
+    EXPECT_EQ(scene.plot_height, 262);
+    EXPECT_EQ(scene.plot_left + scene.plot_width, 1000);
+    EXPECT_EQ(scene.grid_y, (std::array<int, 5>{474, 474 + 65, 474 + 131, 474 + 196, 736}));
+
+    EXPECT_EQ(scene.title.x, 24);
+    EXPECT_EQ(scene.title.baseline, 432 + 11 + 4);
+    const char* labels[] = {"100.0", "75.0", "50.0", "25.0", "0.0"};
+    const int baselines[] = {474 + 11, 539 + 5, 605 + 5, 670 + 5, 736 - 2};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(scene.tick_labels[k].text, labels[k]);
+        EXPECT_EQ(scene.tick_labels[k].baseline, baselines[k]) << k;
+        // Right-aligned 4 pixels left of the plot.
+        int width = 8 * int(scene.tick_labels[k].text.size());
+        EXPECT_EQ(scene.tick_labels[k].x + width, scene.plot_left - 4) << k;
+    }
+    EXPECT_EQ(scene.span_label.text, "-60s");
+    EXPECT_EQ(scene.span_label.x, scene.plot_left);
+    EXPECT_EQ(scene.span_label.baseline, 749);
+    EXPECT_EQ(scene.now_label.text, "now");
+    EXPECT_EQ(scene.now_label.x, 1000 - 24);
+    EXPECT_EQ(scene.now_label.baseline, 749);
+
+    ASSERT_EQ(scene.legend.size(), 1u);
+    const PlacedLegendLine& entry = scene.legend[0];
+    EXPECT_EQ(entry.line.text, "CPU  cur 0.0  min 0.0  max 0.0  avg 0.0");
+    EXPECT_EQ(entry.baseline, 432 + 19 + 11 + 4);
+    EXPECT_EQ(entry.swatch_x, 24);
+    EXPECT_EQ(entry.swatch_y, entry.baseline + 2 - 11);
+    EXPECT_EQ(entry.text_x, 48);
+}
+
+TEST(HistoryGraphLayout, LegendLinesPushThePlotDown) {
+    XHistoryGraph graph = graph_at(16, 432, 300, 320);  // too narrow for one-line entries
+    HistoryGraphScene scene = fallback_scene(graph);
+    ASSERT_EQ(scene.legend.size(), 4u);
+    EXPECT_TRUE(scene.legend[0].line.swatch);
+    EXPECT_FALSE(scene.legend[1].line.swatch);
+    EXPECT_TRUE(scene.legend[2].line.swatch);
+    EXPECT_EQ(scene.legend[2].line.color, (Rgb{0, 100, 200}));
+    EXPECT_EQ(scene.plot_top, 432 + 19 + 4 * 19 + 4);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(scene.legend[i].baseline, scene.legend[i - 1].baseline + 19);
+    }
+
+    // A legend taller than the widget pushes the plot out, but never collapses it.
+    for (int i = 0; i < 20; ++i) graph.add_series("S", Rgb{});
+    HistoryGraphScene tall = fallback_scene(graph);
+    EXPECT_GT(tall.plot_top, graph.y2);
+    EXPECT_EQ(tall.plot_height, 10);
+}
+
+TEST(HistoryGraphLayout, TinyGraphsKeepTheirMinimumPlot) {
+    XHistoryGraph graph = graph_at(0, 0, 20, 20);
+    graph.clear_series();
+    HistoryGraphScene scene = fallback_scene(graph);
+    EXPECT_EQ(scene.plot_width, 10);
+    EXPECT_EQ(scene.plot_height, 10);
+}
+
+TEST(HistoryGraphLines, ValuesArePlacedOnTheScale) {
+    XHistoryGraph graph = dashboard_graph();
+    std::vector<double>& values = graph.series[0].values;
+    values = repeated(50.0, 120);
+    values[0] = 100.0;
+    values[1] = 0.0;
+    values[2] = 150.0;
+    values[3] = -10.0;
+    HistoryGraphScene scene = fallback_scene(graph);
+    ASSERT_EQ(scene.lines.size(), 1u);
+    const std::vector<XPoint>& points = scene.lines[0].points;
+    ASSERT_EQ(points.size(), 120u);
+    EXPECT_EQ(scene.lines[0].color, (Rgb{0, 170, 70}));
+    EXPECT_EQ(points[0].x, scene.plot_left);
+    EXPECT_EQ(points[0].y, scene.grid_y[0]);
+    EXPECT_EQ(points[1].y, scene.grid_y[4]);
+    EXPECT_EQ(points[1].x, scene.plot_left + int(1.0 / 119 * scene.plot_width));
+    EXPECT_EQ(points[2].y, scene.plot_top - 131);  // above the plot
+    EXPECT_EQ(points[3].y, scene.grid_y[4] + 26);  // below it
+    EXPECT_EQ(points[60].y, scene.plot_top + 131);
+    EXPECT_EQ(points[119].x, scene.plot_left + scene.plot_width);
+
+    values.resize(60);
+    scene = fallback_scene(graph);
+    ASSERT_EQ(scene.lines[0].points.size(), 60u);
+    EXPECT_EQ(scene.lines[0].points.back().x, scene.plot_left + int(59.0 / 119 * scene.plot_width));
+}
+
+TEST(HistoryGraphLines, AFixedScaleFromTenToEleven) {
+    XHistoryGraph graph = dashboard_graph();
+    graph.y_min = graph.y_max = 10.0;
+    graph.series[0].values = {10.0, 11.0, 10.5};
+    HistoryGraphScene scene = fallback_scene(graph);
+    const std::vector<XPoint>& points = scene.lines[0].points;
+    EXPECT_EQ(points[0].y, scene.grid_y[4]);
+    EXPECT_EQ(points[1].y, scene.grid_y[0]);
+    EXPECT_EQ(points[2].y, scene.grid_y[2]);
+    EXPECT_EQ(scene.tick_labels[0].text, "11.0");
+    EXPECT_EQ(scene.tick_labels[4].text, "10.0");
+}
+
+TEST(HistoryGraphLines, SeriesBelowTwoValuesAreListedButNotDrawn) {
+    XHistoryGraph graph = dashboard_graph();
+    graph.series[0].values = {42.0};
+    graph.add_series("EMPTY", Rgb{1, 1, 1});
+    graph.add_series("TWO", Rgb{2, 2, 2});
+    graph.series[2].values = {1.0, 2.0};
+    HistoryGraphScene scene = fallback_scene(graph);
+    ASSERT_EQ(scene.lines.size(), 1u);
+    EXPECT_EQ(scene.lines[0].color, (Rgb{2, 2, 2}));
+    ASSERT_EQ(scene.legend.size(), 3u);
+    EXPECT_EQ(scene.legend[0].line.text, "CPU  cur 42.0  min 42.0  max 42.0  avg 42.0");
+    EXPECT_EQ(scene.legend[1].line.text, "EMPTY  cur 0.0  min 0.0  max 0.0  avg 0.0");
+}
+
+TEST(HistoryGraphLines, UnplottableValuesStayWithinXCoordinates) {
+    XHistoryGraph graph = dashboard_graph();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    graph.series[0].values = {1e300, nan, -1e300, 50.0};
+    HistoryGraphScene scene = fallback_scene(graph);
+    const std::vector<XPoint>& points = scene.lines[0].points;
+    ASSERT_EQ(points.size(), 3u);  // the NaN has no height and is left out
+    EXPECT_EQ(points[0].y, -32768);
+    EXPECT_EQ(points[1].y, 32767);
+    EXPECT_EQ(points[2].x, scene.plot_left + int(3.0 / 119 * scene.plot_width));
+
+    graph.capacity = 1;  // no division by zero: positions step by the whole plot width
+    graph.series[0].values = {20.0, 30.0};
+    scene = fallback_scene(graph);
+    EXPECT_EQ(scene.lines[0].points[0].x, scene.plot_left);
+    EXPECT_EQ(scene.lines[0].points[1].x, scene.plot_left + scene.plot_width);
+}

@@ -1,0 +1,45 @@
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+#include "kit/styles.hpp"
+#include "options/themes.hpp"
+#include "widgets/core_grid.hpp"
+#include "widgets/drawing.hpp"
+#include "widgets/widget_frame.hpp"
+
+namespace {
+
+void draw_cell(const XCoreGrid& grid, const CoreCell& cell, XFontStruct* label_font) {
+    Display* display = grid.display;
+    XSetForeground(display, grid.gc, widget_pixel(grid, grid.muted_rgb));
+    XDrawRectangle(display, grid.window, grid.gc, cell.x, cell.y,
+                   static_cast<unsigned>(std::max(cell.width, 0)),
+                   static_cast<unsigned>(std::max(cell.height, 0)));
+    draw_text(grid, label_font, cell.level, cell.label_x, cell.label_baseline, cell.label);
+    XSetForeground(display, grid.gc, widget_pixel(grid, grid.grid_rgb));
+    XDrawLine(display, grid.window, grid.gc, cell.box_x, cell.centre_y, cell.box_x + cell.box_width,
+              cell.centre_y);
+    draw_widget_polyline(grid, cell.level, cell.sparkline);
+}
+
+}  // namespace
+
+void XCoreGrid::draw() {
+    if (!visible) return;
+    Style style = widget_style(*this);
+    paint_widget_panel(*this, style, widget_fill(current_theme, bg_rgb, use_bg_rgb));
+
+    set_core_count(core_count);  // honours a count written straight into the record
+    CoreGridGeometry geometry = core_grid_geometry(*this);
+    XFontStruct* title_font = widget_font(display, style, geometry.title_size, true);
+    XFontStruct* label_font = widget_font(display, style, geometry.label_size, true);
+    CoreGridScene scene = core_grid_scene(*this, geometry, text_metrics(title_font).ascent,
+                                          text_metrics(label_font).ascent);
+
+    Rgb text_rgb = widget_text_rgb(style);
+    draw_text(*this, title_font, text_rgb, scene.title_x, scene.title_baseline, title);
+    for (const CoreCell& cell : scene.cells) draw_cell(*this, cell, label_font);
+
+    finish_widget_frame(*this, style);
+}
