@@ -3,19 +3,13 @@
 #include <algorithm>
 
 #include "kit/colors.hpp"
-#include "kit/panels.hpp"
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
+#include "widgets/widget_frame.hpp"
 
 namespace {
 
 constexpr int band_width = 14;
-
-void set_line_width(const WidgetHead& head, int width) {
-    XGCValues values;
-    values.line_width = width;
-    XChangeGC(head.display, head.gc, GCLineWidth, &values);
-}
 
 }  // namespace
 
@@ -101,11 +95,8 @@ void draw_arc_band(const WidgetHead& head, int cx, int cy, int radius, double fr
 void XArcGauge::draw() const {
     if (!visible) return;
     const Style style = widget_style(*this);
-    const int w = x2 - x1;
-    const int h = y2 - y1;
-
-    XSetForeground(display, gc, widget_pixel(*this, bg_rgb));
-    draw_panel(display, window, gc, style, bg_rgb, true, 1.0, x1, y1, x2, y2, true);
+    // The gauge keeps the colour it was built with, whatever the theme.
+    paint_widget_panel(*this, style, bg_rgb);
 
     const ArcGaugeGeometry geometry = arc_gauge_geometry(*this);
     XFontStruct* title_font = widget_font(display, style, geometry.title_size, true);
@@ -133,11 +124,5 @@ void XArcGauge::draw() const {
     draw_text(*this, caption_font, secondary_text_rgb, layout.caption_x, layout.caption_baseline,
               caption);
 
-    XSetForeground(display, gc, style.frame_pixel);
-    if (panel_was_card) {
-        panel_was_card = false;
-    } else {
-        XDrawRectangle(display, window, gc, x1, y1, w, h);
-    }
-    XFlush(display);
+    finish_widget_frame(*this, style);
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "kit/colors.hpp"
-#include "kit/panels.hpp"
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
+#include "widgets/widget_frame.hpp"
 
 namespace {
 
@@ -31,8 +31,7 @@ XUsageBar make_usage_bar(const WidgetHead& place) {
 }
 
 Rgb usage_bar_panel_rgb(const XUsageBar& bar) {
-    if (bar.use_bg_rgb) return bar.bg_rgb;
-    return theme_rgb_or(&Theme::background, bar.bg_rgb);
+    return widget_fill(current_theme, bar.bg_rgb, bar.use_bg_rgb);
 }
 
 UsageBarSizes usage_bar_sizes(const XUsageBar& bar) {
@@ -93,12 +92,7 @@ std::vector<BarSegment> usage_bar_segments(const FillRect& track, double value, 
 void XUsageBar::draw() const {
     if (!visible) return;
     const Style style = widget_style(*this);
-    const int w = x2 - x1;
-    const int h = y2 - y1;
-
-    const Rgb panel = usage_bar_panel_rgb(*this);
-    XSetForeground(display, gc, widget_pixel(*this, panel));
-    draw_panel(display, window, gc, style, panel, true, 1.0, x1, y1, x2, y2, true);
+    paint_widget_panel(*this, style, usage_bar_panel_rgb(*this));
 
     const UsageBarSizes sizes = usage_bar_sizes(*this);
     XFontStruct* font = widget_font(display, style, sizes.font_size, true);
@@ -118,11 +112,5 @@ void XUsageBar::draw() const {
     XSetForeground(display, gc, widget_pixel(*this, muted_rgb));
     XDrawRectangle(display, window, gc, track.x, track.y, track.width, track.height);
 
-    XSetForeground(display, gc, style.frame_pixel);
-    if (panel_was_card) {
-        panel_was_card = false;
-    } else {
-        XDrawRectangle(display, window, gc, x1, y1, w, h);
-    }
-    XFlush(display);
+    finish_widget_frame(*this, style);
 }

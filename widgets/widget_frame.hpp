@@ -28,6 +28,9 @@ void paint_widget_panel(const WidgetHead& head, const Style& style, Rgb fill);
 // border) and the flush that end the draw.
 void finish_widget_frame(const WidgetHead& head, const Style& style);
 
+// Sets the GC's line width for the lines and arcs that follow.
+void set_line_width(const WidgetHead& head, int width);
+
 // The points as one polyline of width 2 in that colour; the GC's line width
 // is 1 again afterwards.
 void draw_widget_polyline(const WidgetHead& head, Rgb color, const std::vector<XPoint>& points);

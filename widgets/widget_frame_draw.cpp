@@ -23,15 +23,11 @@ void finish_widget_frame(const WidgetHead& head, const Style& style) {
     XFlush(head.display);
 }
 
-namespace {
-
 void set_line_width(const WidgetHead& head, int width) {
     XGCValues values;
     values.line_width = width;
     XChangeGC(head.display, head.gc, GCLineWidth, &values);
 }
-
-}  // namespace
 
 void draw_widget_polyline(const WidgetHead& head, Rgb color, const std::vector<XPoint>& points) {
     if (points.empty()) return;
