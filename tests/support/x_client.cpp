@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -76,7 +77,9 @@ void click(Display* display, Window window, int x, int y, unsigned int button) {
     XSync(display, False);
 }
 
-bool save_screenshot(const std::string& display_name, Window window, const std::string& path) {
+bool save_screenshot(const std::string& display_name, Window window, const std::string& name) {
+    std::filesystem::create_directories(TEST_SCREENSHOTS);
+    std::string path = std::string(TEST_SCREENSHOTS) + "/" + name;
     std::string command = "xwd -silent -display " + display_name + " -id " +
                           std::to_string(window) + " | convert xwd:- '" + path + "'";
     return std::system(command.c_str()) == 0;

@@ -24,5 +24,6 @@ void press_key(Display* display, Window window, KeySym key, bool shifted = false
 // A pointer click through XTest at window coordinates.
 void click(Display* display, Window window, int x, int y, unsigned int button = 1);
 
-// Saves the window's contents as a PNG (through xwd and ImageMagick).
-bool save_screenshot(const std::string& display_name, Window window, const std::string& path);
+// Saves the window's contents as a PNG (through xwd and ImageMagick) named
+// `name` in the build tree's screenshots folder, for a person to look at.
+bool save_screenshot(const std::string& display_name, Window window, const std::string& name);
