@@ -36,7 +36,13 @@ TEST(OffscreenWindow, KeepsRunningAndDrawingAndQuitsNormally) {
         std::this_thread::sleep_for(600ms);
         ASSERT_TRUE(dashboard.running()) << "died after " << tick << " ticks: " << dashboard.err();
     }
-    EXPECT_TRUE(bar_panel_drawn()) << "the card that reaches off screen was not drawn";
+    // A read may fall between a frame's clear and its cards: look again.
+    bool drawn = false;
+    for (int attempt = 0; attempt < 50 && !drawn; ++attempt) {
+        drawn = bar_panel_drawn();
+        if (!drawn) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(drawn) << "the card that reaches off screen was not drawn";
 
     press_key(display, window, XK_Escape);
     EXPECT_EQ(dashboard.wait_exit(5s), 0);

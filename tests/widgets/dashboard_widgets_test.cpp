@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "kit/styles.hpp"
@@ -93,16 +94,9 @@ class RunningDashboard : public testing::Test {
     std::unique_ptr<DashboardProcess> process_;
 };
 
+// Frames are drawn straight into the window, so a read may catch one half
+// drawn: the checks are repeated until one pass finds everything in place.
 TEST_F(RunningDashboard, WidgetsInTheirPlaces) {
-    // Badge: white square panel, outline, the level bar in one of the level colours.
-    EXPECT_EQ(at(48, 64), white);
-    for (int x : {16, 336}) EXPECT_EQ(at(x, 58), frame);
-    const Rgb level = at(19, 58);
-    EXPECT_TRUE(level == (Rgb{0, 170, 70}) || level == (Rgb{200, 170, 0}) ||
-                level == (Rgb{210, 40, 30}))
-        << level.red << ", " << level.green << ", " << level.blue;
-
-    // Bar: its track starts 8 pixels after the title "Total CPU".
     XUsageBar bar;
     bar.x1 = 352;
     bar.y1 = 16;
@@ -111,13 +105,31 @@ TEST_F(RunningDashboard, WidgetsInTheirPlaces) {
     bar.title = "Total CPU";
     const XFontStruct* font = widget_font(display_, Style{}, usage_bar_sizes(bar).font_size, true);
     const FillRect track = layout_usage_bar(bar, text_metrics(font)).track;
-    EXPECT_EQ(at(track.x, track.y + track.height / 2), (Rgb{150, 150, 150}));
-    EXPECT_EQ(at(track.x - 1, track.y + track.height / 2), white);
-    for (int x : {352, 1008}) EXPECT_EQ(at(x, 58), frame);
+    const int track_middle = track.y + track.height / 2;
 
-    // Gauge: its panel and outline.
-    EXPECT_EQ(at(676, 412), white);
-    for (int x : {672, 1008}) EXPECT_EQ(at(x, 266), frame);
+    std::string mismatch;
+    auto expect = [&](bool holds, const std::string& what) {
+        if (!holds && mismatch.empty()) mismatch = what;
+    };
+    auto widgets_in_place = [&] {
+        mismatch.clear();
+        // Badge: white square panel, outline, the level bar in a level colour.
+        expect(at(48, 64) == white, "badge panel");
+        for (int x : {16, 336}) expect(at(x, 58) == frame, "badge outline");
+        const Rgb level = at(19, 58);
+        expect(level == (Rgb{0, 170, 70}) || level == (Rgb{200, 170, 0}) ||
+                   level == (Rgb{210, 40, 30}),
+               "badge level bar");
+        // Bar: its track starts 8 pixels after the title "Total CPU".
+        expect(at(track.x, track_middle) == (Rgb{150, 150, 150}), "bar track outline");
+        expect(at(track.x - 1, track_middle) == white, "bar panel before the track");
+        for (int x : {352, 1008}) expect(at(x, 58) == frame, "bar outline");
+        // Gauge: its panel and outline.
+        expect(at(676, 412) == white, "gauge panel");
+        for (int x : {672, 1008}) expect(at(x, 266) == frame, "gauge outline");
+        return mismatch.empty();
+    };
+    EXPECT_TRUE(keep_pointer_moving(10s, widgets_in_place)) << "not in place: " << mismatch;
 }
 
 TEST_F(RunningDashboard, PrimaryClickOnTheBadgeRedrawsAtOnce) {
