@@ -1,4 +1,5 @@
 #include "kit/card_image.hpp"
+#include "tests/support/reference_card.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +8,6 @@
 #include <string>
 
 namespace {
-
-CardKey table_key() {
-    CardKey key;
-    key.width = 100;
-    key.height = 50;
-    key.radius = 8;
-    key.border_width = 1;
-    key.shadow_offset_y = 6;
-    key.shadow_blur = 16;
-    key.shadow_alpha = 0.45;
-    key.top = {30, 34, 39};
-    key.bottom = {12, 16, 22};
-    key.border = {139, 148, 158};
-    key.backdrop = {13, 17, 23};
-    return key;
-}
 
 uint32_t argb(int a, int r, int g, int b) {
     return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r) << 16 |
@@ -43,7 +28,7 @@ std::string describe(uint32_t word) {
 }
 
 TEST(CardImage, SizeAndMarginOfTheReferenceCard) {
-    CardKey key = table_key();
+    CardKey key = reference_card_key();
     CardPixels image = render_card_image(key);
     CardPixels opaque = render_card_opaque(key);
     EXPECT_EQ(card_margin(key), 24);
@@ -75,7 +60,7 @@ TEST(CardImage, ReferencePixelsInBothVariants) {
         {50, 60, argb(14, 0, 0, 0), argb(0, 12, 16, 22), "shadow almost gone"},
         {50, 73, 0, argb(0, 13, 17, 23), "last row, beyond the shadow"},
     };
-    CardKey key = table_key();
+    CardKey key = reference_card_key();
     CardPixels image = render_card_image(key);
     CardPixels opaque = render_card_opaque(key);
     for (const Case& c : cases) {
@@ -86,7 +71,7 @@ TEST(CardImage, ReferencePixelsInBothVariants) {
 }
 
 TEST(CardImage, NoShadowLeavesOnlyTheRimOutsideTheCard) {
-    CardKey key = table_key();
+    CardKey key = reference_card_key();
     key.shadow_alpha = 0.0;
     CardPixels image = render_card_image(key);
     ASSERT_EQ(card_margin(key), 2);
@@ -113,7 +98,7 @@ TEST(CardImage, NoShadowLeavesOnlyTheRimOutsideTheCard) {
 }
 
 TEST(CardImage, SquareCornersAreFullyCovered) {
-    CardKey key = table_key();
+    CardKey key = reference_card_key();
     key.radius = 0;
     CardPixels image = render_card_image(key);
     for (int y = 0; y < key.height; ++y) {
@@ -128,8 +113,8 @@ TEST(CardImage, SquareCornersAreFullyCovered) {
 }
 
 TEST(CardImage, NegativeOffsetMovesTheShadowUp) {
-    CardKey down = table_key();
-    CardKey up = table_key();
+    CardKey down = reference_card_key();
+    CardKey up = reference_card_key();
     up.shadow_offset_y = -6;
     EXPECT_EQ(card_margin(up), card_margin(down));
     CardPixels below = render_card_image(down);
@@ -171,7 +156,7 @@ TEST(CardImage, InteriorShortcutChangesNoPixel) {
     };
     for (const Variant& variant : variants) {
         SCOPED_TRACE(variant.name);
-        CardKey key = table_key();
+        CardKey key = reference_card_key();
         variant.change(key);
         CardPixels image = render_card_image(key);
         CardPixels image_computed = render_card_image(key, CardInterior::computed);
@@ -185,7 +170,7 @@ TEST(CardImage, InteriorShortcutChangesNoPixel) {
 }
 
 TEST(CardImage, GradientRunsFromTopToBottomRow) {
-    CardKey key = table_key();
+    CardKey key = reference_card_key();
     key.shadow_alpha = 0.0;
     key.border_width = 0;
     key.radius = 0;

@@ -13,31 +13,17 @@
 #include "kit/card_image.hpp"
 #include "kit/cards.hpp"
 #include "kit/look.hpp"
+#include "tests/support/reference_card.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
 
-const Rgb reference_top{30, 34, 39};
-const Rgb reference_bottom{12, 16, 22};
-const Rgb reference_border{139, 148, 158};
+const CardKey reference_key = reference_card_key();
+const Rgb reference_top = reference_key.top;
+const Rgb reference_bottom = reference_key.bottom;
+const Rgb reference_border = reference_key.border;
 const Rgb white{255, 255, 255};
-
-CardKey reference_key() {
-    CardKey key;
-    key.width = 100;
-    key.height = 50;
-    key.radius = 8;
-    key.border_width = 1;
-    key.shadow_offset_y = 6;
-    key.shadow_blur = 16;
-    key.shadow_alpha = 0.45;
-    key.top = reference_top;
-    key.bottom = reference_bottom;
-    key.border = reference_border;
-    key.backdrop = {13, 17, 23};
-    return key;
-}
 
 Rgb rgb_of(uint32_t word) {
     return Rgb{static_cast<int>(word >> 16 & 255), static_cast<int>(word >> 8 & 255),
@@ -134,7 +120,7 @@ TEST(CardKeyHash, FoldsTheFieldsInOrder) {
 }
 
 TEST(CardKeyHash, EqualKeysHashAlikeAndBothZerosAreOneKey) {
-    CardKey positive = reference_key();
+    CardKey positive = reference_key;
     positive.shadow_alpha = 0.0;
     CardKey negative = positive;
     negative.shadow_alpha = -0.0;
@@ -144,8 +130,8 @@ TEST(CardKeyHash, EqualKeysHashAlikeAndBothZerosAreOneKey) {
     CardCache cache;
     cache.emplace(positive, CardImage{});
     EXPECT_EQ(cache.count(negative), 1u);
-    CardKey shadowed = reference_key();
-    EXPECT_EQ(CardKeyHash{}(shadowed), CardKeyHash{}(reference_key()));
+    CardKey shadowed = reference_key;
+    EXPECT_EQ(CardKeyHash{}(shadowed), CardKeyHash{}(reference_key));
     EXPECT_EQ(cache.count(shadowed), 0u);
     EXPECT_EQ(card_cache().max_load_factor(), 1.0f);
 }
@@ -240,7 +226,7 @@ TEST_F(Cards, ReferenceCardIsPlacedClippedAndBlendedOverTheWindow) {
 
     ASSERT_EQ(card_cache().size(), 1u);
     const CardImage& image = card_cache().begin()->second;
-    EXPECT_EQ(card_cache().begin()->first, reference_key());
+    EXPECT_EQ(card_cache().begin()->first, reference_key);
     EXPECT_EQ(image.margin, 24);
     EXPECT_EQ(image.width, 148);
     EXPECT_EQ(image.height, 98);
@@ -294,12 +280,12 @@ TEST_F(Cards, TheShadowScaleAndBackdropArePartOfTheKey) {
                           reference_top, reference_bottom, reference_border, 0.0, Rgb{1, 2, 3}));
     ASSERT_EQ(card_cache().size(), 3u);
 
-    CardKey flat = reference_key();
+    CardKey flat = reference_key;
     flat.shadow_alpha = 0.0;
     ASSERT_EQ(card_cache().count(flat), 1u);
     EXPECT_EQ(card_cache().at(flat).margin, 2);
     EXPECT_EQ(card_cache().at(flat).width, 104);
-    EXPECT_EQ(card_cache().count(reference_key()), 1u);
+    EXPECT_EQ(card_cache().count(reference_key), 1u);
     flat.backdrop = {1, 2, 3};
     EXPECT_EQ(card_cache().count(flat), 1u);
 }

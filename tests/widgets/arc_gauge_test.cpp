@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "options/themes.hpp"
+#include "tests/support/scoped_theme.hpp"
 #include "widgets/arc_gauge.hpp"
 
 namespace {
@@ -17,15 +18,6 @@ XArcGauge placed_gauge(double value = 63) {
     gauge.value = value;
     return gauge;
 }
-
-class ScopedTheme {
-  public:
-    explicit ScopedTheme(const Theme* theme) : old_(current_theme) { current_theme = theme; }
-    ~ScopedTheme() { current_theme = old_; }
-
-  private:
-    const Theme* old_;
-};
 
 TEST(ArcGaugeSetup, NamesThresholdsAndColours) {
     {

@@ -11,6 +11,7 @@
 #include "kit/styles.hpp"
 #include "metrics/load.hpp"
 #include "options/themes.hpp"
+#include "tests/support/scoped_theme.hpp"
 #include "widgets/load_badge.hpp"
 
 namespace {
@@ -64,15 +65,6 @@ class ScopedEnv {
 };
 
 // Selects a theme (or none) for the life of the object.
-class ScopedTheme {
-  public:
-    explicit ScopedTheme(const Theme* theme) : old_(current_theme) { current_theme = theme; }
-    ~ScopedTheme() { current_theme = old_; }
-
-  private:
-    const Theme* old_;
-};
-
 TEST(LoadBadgeSetup, TakesTheRectangleNamesAndFirstReading) {
     ScopedTheme no_theme(nullptr);
     XLoadBadge badge =

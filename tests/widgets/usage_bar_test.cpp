@@ -6,6 +6,7 @@
 #include <string>
 
 #include "options/themes.hpp"
+#include "tests/support/scoped_theme.hpp"
 #include "widgets/usage_bar.hpp"
 
 namespace {
@@ -20,15 +21,6 @@ XUsageBar placed_bar(double value = 63) {
     bar.value = value;
     return bar;
 }
-
-class ScopedTheme {
-  public:
-    explicit ScopedTheme(const Theme* theme) : old_(current_theme) { current_theme = theme; }
-    ~ScopedTheme() { current_theme = old_; }
-
-  private:
-    const Theme* old_;
-};
 
 TEST(UsageBarSetup, LightColoursWithoutATheme) {
     ScopedTheme no_theme(nullptr);
