@@ -130,9 +130,7 @@ TEST(CardKeyHash, EqualKeysHashAlikeAndBothZerosAreOneKey) {
     CardCache cache;
     cache.emplace(positive, CardImage{});
     EXPECT_EQ(cache.count(negative), 1u);
-    CardKey shadowed = reference_key;
-    EXPECT_EQ(CardKeyHash{}(shadowed), CardKeyHash{}(reference_key));
-    EXPECT_EQ(cache.count(shadowed), 0u);
+    EXPECT_EQ(cache.count(reference_key), 0u) << "a shadowed key is another key";
     EXPECT_EQ(card_cache().max_load_factor(), 1.0f);
 }
 
@@ -357,6 +355,20 @@ TEST_F(Cards, AWindowPastTheScreenEdgeGetsTheOpaqueCard) {
     EXPECT_EQ(pixel_rgb(display, target.window(), 60, 83), (Rgb{13, 17, 23}));
     EXPECT_EQ(pixel_rgb(display, target.window(), 60, 95), white) << "past the image";
     EXPECT_EQ(card_cache().size(), 1u) << "only the blended image is cached";
+}
+
+TEST_F(Cards, ADrawableWithoutGeometryDeclinesButKeepsTheImage) {
+    CardWindow target({640, 480, 24}, 0, 0, 200, 100);
+    recorded_errors.clear();
+    XErrorHandler before = XSetErrorHandler(record_error);
+    EXPECT_FALSE(draw_card(target.display(), target.window() + 1000, target.gc(), 10, 10, 110, 60,
+                           8, reference_top, reference_bottom, reference_border, 1.0));
+    XSync(target.display(), False);
+    XSetErrorHandler(before);
+    ASSERT_EQ(recorded_errors.size(), 1u);
+    EXPECT_EQ(recorded_errors[0].error_code, BadDrawable);
+    EXPECT_EQ(recorded_errors[0].request_code, X_GetGeometry);
+    EXPECT_EQ(card_cache().size(), 1u) << "the rendered image stays cached";
 }
 
 TEST(ReadBackArea, OnlyTheRefusalOfItsOwnRequestIsSwallowed) {

@@ -112,6 +112,20 @@ TEST_F(ColorCacheTest, EachConnectionHasItsOwnEntries) {
     });
 }
 
+TEST(ColorCacheScreens, EachScreenHasItsOwnEntries) {
+    Xvfb server(Xvfb::Screen{640, 480, 24, 2});
+    in_fresh_process([&] {
+        set_no_cache(std::nullopt);
+        Display* display = server.open();
+        ASSERT_EQ(ScreenCount(display), 2);
+        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 1, 2, 3); }), 1u);
+        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 1, 1, 2, 3); }), 1u);
+        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 1, 2, 3); }), 0u);
+        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 1, 1, 2, 3); }), 0u);
+        XCloseDisplay(display);
+    });
+}
+
 TEST_F(ColorCacheTest, OnlyExactOneOrOnTurnsTheCacheOff) {
     struct Case {
         std::optional<std::string> value;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,14 @@ Xvfb::Xvfb(Screen screen) {
     std::string geometry = std::to_string(screen.width) + "x" + std::to_string(screen.height) +
                            "x" + std::to_string(screen.depth);
     std::string fd_text = std::to_string(fds[1]);
+    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd_text};
+    for (int number = 0; number < screen.screens; ++number) {
+        arguments.insert(arguments.end(), {"-screen", std::to_string(number), geometry});
+    }
+    arguments.insert(arguments.end(), {"-nolisten", "tcp", "-noreset"});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -41,8 +50,7 @@ Xvfb::Xvfb(Screen screen) {
         dup2(null_fd, STDIN_FILENO);
         dup2(null_fd, STDOUT_FILENO);
         dup2(null_fd, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", geometry.c_str(),
-               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(fds[1]);

@@ -14,6 +14,7 @@ class Xvfb {
         int width = 1280;
         int height = 1024;
         int depth = 24;
+        int screens = 1;  // each further screen is like the first
     };
 
     Xvfb() : Xvfb(Screen{}) {}
