@@ -1,5 +1,7 @@
 #include "app/cpu_feed.hpp"
 
+#include <algorithm>
+
 int core_grid_size(long online_processors) {
     return online_processors < 1 ? 8 : static_cast<int>(online_processors);
 }
@@ -24,4 +26,9 @@ void feed_core_grid(XCoreGrid& grid, const CpuSample& sample, bool priming) {
 void feed_history_graph(XHistoryGraph& graph, const CpuSample& sample, bool priming) {
     int appends = priming ? 120 : 1;
     for (int i = 0; i < appends; ++i) graph.append_sample(sample.mean);
+}
+
+void feed_totals(XUsageBar& usage_bar, XArcGauge& arc_gauge, const CpuSample& sample) {
+    arc_gauge.value = std::clamp(sample.mean, 0.0, 100.0);
+    usage_bar.value = std::min(std::max(sample.mean, 0.0), usage_bar.max_value);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/sampling.hpp"
+#include "widgets/arc_gauge.hpp"
 #include "widgets/core_grid.hpp"
 #include "widgets/history_graph.hpp"
+#include "widgets/usage_bar.hpp"
 
 // How the dashboard sets up and feeds its per-core grid and its history of
 // the total usage.
@@ -18,3 +20,6 @@ void show_total_cpu(XHistoryGraph& graph);
 // a tick's sample is pushed once.
 void feed_core_grid(XCoreGrid& grid, const CpuSample& sample, bool priming);
 void feed_history_graph(XHistoryGraph& graph, const CpuSample& sample, bool priming);
+
+// The mean usage, limited to the scales of the bar and the gauge.
+void feed_totals(XUsageBar& usage_bar, XArcGauge& arc_gauge, const CpuSample& sample);

@@ -41,12 +41,6 @@ WidgetHead widget_place(StyleRegistry& styles, int x1, int y1, int x2, int y2) {
     return head;
 }
 
-// The mean usage, limited to the scales of the bar and the gauge.
-void feed_totals(XUsageBar& usage_bar, XArcGauge& arc_gauge, const CpuSample& sample) {
-    arc_gauge.value = std::clamp(sample.mean, 0.0, 100.0);
-    usage_bar.value = std::min(std::max(sample.mean, 0.0), usage_bar.max_value);
-}
-
 // The render-mode options, then the theme. Gives the status to end with
 // when an option asks the program to stop before it touches the display.
 std::optional<int> read_options(int argc, char** argv, const Theme*& theme) {

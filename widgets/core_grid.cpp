@@ -15,7 +15,8 @@ size_t cell_count(int32_t core_count) {
 }
 
 bool lists_match(const XCoreGrid& grid) {
-    return grid.core_history.size() == cell_count(grid.core_count);
+    return grid.core_history.size() == cell_count(grid.core_count) &&
+           grid.core_value.size() == grid.core_history.size();
 }
 
 void reshape(XCoreGrid& grid) {
@@ -23,9 +24,11 @@ void reshape(XCoreGrid& grid) {
     grid.core_value.assign(cell_count(grid.core_count), 0.0);
 }
 
-// Out-of-range samples are pinned to the nearest end; NaN reads as fully busy.
+// Out-of-range samples are pinned to the nearest end; NaN reads as fully
+// busy. A negative zero becomes 0 too, so that no label reads "-0%".
 double clamp_percent(double value) {
-    return value < 100.0 ? std::max(value, 0.0) : 100.0;
+    if (!(value < 100.0)) return 100.0;
+    return value > 0.0 ? value : 0.0;
 }
 
 void store_sample(XCoreGrid& grid, size_t core, double value) {

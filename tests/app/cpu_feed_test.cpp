@@ -75,3 +75,26 @@ TEST(CpuFeed, TheSyntheticSamplesStayUntilRealOnesArrive) {
     XCoreGrid smaller = dashboard_grid(4);
     EXPECT_TRUE(smaller.core_history[0].empty());
 }
+
+TEST(CpuFeed, TheBarAndTheGaugeShowTheMeanWithinTheirScales) {
+    struct Case {
+        double mean;
+        double bar_max;
+        double bar;
+        double gauge;
+    };
+    const Case cases[] = {
+        {50.0, 100.0, 50.0, 50.0},
+        {-5.0, 100.0, 0.0, 0.0},
+        {150.0, 100.0, 100.0, 100.0},
+        {90.0, 80.0, 80.0, 90.0},
+    };
+    for (const Case& c : cases) {
+        XUsageBar bar;
+        bar.max_value = c.bar_max;
+        XArcGauge gauge;
+        feed_totals(bar, gauge, CpuSample{{c.mean}, c.mean});
+        EXPECT_EQ(bar.value, c.bar) << "mean " << c.mean;
+        EXPECT_EQ(gauge.value, c.gauge) << "mean " << c.mean;
+    }
+}

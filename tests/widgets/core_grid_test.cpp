@@ -76,6 +76,8 @@ TEST(CoreGridSamples, ArePinnedToZeroToHundred) {
         XCoreGrid grid = dashboard_grid();
         grid.push_samples({c.pushed});
         EXPECT_EQ(grid.core_value[0], c.stored) << "pushed " << c.pushed;
+        EXPECT_EQ(std::signbit(grid.core_value[0]), std::signbit(c.stored))
+            << "pushed " << c.pushed;
         EXPECT_EQ(grid.core_history[0].back(), c.stored) << "pushed " << c.pushed;
         EXPECT_EQ(grid.core_history[0].size(), 60u);
     }

@@ -177,6 +177,8 @@ TEST_F(WidgetsOnServer, PlainLookWithoutTheme) {
     EXPECT_GT(count(FillRect{32, 16, 120, 20}, Rgb{20, 20, 20}), 0) << "title";
     EXPECT_GT(count(FillRect{60, 40, 220, 17}, red), 0) << "values in the level colour";
     EXPECT_GT(count(FillRect{60, 58, 220, 16}, Rgb{100, 100, 100}), 0) << "labels in grey";
+    EXPECT_GT(count(FillRect{250, 18, 80, 16}, Rgb{20, 20, 20}), 0) << "processor count";
+    EXPECT_GT(count(FillRect{100, 78, 120, 14}, Rgb{20, 20, 20}), 0) << "uptime line";
 
     // Bar: white panel, the track, the segments, both outlines.
     const UsageBarLayout layout = bar_layout(usage);
@@ -193,6 +195,12 @@ TEST_F(WidgetsOnServer, PlainLookWithoutTheme) {
     EXPECT_EQ(at(track.x + 5, track.y), (Rgb{150, 150, 150}));
     for (Point edge : {Point{352, 58}, Point{1008, 58}, Point{680, 16}, Point{680, 100}})
         EXPECT_EQ(at(edge), frame) << edge.x << ", " << edge.y;
+    EXPECT_GT(count(FillRect{360, track.y, track.x - 368, track.height}, Rgb{20, 20, 20}), 0)
+        << "title";
+    EXPECT_GT(count(FillRect{layout.percent_x, track.y, 1000 - layout.percent_x, track.height},
+                    Rgb{20, 20, 20}),
+              0)
+        << "percentage";
 
     // Gauge at 95: green, amber and red bands, the track beyond, a red percentage.
     const ArcGaugeGeometry geometry = arc_gauge_geometry(arc);
@@ -207,6 +215,16 @@ TEST_F(WidgetsOnServer, PlainLookWithoutTheme) {
     const FillRect percent{geometry.cx - 60, geometry.value_baseline - 30, 120, 32};
     EXPECT_GT(count(percent, red), 0);
     EXPECT_EQ(count(percent, green), 0);
+    // The scale ends under the arc's ends and the caption under the
+    // percentage, all in grey.
+    const Rgb grey{100, 100, 100};
+    const int scale_top = geometry.scale_baseline - 14;
+    const int left_end = geometry.cx - geometry.radius;
+    const int right_end = geometry.cx + geometry.radius;
+    EXPECT_GT(count(FillRect{left_end - 6, scale_top, 16, 16}, grey), 0) << "0";
+    EXPECT_GT(count(FillRect{right_end - 30, scale_top, 36, 16}, grey), 0) << "100";
+    EXPECT_GT(count(FillRect{geometry.cx - 40, geometry.value_baseline + 6, 80, 20}, grey), 0)
+        << "caption";
 }
 
 TEST_F(WidgetsOnServer, RoundedCardsWithDarkTheme) {
