@@ -150,7 +150,7 @@ TEST_F(RunningDashboard, PrimaryClickOnTheBadgeRedrawsAtOnce) {
     EXPECT_TRUE(keep_pointer_moving(1000ms, [&] { return badge_repainted(); }));
 }
 
-TEST(DashboardWithoutFonts, DrawsEveryPanelAndBarButNoText) {
+TEST(DashboardWithoutFonts, DrawsEverythingButText) {
     Xvfb server;
     Display* display = server.open();
     FontDirectory empty;
@@ -169,16 +169,35 @@ TEST(DashboardWithoutFonts, DrawsEveryPanelAndBarButNoText) {
     ASSERT_EQ(at(176, 16), black) << "the badge was never drawn";
     EXPECT_TRUE(save_screenshot(server.display_name(), window, "dashboard_without_fonts.png"));
 
+    // Everything but text is drawn, laid out at 8 pixels per character. A
+    // read may catch a frame half drawn, so the checks are repeated until
+    // one pass finds everything in place.
+    const Rgb muted{150, 150, 150};
+    auto drawn_in_place = [&] {
+        return at(60, 62) == white &&
+               // The bar's track still makes room for "Total CPU".
+               at(352 + 72 + 16, 58) == muted && at(352 + 72 + 15, 58) == white &&
+               at(672, 266) == black &&
+               // The first cell's outline below the grid's 19-pixel header.
+               at(20, 200) == muted &&
+               // The plot's outline 48 pixels in, below the title and legend line.
+               at(16 + 48, 494) == muted && at(16 + 47, 494) == white;
+    };
+    bool in_place = drawn_in_place();
+    for (int attempt = 0; attempt < 100 && !in_place; ++attempt) {
+        std::this_thread::sleep_for(40ms);
+        in_place = drawn_in_place();
+    }
+    EXPECT_TRUE(in_place);
+
     const Rgb text{20, 20, 20};
+    const Rgb grey{100, 100, 100};
     EXPECT_EQ(count_rgb(display, window, 24, 17, 312, 83, text), 0) << "badge texts";
     EXPECT_EQ(count_rgb(display, window, 353, 17, 655, 83, text), 0) << "bar texts";
-    EXPECT_EQ(count_rgb(display, window, 673, 117, 335, 299, Rgb{100, 100, 100}), 0)
-        << "gauge scale and caption";
-    EXPECT_EQ(at(60, 62), white);
-    // The track still makes room for "Total CPU" at 8 pixels per character.
-    EXPECT_EQ(at(352 + 72 + 16, 58), (Rgb{150, 150, 150}));
-    EXPECT_EQ(at(352 + 72 + 15, 58), white);
-    EXPECT_EQ(at(672, 266), black);
+    EXPECT_EQ(count_rgb(display, window, 673, 117, 335, 299, grey), 0) << "gauge scale and caption";
+    EXPECT_EQ(count_rgb(display, window, 17, 117, 639, 299, text), 0) << "grid title and labels";
+    EXPECT_EQ(count_rgb(display, window, 17, 433, 991, 319, text), 0) << "graph title and legend";
+    EXPECT_EQ(count_rgb(display, window, 17, 433, 991, 319, grey), 0) << "graph scale and axis";
 
     press_key(display, window, XK_Escape);
     EXPECT_EQ(process.wait_exit(10s), 0);
