@@ -15,10 +15,15 @@ CpuSample reduce_sample(const std::vector<CpuTimes>& previous,
     return sample;
 }
 
-std::optional<CpuSample> prime_sampling(SamplingState& state, const char* path) {
+void pause_between_snapshots() {
+    usleep(100000);
+}
+
+std::optional<CpuSample> prime_sampling(SamplingState& state, const char* path,
+                                        const std::function<void()>& pause) {
     state.enabled = read_cpu_times(state.previous, path);
     if (!state.enabled) return std::nullopt;
-    usleep(100000);
+    pause();
     return take_sample(state, path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,9 +24,14 @@ struct CpuSample {
 CpuSample reduce_sample(const std::vector<CpuTimes>& previous,
                         const std::vector<CpuTimes>& current);
 
-// Start-up: the first snapshot, and 100 ms later a second one. Returns the
-// priming sample when both reads succeed with the same number of entries.
-std::optional<CpuSample> prime_sampling(SamplingState& state, const char* path = "/proc/stat");
+// The 100 ms between the two snapshots of start-up.
+void pause_between_snapshots();
+
+// Start-up: the first snapshot, and after the pause a second one. Returns
+// the priming sample when both reads succeed with the same number of entries.
+std::optional<CpuSample> prime_sampling(
+    SamplingState& state, const char* path = "/proc/stat",
+    const std::function<void()>& pause = pause_between_snapshots);
 
 // A tick: a new snapshot compared with the previous one, which it then
 // replaces. Nothing when sampling is off, the read fails or the number of

@@ -61,6 +61,19 @@ TEST(Sampling, AChangedLineCountFeedsNothingAndKeepsThePreviousSnapshot) {
     EXPECT_NEAR(sample->mean, 50.0, 1e-9);
 }
 
+TEST(Sampling, SnapshotsOfDifferentLengthsAtStartUpPrimeNothing) {
+    SamplingState state;
+    TempFile stat(four_before);
+    auto processors_go_offline = [&] { stat.rewrite("cpu0 20 0 0 80\ncpu1 40 0 0 60\n"); };
+    EXPECT_FALSE(prime_sampling(state, stat.path(), processors_go_offline).has_value());
+    EXPECT_TRUE(state.enabled);
+    // The first tick compares against the first snapshot.
+    stat.rewrite(four_after);
+    std::optional<CpuSample> sample = take_sample(state, stat.path());
+    ASSERT_TRUE(sample.has_value());
+    EXPECT_NEAR(sample->mean, 50.0, 1e-9);
+}
+
 TEST(Sampling, AnUnreadableFirstSnapshotDisablesSamplingForGood) {
     SamplingState state;
     std::string missing = std::string(TEST_FIXTURES) + "/no_such_stat";

@@ -34,11 +34,12 @@ TEST(ReadCpuTimes, ReadsProcessorLinesInFileOrderAndSkipsTheRest) {
 }
 
 // cpu12 with ten counters, cpu7 with exactly four, cpu8 with three (skipped),
-// "cpux" and "cpufreq" (skipped), and cpu3 whose counters stop at a word.
+// "cpux" and "cpufreq" (skipped), cpu3 whose counters stop at a word, and
+// cpu9 with seventeen, of which sixteen are read.
 TEST(ReadCpuTimes, AppliesTheLabelAndCounterRules) {
     std::vector<CpuTimes> times;
     ASSERT_TRUE(read_cpu_times(times, fixture("odd_lines").c_str()));
-    expect_times(times, {{4 + 5, 55}, {40, 100}, {5 + 5, 25}});
+    expect_times(times, {{4 + 5, 55}, {40, 100}, {5 + 5, 25}, {2, 16}});
 }
 
 TEST(ReadCpuTimes, OnlyTheAggregateLineGivesAnEmptyListAndFalse) {

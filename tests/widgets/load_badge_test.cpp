@@ -92,10 +92,11 @@ TEST(LoadBadgeSetup, InstallsTheSampleFiguresOnlyWhenTheFirstReadingIsBlank) {
         const char* uptime;
         LoadFigures expected;
     };
-    for (const Case& c : {Case{"missing", "missing", sample_load_figures},
-                          Case{"loadavg_idle", "missing", sample_load_figures},
-                          Case{"loadavg_idle", "uptime", {0.0, 0.0, 0.0, 224460}},
-                          Case{"loadavg", "missing", {0.52, 0.58, 0.59, 0}}}) {
+    const LoadFigures sample{2.09, 1.85, 1.6, 224460};
+    for (const Case& c :
+         {Case{"missing", "missing", sample}, Case{"loadavg_idle", "missing", sample},
+          Case{"loadavg_idle", "uptime", {0.0, 0.0, 0.0, 224460}},
+          Case{"loadavg", "missing", {0.52, 0.58, 0.59, 0}}}) {
         SCOPED_TRACE(std::string(c.loadavg) + " + " + c.uptime);
         XLoadBadge badge =
             make_load_badge(badge_place(), fixture(c.loadavg).c_str(), fixture(c.uptime).c_str());
