@@ -12,24 +12,19 @@
 #include "kit/card_image.hpp"
 #include "kit/cards.hpp"
 #include "kit/look.hpp"
+#include "tests/support/reference_card.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
 
-// The history graph's panel with a dark theme's look.
+// The history graph's panel with a dark theme's look: the reference card
+// at the graph's size and radius.
 CardKey largest_panel() {
-    CardKey key;
+    CardKey key = reference_card_key();
     key.width = 992;
     key.height = 320;
     key.radius = 18;
-    key.border_width = 1;
-    key.shadow_offset_y = 6;
-    key.shadow_blur = 16;
-    key.shadow_alpha = 0.45;
-    key.top = {30, 34, 39};
-    key.bottom = {12, 16, 22};
     key.border = {10, 13, 18};
-    key.backdrop = {13, 17, 23};
     return key;
 }
 

@@ -15,11 +15,7 @@ constexpr int band_width = 14;
 
 XArcGauge make_arc_gauge(const WidgetHead& place) {
     XArcGauge gauge;
-    static_cast<WidgetHead&>(gauge) = place;
-    gauge.kind = "XArcGauge";
-    gauge.title = "CPU";
-    gauge.style_name.clear();
-    gauge.visible = true;
+    static_cast<WidgetHead&>(gauge) = named_head(place, "XArcGauge", "CPU");
     gauge.bg_rgb = theme_rgb_or(&Theme::background, Rgb{255, 255, 255});
     gauge.track_rgb = theme_rgb_or(&Theme::panel, Rgb{230, 230, 230});
     return gauge;

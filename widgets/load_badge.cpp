@@ -34,11 +34,7 @@ void store_figures(XLoadBadge& badge, const LoadFigures& figures) {
 XLoadBadge make_load_badge(const WidgetHead& place, const char* loadavg_path,
                            const char* uptime_path) {
     XLoadBadge badge;
-    static_cast<WidgetHead&>(badge) = place;
-    badge.kind = "XLoadBadge";
-    badge.title = "Load avg";
-    badge.style_name.clear();
-    badge.visible = true;
+    static_cast<WidgetHead&>(badge) = named_head(place, "XLoadBadge", "Load avg");
     badge.cores = badge_cores(sysconf(_SC_NPROCESSORS_ONLN));
     refresh_load(badge, loadavg_path, uptime_path);
     if (load_figures_blank(figures_of(badge))) store_figures(badge, sample_load_figures);

@@ -19,11 +19,7 @@ double fill_ratio(double value, double max_value) {
 
 XUsageBar make_usage_bar(const WidgetHead& place) {
     XUsageBar bar;
-    static_cast<WidgetHead&>(bar) = place;
-    bar.kind = "XUsageBar";
-    bar.title = "CPU";
-    bar.style_name.clear();
-    bar.visible = true;
+    static_cast<WidgetHead&>(bar) = named_head(place, "XUsageBar", "CPU");
     bar.bg_rgb = theme_rgb_or(&Theme::background, Rgb{255, 255, 255});
     bar.muted_rgb = theme_rgb_or(&Theme::muted, Rgb{150, 150, 150});
     bar.track_rgb = theme_rgb_or(&Theme::panel, Rgb{230, 230, 230});

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 struct StyleRegistry;
 
@@ -24,3 +25,13 @@ struct WidgetHead {
     std::string style_name;
     bool visible = true;
 };
+
+// The head at `place` with its class name and title, shown, and drawing
+// with the registry's default style.
+inline WidgetHead named_head(WidgetHead place, std::string kind, std::string title) {
+    place.kind = std::move(kind);
+    place.title = std::move(title);
+    place.style_name.clear();
+    place.visible = true;
+    return place;
+}

@@ -93,6 +93,20 @@ class Presentation : public ::testing::Test {
         pump_events();
     }
 
+    // Marks two areas of the back buffer, covers and uncovers the window
+    // over the first, and checks that the exposures were repaired from the
+    // buffer without a redraw.
+    void repair_uncovered_area(RenderMode mode) {
+        render_mode() = mode;
+        map_and_settle();
+        mark_back_buffer(200, 200, 100, 100);
+        mark_back_buffer(800, 600, 50, 50);
+        cover_and_uncover(150, 150, 300, 300);
+        EXPECT_GT(exposures_, 0);
+        EXPECT_EQ(redraws_, 0);
+        EXPECT_EQ(at(250, 250), blue);
+    }
+
     Rgb at(int x, int y) { return pixel_rgb(display_, window_, x, y); }
 
     Xvfb server_;
@@ -151,28 +165,14 @@ TEST_F(Presentation, TheFirstExposureRedrawsAndCaptures) {
 }
 
 TEST_F(Presentation, RetainedModeRepairsUncoveredAreasFromTheBuffer) {
-    render_mode() = RenderMode::retained;
-    map_and_settle();
-    mark_back_buffer(200, 200, 100, 100);
-    mark_back_buffer(800, 600, 50, 50);
-    cover_and_uncover(150, 150, 300, 300);
-    EXPECT_GT(exposures_, 0);
-    EXPECT_EQ(redraws_, 0);
-    EXPECT_EQ(at(250, 250), blue);
+    repair_uncovered_area(RenderMode::retained);
     EXPECT_EQ(at(160, 160), white);
     // The whole buffer is copied, also what lay outside the exposed area.
     EXPECT_EQ(at(820, 620), blue);
 }
 
 TEST_F(Presentation, DirtyModeCopiesOnlyTheExposedRectangle) {
-    render_mode() = RenderMode::dirty;
-    map_and_settle();
-    mark_back_buffer(200, 200, 100, 100);
-    mark_back_buffer(800, 600, 50, 50);
-    cover_and_uncover(150, 150, 300, 300);
-    EXPECT_GT(exposures_, 0);
-    EXPECT_EQ(redraws_, 0);
-    EXPECT_EQ(at(250, 250), blue);
+    repair_uncovered_area(RenderMode::dirty);
     EXPECT_EQ(at(820, 620), white);
 }
 
