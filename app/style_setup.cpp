@@ -1,6 +1,6 @@
 #include "app/style_setup.hpp"
 
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 
 namespace {
 

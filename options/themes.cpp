@@ -90,12 +90,3 @@ void print_theme_list(std::FILE* stream) {
         std::fprintf(stream, "  %-20s %s (%s)\n", theme.name, theme.description,
                      theme.dark ? "dark" : "light");
 }
-
-Rgb to_rgb(ThemeColor color) {
-    return Rgb{color.red, color.green, color.blue};
-}
-
-Rgb theme_rgb_or(ThemeColor Theme::*slot, Rgb fallback) {
-    if (current_theme == nullptr || slot == nullptr) return fallback;
-    return to_rgb(current_theme->*slot);
-}

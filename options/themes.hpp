@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "kit/rgb.hpp"
-
 // The built-in colour themes.
 
 struct ThemeColor {
@@ -30,9 +28,3 @@ const Theme* find_theme(std::string_view name);
 
 // The heading and one line per entry: name, description, dark or light.
 void print_theme_list(std::FILE* stream);
-
-Rgb to_rgb(ThemeColor color);
-
-// The slot of current_theme (e.g. &Theme::panel) widened to Rgb, or the
-// fallback when no theme is selected or slot is null.
-Rgb theme_rgb_or(ThemeColor Theme::*slot, Rgb fallback);

@@ -4,7 +4,7 @@
 
 #include "kit/colors.hpp"
 #include "kit/styles.hpp"
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 #include "widgets/widget_frame.hpp"
 
 namespace {

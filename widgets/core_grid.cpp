@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 #include "widgets/drawing.hpp"
 #include "widgets/widget_frame.hpp"
 

@@ -10,7 +10,7 @@
 #include "kit/colors.hpp"
 #include "kit/fonts.hpp"
 #include "kit/styles.hpp"
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 
 TextMetrics text_metrics(const XFontStruct* font) {
     if (font == nullptr) return TextMetrics{};

@@ -9,8 +9,8 @@
 #include "kit/colors.hpp"
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
+#include "kit/theme_colors.hpp"
 #include "metrics/load.hpp"
-#include "options/themes.hpp"
 #include "present/dashboard.hpp"
 
 namespace {

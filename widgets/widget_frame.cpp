@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 
 Rgb widget_fill(const Theme* theme, Rgb bg_rgb, bool use_bg_rgb) {
     if (use_bg_rgb || theme == nullptr) return bg_rgb;

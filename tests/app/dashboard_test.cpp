@@ -20,7 +20,7 @@
 
 #include "app/cpu_feed.hpp"
 #include "kit/fonts.hpp"
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"

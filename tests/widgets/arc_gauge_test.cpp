@@ -3,7 +3,7 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
 
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 #include "tests/support/scoped_theme.hpp"
 #include "widgets/arc_gauge.hpp"
 

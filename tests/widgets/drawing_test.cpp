@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kit/styles.hpp"
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 #include "widgets/drawing.hpp"
 
 namespace {

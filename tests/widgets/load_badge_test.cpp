@@ -9,8 +9,8 @@
 
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
+#include "kit/theme_colors.hpp"
 #include "metrics/load.hpp"
-#include "options/themes.hpp"
 #include "tests/support/scoped_theme.hpp"
 #include "widgets/load_badge.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 #include "tests/support/scoped_theme.hpp"
 #include "widgets/usage_bar.hpp"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 #include "widgets/widget_frame.hpp"
 
 TEST(WidgetFrame, CoordinatesAreTruncatedAndHeldWithinSixteenBits) {

@@ -14,7 +14,7 @@
 #include "kit/look.hpp"
 #include "kit/rgb.hpp"
 #include "kit/styles.hpp"
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/widgets/shared_server.hpp"
 

@@ -16,7 +16,7 @@
 #include "kit/colors.hpp"
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
-#include "options/themes.hpp"
+#include "kit/theme_colors.hpp"
 #include "present/dashboard.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/widgets/pixels.hpp"
