@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         redraw(dashboard);
     };
     handlers.button_press = [&](const XButtonEvent& event) {
-        load_badge.handle_press(event, dashboard);
+        if (load_badge.handle_press(event)) redraw(dashboard);
     };
     handlers.expose = [&](const XExposeEvent& event) {
         if (!handle_expose(display, main_window.window, event.x, event.y, event.width,

@@ -11,7 +11,6 @@
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
 #include "metrics/load.hpp"
-#include "present/dashboard.hpp"
 
 namespace {
 
@@ -155,11 +154,11 @@ bool badge_hit(const XLoadBadge& badge, const XButtonEvent& event) {
     return rounded_rect_contains(badge.x1, badge.y1, badge.x2, badge.y2, radius, event.x, event.y);
 }
 
-void XLoadBadge::handle_press(const XButtonEvent& event, Dashboard& dashboard,
-                              const char* loadavg_path, const char* uptime_path) {
-    if (!badge_hit(*this, event)) return;
+bool XLoadBadge::handle_press(const XButtonEvent& event, const char* loadavg_path,
+                              const char* uptime_path) {
+    if (!badge_hit(*this, event)) return false;
     refresh_load(*this, loadavg_path, uptime_path);
-    redraw(dashboard);
+    return true;
 }
 
 void XLoadBadge::draw() const {

@@ -10,7 +10,6 @@
 #include "widgets/drawing.hpp"
 #include "widgets/widget.hpp"
 
-struct Dashboard;
 struct Look;
 struct Style;
 
@@ -31,9 +30,9 @@ struct XLoadBadge : WidgetHead {
     void draw() const;
 
     // A primary-button press on the visible badge refreshes the load
-    // figures and redraws the dashboard at once; other presses do nothing.
-    void handle_press(const XButtonEvent& event, Dashboard& dashboard,
-                      const char* loadavg_path = "/proc/loadavg",
+    // figures and returns true: the caller then redraws at once. Other
+    // presses change nothing and return false.
+    bool handle_press(const XButtonEvent& event, const char* loadavg_path = "/proc/loadavg",
                       const char* uptime_path = "/proc/uptime");
 };
 

@@ -17,7 +17,6 @@
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
-#include "present/dashboard.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/widgets/pixels.hpp"
 #include "tests/widgets/shared_server.hpp"
@@ -314,15 +313,19 @@ TEST_F(WidgetsOnServer, HiddenWidgetsDrawNothing) {
     EXPECT_EQ(count(FillRect{672, 116, 337, 301}, white), 337 * 301);
 }
 
-TEST_F(WidgetsOnServer, PressOnTheBadgeRefreshesAndRedrawsAtOnce) {
+TEST_F(WidgetsOnServer, PressOnTheBadgeRefreshesAndAsksForARedraw) {
     open_window("github-dark");
     XLoadBadge load = badge(2.09, 1);  // the sample figures: red
     XUsageBar usage = bar(63);
     XArcGauge arc = gauge(63);
-    Display* display = display_;
-    Window window = window_;
-    Dashboard dashboard{&display, &window, &load, &usage, nullptr, &arc, nullptr};
-    redraw(dashboard);
+    // What the dashboard's frame does with these three widgets.
+    auto redraw = [&] {
+        XClearWindow(display_, window_);
+        load.draw();
+        usage.draw();
+        arc.draw();
+    };
+    redraw();
 
     // The strip's middle column shows the level colour's gradient.
     auto strip = [](Rgb level) { return gradient_row(mix_rgb(level, white, 0.15), level, 28, 56); };
@@ -330,25 +333,28 @@ TEST_F(WidgetsOnServer, PressOnTheBadgeRefreshesAndRedrawsAtOnce) {
 
     const std::string loadavg = fixture("loadavg");
     const std::string uptime = fixture("uptime");
+    // The caller redraws as soon as the press reports a hit.
     auto press = [&](int x, int y, unsigned int button) {
         click(display_, window_, x, y, button);
         XEvent event;
         XWindowEvent(display_, window_, ButtonPressMask, &event);
-        load.handle_press(event.xbutton, dashboard, loadavg.c_str(), uptime.c_str());
+        const bool hit = load.handle_press(event.xbutton, loadavg.c_str(), uptime.c_str());
+        if (hit) redraw();
+        return hit;
     };
 
-    press(176, 58, Button3);
-    press(176, 58, Button2);
-    press(19, 19, Button1);  // in the cut-off corner
+    EXPECT_FALSE(press(176, 58, Button3));
+    EXPECT_FALSE(press(176, 58, Button2));
+    EXPECT_FALSE(press(19, 19, Button1));  // in the cut-off corner
     EXPECT_DOUBLE_EQ(load.load1, 2.09);
     EXPECT_EQ(at(26, 58), strip(red));
 
-    press(34, 19, Button1);
+    EXPECT_TRUE(press(34, 19, Button1));
     EXPECT_DOUBLE_EQ(load.load1, 0.52);
     EXPECT_DOUBLE_EQ(load.load5, 0.58);
     EXPECT_DOUBLE_EQ(load.load15, 0.59);
     EXPECT_EQ(load.uptime_seconds, 224460);
-    // Redrawn before handle_press returned: 0.52 on one processor is green.
+    // 0.52 on one processor is green.
     EXPECT_EQ(at(26, 58), strip(green));
     EXPECT_GT(count(FillRect{60, 40, 220, 17}, green), 0);
 }
