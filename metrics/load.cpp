@@ -1,23 +1,8 @@
 #include "metrics/load.hpp"
 
-#include <cmath>
 #include <fstream>
-#include <limits>
 
-namespace {
-
-// Whole seconds toward zero, held inside int32 so that an absurd file
-// cannot make the conversion undefined.
-int32_t truncate_seconds(double seconds) {
-    constexpr double lowest = std::numeric_limits<int32_t>::min();
-    constexpr double highest = std::numeric_limits<int32_t>::max();
-    if (std::isnan(seconds)) return 0;
-    if (seconds <= lowest) return std::numeric_limits<int32_t>::min();
-    if (seconds >= highest) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(seconds);
-}
-
-}  // namespace
+#include "metrics/saturating.hpp"
 
 void refresh_load(LoadFigures& figures, const char* loadavg_path, const char* uptime_path) {
     // Formatted input stores 0 on a malformed number and leaves the target
@@ -27,7 +12,7 @@ void refresh_load(LoadFigures& figures, const char* loadavg_path, const char* up
     }
     if (std::ifstream uptime(uptime_path); uptime) {
         double seconds = 0.0;
-        if (uptime >> seconds) figures.uptime_seconds = truncate_seconds(seconds);
+        if (uptime >> seconds) figures.uptime_seconds = saturating_truncate<int32_t>(seconds);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "kit/colors.hpp"
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
+#include "metrics/saturating.hpp"
 #include "widgets/widget_frame.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ XArcGauge make_arc_gauge(const WidgetHead& place) {
 }
 
 int arc_angle(double fraction) {
-    return truncate_to_int((1.0 - fraction) * 180 * 64);
+    return saturating_truncate<int>((1.0 - fraction) * 180 * 64);
 }
 
 ArcSpan arc_band_span(double from, double to) {
@@ -55,7 +56,7 @@ ArcGaugeGeometry arc_gauge_geometry(const XArcGauge& gauge) {
     geometry.radius = std::max(std::min(half - 20, h - 60), 20);
     geometry.cy = gauge.y1 + geometry.radius + 28;
     geometry.scale_baseline = gauge.y1 + geometry.radius + 44;
-    geometry.value_baseline = geometry.cy - truncate_to_int(0.35 * geometry.radius);
+    geometry.value_baseline = geometry.cy - saturating_truncate<int>(0.35 * geometry.radius);
     geometry.title_size = scaled_font_size(0.033, h, 11, 16);
     geometry.value_size = scaled_font_size(0.2, geometry.radius, 16, 48);
     geometry.scale_size = scaled_font_size(0.08, geometry.radius, 11, 18);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <limits>
 #include <vector>
 
 #include "kit/colors.hpp"
@@ -43,15 +42,6 @@ Style widget_style(const WidgetHead& head) {
 Rgb widget_text_rgb(const Style& style) {
     if (style.valid) return style.text_rgb;
     return theme_rgb_or(&Theme::text, Rgb{20, 20, 20});
-}
-
-int truncate_to_int(double value) {
-    constexpr double lowest = std::numeric_limits<int>::min();
-    constexpr double highest = std::numeric_limits<int>::max();
-    if (std::isnan(value)) return 0;
-    if (value <= lowest) return std::numeric_limits<int>::min();
-    if (value >= highest) return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
 }
 
 std::string format_text(size_t limit, const char* format, ...) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the widgets share when they draw: text measurement, fonts by pixel
-// size, text colours and safe number conversions.
+// size, and text colours.
 
 #include <X11/Xlib.h>
 
@@ -43,10 +43,6 @@ Rgb widget_text_rgb(const Style& style);
 
 // The grey of secondary texts (labels, scale ends, captions).
 constexpr Rgb secondary_text_rgb{100, 100, 100};
-
-// Truncation toward zero, held inside int so that no value (not even NaN,
-// which gives 0) makes the conversion undefined.
-int truncate_to_int(double value);
 
 // A rectangle to fill: left, top, width and height.
 struct FillRect {

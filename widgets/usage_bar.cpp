@@ -5,6 +5,7 @@
 #include "kit/colors.hpp"
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
+#include "metrics/saturating.hpp"
 #include "widgets/widget_frame.hpp"
 
 namespace {
@@ -61,16 +62,16 @@ Rgb usage_gradient_rgb(double position) {
     if (q <= 0.0) return Rgb{0, 180, 40};
     if (q < 0.6) {
         double t = q / 0.6;
-        return Rgb{truncate_to_int(210 * t), truncate_to_int(180 - 10 * t), 40};
+        return Rgb{saturating_truncate<int>(210 * t), saturating_truncate<int>(180 - 10 * t), 40};
     }
     double t = (q - 0.6) / 0.4;
-    return Rgb{truncate_to_int(210 + 10 * t), truncate_to_int(170 - 130 * t),
-               truncate_to_int(40 - 10 * t)};
+    return Rgb{saturating_truncate<int>(210 + 10 * t), saturating_truncate<int>(170 - 130 * t),
+               saturating_truncate<int>(40 - 10 * t)};
 }
 
 std::vector<BarSegment> usage_bar_segments(const FillRect& track, double value, double max_value) {
     const double ratio = fill_ratio(value, max_value);
-    const long filled = truncate_to_int(track.width * ratio);
+    const long filled = saturating_truncate<int>(track.width * ratio);
     std::vector<BarSegment> segments;
     for (int i = 0; i < segment_count; ++i) {
         const long a = i * filled / segment_count;

@@ -1,9 +1,7 @@
 #include "widgets/widget_frame.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "kit/theme_colors.hpp"
+#include "metrics/saturating.hpp"
 
 Rgb widget_fill(const Theme* theme, Rgb bg_rgb, bool use_bg_rgb) {
     if (use_bg_rgb || theme == nullptr) return bg_rgb;
@@ -11,6 +9,5 @@ Rgb widget_fill(const Theme* theme, Rgb bg_rgb, bool use_bg_rgb) {
 }
 
 short x_coordinate(double value) {
-    if (std::isnan(value)) return 0;
-    return static_cast<short>(std::clamp(std::trunc(value), -32768.0, 32767.0));
+    return saturating_truncate<short>(value);
 }

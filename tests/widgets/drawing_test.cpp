@@ -1,9 +1,8 @@
-// Helpers the widgets share: font sizes, fallback metrics, texts, conversions.
+// Helpers the widgets share: font sizes, fallback metrics, texts.
 
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 
 #include "kit/styles.hpp"
@@ -33,14 +32,6 @@ TEST(FormatText, KeepsToItsLimit) {
     EXPECT_EQ(format_text(31, "%.2f", 1.6), "1.60");
     EXPECT_EQ(format_text(3, "%d", 123456), "123");
     EXPECT_EQ(format_text(31, "%.2f", 1e40).size(), 31u);
-}
-
-TEST(TruncateToInt, TowardZeroAndHeldInRange) {
-    EXPECT_EQ(truncate_to_int(2.99), 2);
-    EXPECT_EQ(truncate_to_int(-2.99), -2);
-    EXPECT_EQ(truncate_to_int(1e300), std::numeric_limits<int>::max());
-    EXPECT_EQ(truncate_to_int(-1e300), std::numeric_limits<int>::min());
-    EXPECT_EQ(truncate_to_int(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST(WidgetTextRgb, StyleThenThemeThenNearBlack) {
