@@ -6,8 +6,8 @@
 #include <X11/Xlib.h>
 
 #include "app/cpu_feed.hpp"
-#include "app/style_setup.hpp"
 #include "kit/look.hpp"
+#include "kit/style_setup.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/core_grid.hpp"
 #include "widgets/history_graph.hpp"

@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/style_setup.hpp"
 #include "kit/look.hpp"
 #include "kit/rgb.hpp"
+#include "kit/style_setup.hpp"
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
 #include "tests/support/window_image.hpp"

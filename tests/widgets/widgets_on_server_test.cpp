@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/style_setup.hpp"
 #include "app/window.hpp"
 #include "kit/colors.hpp"
 #include "kit/look.hpp"
+#include "kit/style_setup.hpp"
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
 #include "tests/support/x_client.hpp"

@@ -1,4 +1,4 @@
-#include "app/style_setup.hpp"
+#include "kit/style_setup.hpp"
 
 #include "kit/theme_colors.hpp"
 
