@@ -18,6 +18,15 @@ void show_total_cpu(XHistoryGraph& graph) {
     trim_series(graph);
 }
 
+void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& arc_gauge,
+                        XHistoryGraph& history_graph, long online_processors) {
+    usage_bar.title = "Total CPU";
+    usage_bar.value = 63;
+    core_grid.set_core_count(core_grid_size(online_processors));
+    arc_gauge.value = 63;
+    show_total_cpu(history_graph);
+}
+
 void feed_core_grid(XCoreGrid& grid, const CpuSample& sample, bool priming) {
     int pushes = priming ? 60 : 1;
     for (int i = 0; i < pushes; ++i) grid.push_samples(sample.usage);

@@ -16,6 +16,12 @@ int core_grid_size(long online_processors);
 // place of the synthetic series.
 void show_total_cpu(XHistoryGraph& graph);
 
+// The CPU widgets as the dashboard shows them until the first sample: the
+// bar titled "Total CPU" and the gauge both at 63, a grid cell per online
+// processor, and the graph of the total.
+void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& arc_gauge,
+                        XHistoryGraph& history_graph, long online_processors);
+
 // The priming sample fills every history, so no synthetic sample is left;
 // a tick's sample is pushed once.
 void feed_core_grid(XCoreGrid& grid, const CpuSample& sample, bool priming);

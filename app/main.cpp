@@ -20,25 +20,13 @@
 #include "present/back_buffer.hpp"
 #include "present/dashboard.hpp"
 #include "widgets/arc_gauge.hpp"
+#include "widgets/core_grid.hpp"
+#include "widgets/dashboard_layout.hpp"
+#include "widgets/history_graph.hpp"
 #include "widgets/load_badge.hpp"
 #include "widgets/usage_bar.hpp"
 
 namespace {
-
-// A widget's head at its rectangle, sharing the connection, window, GC and styles.
-WidgetHead widget_place(StyleRegistry& styles, int x1, int y1, int x2, int y2) {
-    WidgetHead head;
-    head.display = styles.display;
-    head.screen = styles.screen;
-    head.window = styles.window;
-    head.gc = styles.gc;
-    head.styles = &styles;
-    head.x1 = x1;
-    head.y1 = y1;
-    head.x2 = x2;
-    head.y2 = y2;
-    return head;
-}
 
 // The render-mode options, then the theme. Gives the status to end with
 // when an option asks the program to stop before it touches the display.
@@ -70,26 +58,22 @@ int main(int argc, char** argv) {
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
 
-    XLoadBadge load_badge = make_load_badge(widget_place(styles, 16, 16, 336, 100));
-    XUsageBar usage_bar = make_usage_bar(widget_place(styles, 352, 16, 1008, 100));
-    usage_bar.title = "Total CPU";
-    usage_bar.value = 63;  // until the first sample
-    XCoreGrid core_grid(display, screen, main_window.window, styles.gc, &styles, 16, 116, 640, 300);
-    core_grid.set_core_count(core_grid_size(sysconf(_SC_NPROCESSORS_ONLN)));
-    XArcGauge arc_gauge = make_arc_gauge(widget_place(styles, 672, 116, 1008, 416));
-    arc_gauge.value = 63;
-    XHistoryGraph history_graph(display, screen, main_window.window, styles.gc, &styles, 16, 432,
-                                992, 320);
-    show_total_cpu(history_graph);
+    XLoadBadge load_badge = make_load_badge(widget_place(styles, dashboard_layout.load_badge));
+    XUsageBar usage_bar = make_usage_bar(widget_place(styles, dashboard_layout.usage_bar));
+    XCoreGrid core_grid = make_core_grid(widget_place(styles, dashboard_layout.core_grid));
+    XArcGauge arc_gauge = make_arc_gauge(widget_place(styles, dashboard_layout.arc_gauge));
+    XHistoryGraph history_graph =
+        make_history_graph(widget_place(styles, dashboard_layout.history_graph));
+    set_up_cpu_widgets(usage_bar, core_grid, arc_gauge, history_graph,
+                       sysconf(_SC_NPROCESSORS_ONLN));
 
-    Dashboard dashboard;
-    dashboard.display = &display;
-    dashboard.window = &main_window.window;
-    dashboard.load_badge = &load_badge;
-    dashboard.usage_bar = &usage_bar;
-    dashboard.core_grid = &core_grid;
-    dashboard.arc_gauge = &arc_gauge;
-    dashboard.history_graph = &history_graph;
+    Dashboard dashboard{.display = &display,
+                        .window = &main_window.window,
+                        .load_badge = &load_badge,
+                        .usage_bar = &usage_bar,
+                        .core_grid = &core_grid,
+                        .arc_gauge = &arc_gauge,
+                        .history_graph = &history_graph};
 
     SamplingState sampling;
     auto feed = [&](const CpuSample& sample, bool priming) {

@@ -1,5 +1,5 @@
 // The per-frame cost of the core grid and the history graph: the pure
-// scene alone, and a whole draw up to the server having done it.
+// layout alone, and a whole draw up to the server having done it.
 
 #include <benchmark/benchmark.h>
 
@@ -8,15 +8,17 @@
 #include "app/cpu_feed.hpp"
 #include "kit/look.hpp"
 #include "kit/style_setup.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/xvfb.hpp"
-#include "widgets/core_grid.hpp"
-#include "widgets/history_graph.hpp"
+#include "widgets/core_grid_layout.hpp"
+#include "widgets/dashboard_layout.hpp"
+#include "widgets/history_graph_layout.hpp"
 
 namespace {
 
 // A grid of many cores with full histories, in the dashboard's rectangle.
-XCoreGrid busy_grid(Display* display, Window window, GC gc, StyleRegistry* styles, int cores) {
-    XCoreGrid grid(display, 0, window, gc, styles, 16, 116, 640, 300);
+XCoreGrid busy_grid(const WidgetHead& place, int cores) {
+    XCoreGrid grid = make_core_grid(place);
     grid.set_core_count(cores);
     std::vector<double> samples(static_cast<size_t>(cores));
     for (int k = 0; k < grid.history_length; ++k) {
@@ -26,28 +28,29 @@ XCoreGrid busy_grid(Display* display, Window window, GC gc, StyleRegistry* style
     return grid;
 }
 
-XHistoryGraph full_graph(Display* display, Window window, GC gc, StyleRegistry* styles) {
-    XHistoryGraph graph(display, 0, window, gc, styles, 16, 432, 992, 320);
+XHistoryGraph full_graph(const WidgetHead& place) {
+    XHistoryGraph graph = make_history_graph(place);
     show_total_cpu(graph);
     for (int k = 0; k < graph.capacity; ++k) graph.append_sample((k * 37) % 101);
     return graph;
 }
 
-void BM_CoreGridScene(benchmark::State& state) {
-    XCoreGrid grid = busy_grid(nullptr, 0, nullptr, nullptr, static_cast<int>(state.range(0)));
+void BM_CoreGridLayout(benchmark::State& state) {
+    XCoreGrid grid =
+        busy_grid(head_at(dashboard_layout.core_grid), static_cast<int>(state.range(0)));
+    const TextMetrics fallback;
+    for (auto _ : state) benchmark::DoNotOptimize(core_grid_layout(grid, fallback, fallback));
+}
+BENCHMARK(BM_CoreGridLayout)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+void BM_HistoryGraphLayout(benchmark::State& state) {
+    XHistoryGraph graph = full_graph(head_at(dashboard_layout.history_graph));
+    const TextMetrics fallback;
     for (auto _ : state) {
-        CoreGridGeometry geometry = core_grid_geometry(grid);
-        benchmark::DoNotOptimize(core_grid_scene(grid, geometry, 11, 11));
+        benchmark::DoNotOptimize(history_graph_layout(graph, fallback, fallback, fallback));
     }
 }
-BENCHMARK(BM_CoreGridScene)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
-
-void BM_HistoryGraphScene(benchmark::State& state) {
-    XHistoryGraph graph = full_graph(nullptr, 0, nullptr, nullptr);
-    HistoryFonts fonts{history_font_sizes(graph), {}, {}, {}};
-    for (auto _ : state) benchmark::DoNotOptimize(history_graph_scene(graph, fonts));
-}
-BENCHMARK(BM_HistoryGraphScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryGraphLayout)->Unit(benchmark::kMicrosecond);
 
 // A mapped window with the dashboard's styles; plain panels, as without a
 // theme. One for the whole program: the kit's fixed-font cache is not keyed
@@ -73,7 +76,7 @@ DrawTarget& draw_target() {
 
 void BM_DrawCoreGrid(benchmark::State& state) {
     DrawTarget& target = draw_target();
-    XCoreGrid grid = busy_grid(target.display, target.window, target.styles.gc, &target.styles,
+    XCoreGrid grid = busy_grid(widget_place(target.styles, dashboard_layout.core_grid),
                                static_cast<int>(state.range(0)));
     grid.draw();  // fonts and colours into their caches
     XSync(target.display, False);
@@ -86,8 +89,7 @@ BENCHMARK(BM_DrawCoreGrid)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond)->UseR
 
 void BM_DrawHistoryGraph(benchmark::State& state) {
     DrawTarget& target = draw_target();
-    XHistoryGraph graph =
-        full_graph(target.display, target.window, target.styles.gc, &target.styles);
+    XHistoryGraph graph = full_graph(widget_place(target.styles, dashboard_layout.history_graph));
     graph.draw();
     XSync(target.display, False);
     for (auto _ : state) {

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-#include "kit/theme_colors.hpp"
-#include "widgets/drawing.hpp"
 #include "widgets/widget_frame.hpp"
 
 namespace {
@@ -60,11 +57,17 @@ void fill_synthetic_samples(XCoreGrid& grid) {
 XCoreGrid::XCoreGrid(Display* display, int screen, Window window, GC gc, StyleRegistry* styles,
                      int x, int y, int width, int height)
     : WidgetHead{display,   screen,     window,      gc,          styles, x,   y,
-                 x + width, y + height, "XCoreGrid", "CPU cores", "",     true},
-      bg_rgb(theme_rgb_or(&Theme::background, Rgb{255, 255, 255})),
-      grid_rgb(theme_rgb_or(&Theme::border, Rgb{225, 225, 225})),
-      muted_rgb(theme_rgb_or(&Theme::muted, Rgb{150, 150, 150})) {
+                 x + width, y + height, "XCoreGrid", "CPU cores", "",     true} {
+    const PanelColors colors = panel_colors();
+    bg_rgb = colors.background;
+    grid_rgb = colors.grid;
+    muted_rgb = colors.muted;
     fill_synthetic_samples(*this);
+}
+
+XCoreGrid make_core_grid(const WidgetHead& place) {
+    return XCoreGrid(place.display, place.screen, place.window, place.gc, place.styles, place.x1,
+                     place.y1, place.x2 - place.x1, place.y2 - place.y1);
 }
 
 void XCoreGrid::set_core_count(int n) {
@@ -77,98 +80,4 @@ void XCoreGrid::push_samples(const std::vector<double>& samples) {
         if (!lists_match(*this)) reshape(*this);
         store_sample(*this, i, samples[i]);
     }
-}
-
-Rgb level_color(double value) {
-    if (value < 50.0) return Rgb{0, 170, 70};
-    if (value < 80.0) return Rgb{200, 170, 0};
-    return Rgb{210, 40, 30};
-}
-
-GridShape grid_shape(int cells) {
-    int n = std::max(cells, 1);
-    int columns = 1;
-    while (columns * columns < n) ++columns;
-    int rows = (n + columns - 1) / columns;
-    int empty = columns * rows - n;
-    for (int c = columns + 1; c <= n; ++c) {
-        int r = (n + c - 1) / c;
-        int left_over = c * r - n;
-        if (r <= 1 || 2 * r < c || left_over >= empty) continue;
-        columns = c;
-        rows = r;
-        empty = left_over;
-        if (empty == 0) break;
-    }
-    return GridShape{columns, rows};
-}
-
-CoreGridGeometry core_grid_geometry(const XCoreGrid& grid) {
-    CoreGridGeometry geometry;
-    int width = grid.x2 - grid.x1;
-    int height = grid.y2 - grid.y1;
-    geometry.title_size = scaled_font_size(0.033, height, 11, 16);
-    geometry.header_height = geometry.title_size + 8;
-    geometry.shape = grid_shape(grid.core_count);
-    geometry.cell_width = (width - 8) / geometry.shape.columns;
-    geometry.cell_height = (height - geometry.header_height - 8) / geometry.shape.rows;
-    geometry.label_size = scaled_font_size(0.1, geometry.cell_height, 11, 16);
-    return geometry;
-}
-
-namespace {
-
-std::string core_label(size_t core, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "C%zu  %.0f%%", core, value);
-    return text;
-}
-
-std::vector<XPoint> sparkline_points(const std::vector<double>& history, int32_t history_length,
-                                     int left, int top, int width, int height) {
-    std::vector<XPoint> points;
-    if (history.size() < 2) return points;
-    // A length below two would divide by zero; such histories hold one sample.
-    double last_position = std::max(history_length - 1, 1);
-    points.reserve(history.size());
-    for (size_t k = 0; k < history.size(); ++k) {
-        double x = left + std::trunc(static_cast<double>(k) / last_position * width);
-        double y = top + height - std::trunc(history[k] / 100.0 * height);
-        points.push_back(XPoint{x_coordinate(x), x_coordinate(y)});
-    }
-    return points;
-}
-
-}  // namespace
-
-CoreGridScene core_grid_scene(const XCoreGrid& grid, const CoreGridGeometry& geometry,
-                              int title_ascent, int label_ascent) {
-    CoreGridScene scene;
-    scene.title_x = grid.x1 + 8;
-    scene.title_baseline = grid.y1 + title_ascent + 4;
-    size_t cores =
-        std::min({cell_count(grid.core_count), grid.core_history.size(), grid.core_value.size()});
-    scene.cells.reserve(cores);
-    for (size_t j = 0; j < cores; ++j) {
-        int column = static_cast<int>(j) % geometry.shape.columns;
-        int row = static_cast<int>(j) / geometry.shape.columns;
-        CoreCell cell;
-        cell.x = grid.x1 + column * geometry.cell_width + 4;
-        cell.y = grid.y1 + geometry.header_height + row * geometry.cell_height + 4;
-        cell.width = geometry.cell_width - 4;
-        cell.height = geometry.cell_height - 4;
-        cell.label = core_label(j, grid.core_value[j]);
-        cell.label_x = cell.x + 5;
-        cell.label_baseline = cell.y + label_ascent + 4;
-        cell.box_x = cell.x + 4;
-        cell.box_y = cell.y + geometry.label_size + 10;
-        cell.box_width = std::max(geometry.cell_width - 12, 10);
-        cell.box_height = std::max(geometry.cell_height - 18 - geometry.label_size, 6);
-        cell.centre_y = cell.box_y + cell.box_height / 2;
-        cell.sparkline = sparkline_points(grid.core_history[j], grid.history_length, cell.box_x,
-                                          cell.box_y, cell.box_width, cell.box_height);
-        cell.level = level_color(grid.core_value[j]);
-        scene.cells.push_back(std::move(cell));
-    }
-    return scene;
 }

@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "kit/rgb.hpp"
@@ -35,50 +34,5 @@ struct XCoreGrid : WidgetHead {
     void draw();
 };
 
-// Green below 50, amber below 80, red from 80.
-Rgb level_color(double value);
-
-struct GridShape {
-    int columns = 1;
-    int rows = 1;
-
-    friend bool operator==(const GridShape&, const GridShape&) = default;
-};
-
-// Near-square, never more than twice as many columns as rows, as few empty
-// cells as that allows. Filled row by row.
-GridShape grid_shape(int cells);
-
-// The sizes a draw works with; the fonts are chosen from them.
-struct CoreGridGeometry {
-    int title_size = 0;
-    int header_height = 0;
-    GridShape shape;
-    int cell_width = 0;
-    int cell_height = 0;
-    int label_size = 0;
-};
-
-CoreGridGeometry core_grid_geometry(const XCoreGrid& grid);
-
-// One core's cell, ready to be drawn.
-struct CoreCell {
-    int x = 0, y = 0, width = 0, height = 0;  // outline
-    std::string label;
-    int label_x = 0, label_baseline = 0;
-    int box_x = 0, box_y = 0, box_width = 0, box_height = 0;  // sparkline box
-    int centre_y = 0;
-    std::vector<XPoint> sparkline;  // empty below two samples
-    Rgb level;
-};
-
-struct CoreGridScene {
-    int title_x = 0, title_baseline = 0;
-    std::vector<CoreCell> cells;
-};
-
-// Everything a draw puts on the screen, given the ascents of the title and
-// label fonts (11 for a missing font). The histories must already match
-// core_count.
-CoreGridScene core_grid_scene(const XCoreGrid& grid, const CoreGridGeometry& geometry,
-                              int title_ascent, int label_ascent);
+// Set-up over the place's connection and rectangle, through the constructor.
+XCoreGrid make_core_grid(const WidgetHead& place);

@@ -5,8 +5,10 @@
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
 #include "widgets/core_grid.hpp"
-#include "widgets/drawing.hpp"
+#include "widgets/core_grid_layout.hpp"
 #include "widgets/widget_frame.hpp"
+#include "widgets/widget_lines.hpp"
+#include "widgets/widget_text.hpp"
 
 namespace {
 
@@ -31,15 +33,15 @@ void XCoreGrid::draw() {
     paint_widget_panel(*this, style, widget_fill(current_theme, bg_rgb, use_bg_rgb));
 
     set_core_count(core_count);  // honours a count written straight into the record
-    CoreGridGeometry geometry = core_grid_geometry(*this);
-    XFontStruct* title_font = widget_font(display, style, geometry.title_size, true);
-    XFontStruct* label_font = widget_font(display, style, geometry.label_size, true);
-    CoreGridScene scene = core_grid_scene(*this, geometry, text_metrics(title_font).ascent,
-                                          text_metrics(label_font).ascent);
+    CoreGridGeometry sizes = core_grid_geometry(*this);
+    XFontStruct* title_font = widget_font(display, style, sizes.title_size, true);
+    XFontStruct* label_font = widget_font(display, style, sizes.label_size, true);
+    CoreGridLayout layout =
+        core_grid_layout(*this, text_metrics(title_font), text_metrics(label_font));
 
     Rgb text_rgb = widget_text_rgb(style);
-    draw_text(*this, title_font, text_rgb, scene.title_x, scene.title_baseline, title);
-    for (const CoreCell& cell : scene.cells) draw_cell(*this, cell, label_font);
+    draw_text(*this, title_font, text_rgb, layout.title_x, layout.title_baseline, title);
+    for (const CoreCell& cell : layout.cells) draw_cell(*this, cell, label_font);
 
     finish_widget_frame(*this, style);
 }

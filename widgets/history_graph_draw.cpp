@@ -2,9 +2,11 @@
 
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
-#include "widgets/drawing.hpp"
 #include "widgets/history_graph.hpp"
+#include "widgets/history_graph_layout.hpp"
 #include "widgets/widget_frame.hpp"
+#include "widgets/widget_lines.hpp"
+#include "widgets/widget_text.hpp"
 
 namespace {
 
@@ -24,28 +26,25 @@ void XHistoryGraph::draw() {
     Style style = widget_style(*this);
     paint_widget_panel(*this, style, widget_fill(current_theme, bg_rgb, use_bg_rgb));
 
-    HistoryFonts fonts;
-    fonts.sizes = history_font_sizes(*this);
-    XFontStruct* title_font = widget_font(display, style, fonts.sizes.title, true);
-    XFontStruct* legend_font = widget_font(display, style, fonts.sizes.legend, false);
-    XFontStruct* axis_font = widget_font(display, style, fonts.sizes.axis, false);
-    fonts.title = text_metrics(title_font);
-    fonts.legend = text_metrics(legend_font);
-    fonts.axis = text_metrics(axis_font);
-    HistoryGraphScene scene = history_graph_scene(*this, fonts);
+    const HistoryGraphGeometry sizes = history_graph_geometry(*this);
+    XFontStruct* title_font = widget_font(display, style, sizes.title_size, true);
+    XFontStruct* legend_font = widget_font(display, style, sizes.legend_size, false);
+    XFontStruct* axis_font = widget_font(display, style, sizes.axis_size, false);
+    HistoryGraphLayout layout = history_graph_layout(
+        *this, text_metrics(title_font), text_metrics(legend_font), text_metrics(axis_font));
     Rgb text_rgb = widget_text_rgb(style);
 
-    draw_placed(*this, title_font, text_rgb, scene.title);
-    int plot_right = scene.plot_left + scene.plot_width;
-    for (int y : scene.grid_y)
-        draw_horizontal_line(*this, grid_rgb, scene.plot_left, plot_right, y);
-    for (const PlacedText& label : scene.tick_labels) {
+    draw_placed(*this, title_font, text_rgb, layout.title);
+    int plot_right = layout.plot_left + layout.plot_width;
+    for (int y : layout.grid_y)
+        draw_horizontal_line(*this, grid_rgb, layout.plot_left, plot_right, y);
+    for (const PlacedText& label : layout.tick_labels) {
         draw_placed(*this, legend_font, secondary_text_rgb, label);
     }
-    draw_placed(*this, axis_font, secondary_text_rgb, scene.span_label);
-    draw_placed(*this, axis_font, secondary_text_rgb, scene.now_label);
-    for (const Polyline& line : scene.lines) draw_widget_polyline(*this, line.color, line.points);
-    for (const PlacedLegendLine& entry : scene.legend) {
+    draw_placed(*this, axis_font, secondary_text_rgb, layout.span_label);
+    draw_placed(*this, axis_font, secondary_text_rgb, layout.now_label);
+    for (const Polyline& line : layout.lines) draw_widget_polyline(*this, line.color, line.points);
+    for (const PlacedLegendLine& entry : layout.legend) {
         if (entry.line.swatch) {
             XSetForeground(display, gc, widget_pixel(*this, entry.line.color));
             XFillRectangle(display, window, gc, entry.swatch_x, entry.swatch_y, 18, 4);
@@ -54,9 +53,9 @@ void XHistoryGraph::draw() {
                     PlacedText{entry.line.text, entry.text_x, entry.baseline});
     }
     XSetForeground(display, gc, widget_pixel(*this, muted_rgb));
-    XDrawRectangle(display, window, gc, scene.plot_left, scene.plot_top,
-                   static_cast<unsigned>(scene.plot_width),
-                   static_cast<unsigned>(scene.plot_height));
+    XDrawRectangle(display, window, gc, layout.plot_left, layout.plot_top,
+                   static_cast<unsigned>(layout.plot_width),
+                   static_cast<unsigned>(layout.plot_height));
 
     finish_widget_frame(*this, style);
 }

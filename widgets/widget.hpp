@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "kit/rgb.hpp"
+
+struct Style;
 struct StyleRegistry;
 
 // The fields every widget record begins with. The rectangle is left, top,
@@ -26,6 +29,18 @@ struct WidgetHead {
     bool visible = true;
 };
 
+// A widget's rectangle: left, top, right and bottom.
+struct WidgetRect {
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t x2 = 0;
+    int32_t y2 = 0;
+};
+
+// A widget's head at its rectangle, sharing the registry's connection,
+// window, GC and styles.
+WidgetHead widget_place(StyleRegistry& styles, const WidgetRect& rect);
+
 // The head at `place` with its class name and title, shown, and drawing
 // with the registry's default style.
 inline WidgetHead named_head(WidgetHead place, std::string kind, std::string title) {
@@ -35,3 +50,19 @@ inline WidgetHead named_head(WidgetHead place, std::string kind, std::string tit
     place.visible = true;
     return place;
 }
+
+// The widget's style from its registry, or the blank style without one.
+Style widget_style(const WidgetHead& head);
+
+// The pixel of a colour, allocated on the style registry's display and screen.
+unsigned long widget_pixel(const WidgetHead& head, Rgb rgb);
+
+// A rectangle to fill: left, top, width and height.
+struct FillRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const FillRect&, const FillRect&) = default;
+};

@@ -2,7 +2,6 @@
 
 #include "kit/panels.hpp"
 #include "kit/styles.hpp"
-#include "widgets/drawing.hpp"
 #include "widgets/widget_frame.hpp"
 
 void paint_widget_panel(const WidgetHead& head, const Style& style, Rgb fill) {
@@ -21,19 +20,4 @@ void finish_widget_frame(const WidgetHead& head, const Style& style) {
                        static_cast<unsigned>(std::max(head.y2 - head.y1, 0)));
     }
     XFlush(head.display);
-}
-
-void set_line_width(const WidgetHead& head, int width) {
-    XGCValues values;
-    values.line_width = width;
-    XChangeGC(head.display, head.gc, GCLineWidth, &values);
-}
-
-void draw_widget_polyline(const WidgetHead& head, Rgb color, const std::vector<XPoint>& points) {
-    if (points.empty()) return;
-    XSetForeground(head.display, head.gc, widget_pixel(head, color));
-    set_line_width(head, 2);
-    XDrawLines(head.display, head.window, head.gc, const_cast<XPoint*>(points.data()),
-               static_cast<int>(points.size()), CoordModeOrigin);
-    set_line_width(head, 1);
 }

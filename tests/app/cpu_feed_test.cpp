@@ -2,17 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "app/cpu_feed.hpp"
+#include "tests/support/placed_widgets.hpp"
+#include "widgets/history_graph_layout.hpp"
 
 namespace {
 
 XCoreGrid dashboard_grid(int cores) {
-    XCoreGrid grid(nullptr, 0, 0, nullptr, nullptr, 16, 116, 640, 300);
+    XCoreGrid grid = placed_core_grid();
     grid.set_core_count(core_grid_size(cores));
     return grid;
 }
 
 XHistoryGraph dashboard_graph() {
-    XHistoryGraph graph(nullptr, 0, 0, nullptr, nullptr, 16, 432, 992, 320);
+    XHistoryGraph graph = placed_history_graph();
     show_total_cpu(graph);
     return graph;
 }
@@ -43,6 +45,25 @@ TEST(CpuFeed, TheGraphShowsOnlyTheTotalOnAFixedScale) {
     VerticalScale scale = vertical_scale(graph);
     EXPECT_EQ(scale.bottom, 0.0);
     EXPECT_EQ(scale.top, 100.0);
+}
+
+TEST(CpuFeed, TheSetUpShowsTheTotalAt63UntilTheFirstSample) {
+    XUsageBar bar = make_usage_bar(head_at(dashboard_layout.usage_bar));
+    XCoreGrid grid = placed_core_grid();
+    XArcGauge gauge = make_arc_gauge(head_at(dashboard_layout.arc_gauge));
+    XHistoryGraph graph = placed_history_graph();
+    set_up_cpu_widgets(bar, grid, gauge, graph, 3);
+    EXPECT_EQ(bar.title, "Total CPU");
+    EXPECT_EQ(bar.value, 63.0);
+    EXPECT_EQ(gauge.title, "CPU");
+    EXPECT_EQ(gauge.value, 63.0);
+    EXPECT_EQ(grid.core_count, 3);
+    EXPECT_EQ(grid.core_history.size(), 3u);
+    EXPECT_EQ(graph.title, "Total CPU history");
+    ASSERT_EQ(graph.series.size(), 1u);
+
+    set_up_cpu_widgets(bar, grid, gauge, graph, 0);
+    EXPECT_EQ(grid.core_count, 8);
 }
 
 TEST(CpuFeed, ThePrimingSampleFillsEveryHistory) {

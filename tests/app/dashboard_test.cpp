@@ -21,12 +21,14 @@
 #include "app/cpu_feed.hpp"
 #include "kit/fonts.hpp"
 #include "kit/theme_colors.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
-#include "widgets/core_grid.hpp"
-#include "widgets/history_graph.hpp"
+#include "widgets/core_grid_layout.hpp"
+#include "widgets/dashboard_layout.hpp"
+#include "widgets/history_graph_layout.hpp"
 
 using namespace std::chrono_literals;
 
@@ -37,16 +39,10 @@ const Rgb red{210, 40, 30};
 const Rgb green{0, 170, 70};
 const Rgb frame{60, 60, 60};  // the "default" style's outline without a theme
 
-struct Rect {
-    int x1, y1, x2, y2;
-};
-
 // The five widgets' rectangles: badge, bar, grid, gauge, graph.
-const Rect widget_rects[5] = {{16, 16, 336, 100},
-                              {352, 16, 1008, 100},
-                              {16, 116, 656, 416},
-                              {672, 116, 1008, 416},
-                              {16, 432, 1008, 752}};
+const WidgetRect widget_rects[5] = {dashboard_layout.load_badge, dashboard_layout.usage_bar,
+                                    dashboard_layout.core_grid, dashboard_layout.arc_gauge,
+                                    dashboard_layout.history_graph};
 
 // A child that keeps one processor busy until it is killed.
 class BusyCore {
@@ -117,10 +113,10 @@ class CompleteDashboard : public testing::Test {
                              {"PANELKIT_NO_CACHE", std::nullopt}});
         window_ = wait_for_window(display_, "CPU Dashboard - monitor");
         ASSERT_NE(window_, 0u) << "the dashboard window did not appear";
-        grid_ = XCoreGrid(nullptr, 0, 0, nullptr, nullptr, 16, 116, 640, 300);
+        grid_ = placed_core_grid();
         grid_.set_core_count(core_grid_size(sysconf(_SC_NPROCESSORS_ONLN)));
-        scene_ = core_grid_scene(grid_, core_grid_geometry(grid_), 11, 11);
-        graph_scene_ = dashboard_graph_scene();
+        grid_layout_ = core_grid_layout(grid_, TextMetrics{}, TextMetrics{});
+        graph_layout_ = dashboard_graph_layout();
         muted_ = muted;
         ASSERT_NE(capture(), nullptr) << "no finished frame appeared";
     }
@@ -129,7 +125,7 @@ class CompleteDashboard : public testing::Test {
     // cleared window, so a read-back may catch one half drawn; the plot's
     // outline, the last thing the last widget draws, marks a finished one.
     std::unique_ptr<WindowImage> capture() {
-        const HistoryGraphScene& plot = graph_scene_;
+        const HistoryGraphLayout& plot = graph_layout_;
         std::unique_ptr<WindowImage> image;
         bool finished = wait_until(5s, [&] {
             image = std::make_unique<WindowImage>(display_, window_, 1024, 768);
@@ -149,27 +145,26 @@ class CompleteDashboard : public testing::Test {
     }
 
     // The graph laid out with the fonts the dashboard gets from the same server.
-    HistoryGraphScene dashboard_graph_scene() {
-        XHistoryGraph graph(nullptr, 0, 0, nullptr, nullptr, 16, 432, 992, 320);
+    HistoryGraphLayout dashboard_graph_layout() {
+        XHistoryGraph graph = placed_history_graph();
         show_total_cpu(graph);
         graph.append_sample(0.0);
-        HistoryFonts fonts;
-        fonts.sizes = history_font_sizes(graph);
-        fonts.title = text_metrics(fixed_font(display_, fonts.sizes.title, true));
-        fonts.legend = text_metrics(fixed_font(display_, fonts.sizes.legend, false));
-        fonts.axis = text_metrics(fixed_font(display_, fonts.sizes.axis, false));
-        return history_graph_scene(graph, fonts);
+        HistoryGraphGeometry sizes = history_graph_geometry(graph);
+        return history_graph_layout(graph,
+                                    text_metrics(fixed_font(display_, sizes.title_size, true)),
+                                    text_metrics(fixed_font(display_, sizes.legend_size, false)),
+                                    text_metrics(fixed_font(display_, sizes.axis_size, false)));
     }
 
     // Every cell outlined, every graph line where the layout puts it.
     void expect_grid_and_graph_colours(const WindowImage& image, Rgb muted, Rgb border) {
-        for (size_t core = 0; core < scene_.cells.size(); ++core) {
-            const CoreCell& cell = scene_.cells[core];
+        for (size_t core = 0; core < grid_layout_.cells.size(); ++core) {
+            const CoreCell& cell = grid_layout_.cells[core];
             EXPECT_EQ(image.at(cell.x, cell.y + cell.height / 2), muted) << "cell " << core;
             EXPECT_EQ(image.at(cell.x + cell.width, cell.y + cell.height / 2), muted)
                 << "cell " << core;
         }
-        const HistoryGraphScene& plot = graph_scene_;
+        const HistoryGraphLayout& plot = graph_layout_;
         EXPECT_EQ(image.at(plot.plot_left, plot.plot_top + 20), muted) << "plot outline";
         EXPECT_EQ(image.at(plot.plot_left + plot.plot_width, plot.plot_top + 20), muted);
         EXPECT_EQ(image.at(plot.plot_left + 40, plot.plot_top), muted);
@@ -186,7 +181,7 @@ class CompleteDashboard : public testing::Test {
 
     // The topmost row of the series line in a column of the plot.
     int line_top(const WindowImage& image, int x) {
-        const HistoryGraphScene& plot = graph_scene_;
+        const HistoryGraphLayout& plot = graph_layout_;
         for (int y = plot.plot_top - 2; y <= plot.plot_top + plot.plot_height + 2; ++y) {
             if (image.at(x, y) == green) return y;
         }
@@ -197,9 +192,9 @@ class CompleteDashboard : public testing::Test {
     Display* display_ = nullptr;
     std::unique_ptr<DashboardProcess> process_;
     Window window_ = 0;
-    XCoreGrid grid_{nullptr, 0, 0, nullptr, nullptr, 16, 116, 640, 300};
-    CoreGridScene scene_;
-    HistoryGraphScene graph_scene_;
+    XCoreGrid grid_ = placed_core_grid();
+    CoreGridLayout grid_layout_;
+    HistoryGraphLayout graph_layout_;
     Rgb muted_;
 };
 
@@ -208,7 +203,7 @@ class CompleteDashboard : public testing::Test {
 TEST_F(CompleteDashboard, TheDefaultLookShowsEveryWidgetInItsPlace) {
     start({}, Rgb{150, 150, 150});
     auto image = capture();
-    for (const Rect& r : widget_rects) {
+    for (const WidgetRect& r : widget_rects) {
         SCOPED_TRACE("widget at " + std::to_string(r.x1) + ", " + std::to_string(r.y1));
         int middle_x = (r.x1 + r.x2) / 2;
         int middle_y = (r.y1 + r.y2) / 2;
@@ -238,7 +233,7 @@ TEST_F(CompleteDashboard, ThemesColourTheGridAndTheGraphOnCards) {
         Rgb background = to_rgb(theme->background);
         EXPECT_EQ(image->at(8, 8), background);
         EXPECT_EQ(image->at(1016, 760), background);
-        for (const Rect& r : widget_rects) {
+        for (const WidgetRect& r : widget_rects) {
             SCOPED_TRACE("widget at " + std::to_string(r.x1) + ", " + std::to_string(r.y1));
             // A card: its rounded corner leaves the square corner uncovered
             // and unoutlined, while its body is painted.
@@ -257,8 +252,8 @@ TEST_F(CompleteDashboard, ABusyCoreTurnsRedAndTheHistoryScrolls) {
     ASSERT_GE(core.cpu, 0);
     start({}, Rgb{150, 150, 150});
     ASSERT_GE(core.cell, 0);
-    ASSERT_LT(core.cell, int(scene_.cells.size()));
-    const CoreCell& cell = scene_.cells[core.cell];
+    ASSERT_LT(core.cell, int(grid_layout_.cells.size()));
+    const CoreCell& cell = grid_layout_.cells[core.cell];
     auto label_is_red = [&](const WindowImage& image) {
         return image.count(red, cell.label_x, cell.y + 1,
                            cell.box_x + cell.box_width - cell.label_x,
@@ -279,8 +274,8 @@ TEST_F(CompleteDashboard, ABusyCoreTurnsRedAndTheHistoryScrolls) {
 
     // One busy core of n lifts the mean to at least 80 / n percent: the
     // newest part of the line rises, and the rise travels left tick by tick.
-    const HistoryGraphScene& plot = graph_scene_;
-    int n = int(scene_.cells.size());
+    const HistoryGraphLayout& plot = graph_layout_;
+    int n = int(grid_layout_.cells.size());
     int lift = int(0.8 / n * plot.plot_height) - 2;
     if (lift < 4) GTEST_SKIP() << "one core of " << n << " barely moves the history line";
     int plot_bottom = plot.plot_top + plot.plot_height;

@@ -4,20 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "kit/theme_colors.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/scoped_theme.hpp"
-#include "widgets/arc_gauge.hpp"
+#include "widgets/arc_gauge_layout.hpp"
 
 namespace {
-
-XArcGauge placed_gauge(double value = 63) {
-    XArcGauge gauge;
-    gauge.x1 = 672;
-    gauge.y1 = 116;
-    gauge.x2 = 1008;
-    gauge.y2 = 416;
-    gauge.value = value;
-    return gauge;
-}
 
 TEST(ArcGaugeSetup, NamesThresholdsAndColours) {
     {
@@ -135,10 +126,8 @@ TEST(ArcGaugeBands, FollowTheGaugesOwnThresholds) {
 
 TEST(ArcGaugeLayout, TextsAroundTheArcWithFallbackMetrics) {
     const XArcGauge gauge = placed_gauge(63);
-    const ArcGaugeGeometry geometry = arc_gauge_geometry(gauge);
     const TextMetrics fallback;
-    const ArcGaugeLayout layout =
-        layout_arc_gauge(gauge, geometry, fallback, fallback, fallback, fallback);
+    const ArcGaugeLayout layout = arc_gauge_layout(gauge, fallback, fallback, fallback, fallback);
     EXPECT_EQ(layout.title_x, 680);
     EXPECT_EQ(layout.title_baseline, 131);  // 116 + 11 + 4
     EXPECT_EQ(layout.zero_x, 688);
@@ -147,18 +136,22 @@ TEST(ArcGaugeLayout, TextsAroundTheArcWithFallbackMetrics) {
     EXPECT_EQ(layout.percent_x, 840 - 12);
     EXPECT_EQ(layout.caption_x, 840 - 16);
     EXPECT_EQ(layout.caption_baseline, 241 + 11 + 10);
+    // At 63 only the green band, and a green percentage, on the set-up circle.
+    EXPECT_EQ(layout.geometry.radius, 148);
+    ASSERT_EQ(layout.bands.size(), 1u);
+    EXPECT_EQ(layout.bands[0].rgb, (Rgb{0, 170, 70}));
+    EXPECT_EQ(layout.value_rgb, (Rgb{0, 170, 70}));
 }
 
 TEST(ArcGaugeLayout, UsesTheFontsItIsGiven) {
     XArcGauge gauge = placed_gauge(7.5);
     gauge.caption = "busy";
-    const ArcGaugeGeometry geometry = arc_gauge_geometry(gauge);
     auto per_char = [](int pixels) {
         return [pixels](std::string_view text) { return pixels * int(text.size()); };
     };
-    const ArcGaugeLayout layout = layout_arc_gauge(
-        gauge, geometry, TextMetrics{9, 2, per_char(5)}, TextMetrics{30, 7, per_char(19)},
-        TextMetrics{10, 3, per_char(7)}, TextMetrics{13, 3, per_char(9)});
+    const ArcGaugeLayout layout =
+        arc_gauge_layout(gauge, TextMetrics{9, 2, per_char(5)}, TextMetrics{30, 7, per_char(19)},
+                         TextMetrics{10, 3, per_char(7)}, TextMetrics{13, 3, per_char(9)});
     EXPECT_EQ(layout.title_baseline, 116 + 9 + 4);
     EXPECT_EQ(layout.hundred_x, 840 + 148 + 4 - 21);
     EXPECT_EQ(layout.percent, "8%");  // "%.0f" rounds 7.5 to even

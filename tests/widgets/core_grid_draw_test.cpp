@@ -1,10 +1,11 @@
 // The core grid drawn into a window on a real server and read back.
 
-#include "tests/widgets/widget_window.hpp"
+#include "tests/support/widget_window.hpp"
 
 #include "kit/fonts.hpp"
 #include "kit/panels.hpp"
-#include "widgets/core_grid.hpp"
+#include "widgets/core_grid_layout.hpp"
+#include "widgets/dashboard_layout.hpp"
 
 namespace {
 
@@ -15,17 +16,15 @@ const Rgb white{255, 255, 255};
 
 class CoreGridDrawing : public WidgetWindow {
   protected:
-    XCoreGrid make_grid() {
-        return XCoreGrid(display_, screen_, window_, gc_, styles_.get(), 16, 116, 640, 300);
-    }
+    XCoreGrid make_grid() { return make_core_grid(place(dashboard_layout.core_grid)); }
 
-    CoreGridScene scene_of(const XCoreGrid& grid) {
+    CoreGridLayout layout_of(const XCoreGrid& grid) {
         CoreGridGeometry geometry = core_grid_geometry(grid);
         const Style& style = styles_->styles[styles_->default_index];
         XFontStruct* title = fixed_font(display_, geometry.title_size, true);
         XFontStruct* label = fixed_font(display_, geometry.label_size, true);
-        return core_grid_scene(grid, geometry, (title ? title : style.font)->ascent,
-                               (label ? label : style.font)->ascent);
+        return core_grid_layout(grid, text_metrics(title ? title : style.font),
+                                text_metrics(label ? label : style.font));
     }
 
     // The height at which a core's sparkline draws a value.
@@ -44,7 +43,7 @@ TEST_F(CoreGridDrawing, CellsLabelsAndSparklinesInTheirColours) {
     for (int k = 0; k < 60; ++k) grid.push_samples({10.0, 60.0, 90.0, k < 30 ? 0.0 : 100.0});
     grid.draw();
     auto image = capture();
-    CoreGridScene scene = scene_of(grid);
+    CoreGridLayout layout = layout_of(grid);
     const Style& style = styles_->styles[styles_->default_index];
 
     // Plain panel in the widget's own colour, outlined in the style's frame colour.
@@ -53,12 +52,12 @@ TEST_F(CoreGridDrawing, CellsLabelsAndSparklinesInTheirColours) {
     EXPECT_EQ(image->at(grid.x2, grid.y1 + 150), style.frame_rgb);
     EXPECT_EQ(image->at(grid.x1 + 300, grid.y2), style.frame_rgb);
     EXPECT_EQ(image->at(grid.x2 + 1, grid.y1 + 150), white);
-    EXPECT_GT(image->count(style.text_rgb, scene.title_x, grid.y1, 80, 19), 0) << "no title";
+    EXPECT_GT(image->count(style.text_rgb, layout.title_x, grid.y1, 80, 19), 0) << "no title";
 
     const Rgb levels[4] = {green, amber, red, red};
     const double latest[4] = {10.0, 60.0, 90.0, 100.0};
     for (int core = 0; core < 4; ++core) {
-        const CoreCell& cell = scene.cells[core];
+        const CoreCell& cell = layout.cells[core];
         SCOPED_TRACE("core " + std::to_string(core));
         EXPECT_EQ(image->at(cell.x, cell.y + 60), grid.muted_rgb);
         EXPECT_EQ(image->at(cell.x + cell.width, cell.y + 60), grid.muted_rgb);
@@ -70,10 +69,10 @@ TEST_F(CoreGridDrawing, CellsLabelsAndSparklinesInTheirColours) {
                   levels[core]);
     }
     // The centre line shows where no sparkline crosses it.
-    const CoreCell& quiet = scene.cells[0];
+    const CoreCell& quiet = layout.cells[0];
     EXPECT_EQ(image->at(quiet.box_x + 20, quiet.centre_y), grid.grid_rgb);
     // The whole line takes the colour of the latest value, its idle half too.
-    const CoreCell& jump = scene.cells[3];
+    const CoreCell& jump = layout.cells[3];
     EXPECT_EQ(image->at(jump.box_x + 20, height_of(jump, 0.0)), red);
 
     XGCValues left = gc_values(display_, gc_);
@@ -87,8 +86,8 @@ TEST_F(CoreGridDrawing, ASingleSampleShowsLabelAndCentreLineOnly) {
     grid.push_samples({30.0, 30.0});
     grid.draw();
     auto image = capture();
-    CoreGridScene scene = scene_of(grid);
-    const CoreCell& cell = scene.cells[0];
+    CoreGridLayout layout = layout_of(grid);
+    const CoreCell& cell = layout.cells[0];
     EXPECT_GT(image->count(green, cell.label_x, cell.y + 1, 90, cell.box_y - cell.y - 2), 10);
     EXPECT_EQ(image->count(green, cell.box_x, cell.box_y, cell.box_width, cell.box_height + 2), 0);
     EXPECT_EQ(image->at(cell.box_x + cell.box_width / 2, cell.centre_y), grid.grid_rgb);
@@ -109,9 +108,9 @@ TEST_F(CoreGridDrawing, ACountChangedBehindItsBackIsRepairedBeforeDrawing) {
     EXPECT_EQ(grid.core_history.size(), 3u);
     EXPECT_EQ(grid.core_value.size(), 3u);
     auto image = capture();
-    CoreGridScene scene = scene_of(grid);
-    ASSERT_EQ(scene.cells.size(), 3u);
-    EXPECT_EQ(image->at(scene.cells[2].x, scene.cells[2].y + 10), grid.muted_rgb);
+    CoreGridLayout layout = layout_of(grid);
+    ASSERT_EQ(layout.cells.size(), 3u);
+    EXPECT_EQ(image->at(layout.cells[2].x, layout.cells[2].y + 10), grid.muted_rgb);
 }
 
 TEST_F(CoreGridDrawing, AThemedGridTakesTheThemeColoursOnACard) {
@@ -123,16 +122,16 @@ TEST_F(CoreGridDrawing, AThemedGridTakesTheThemeColoursOnACard) {
     for (int k = 0; k < 60; ++k) grid.push_samples({10.0, 95.0});
     grid.draw();
     auto image = capture();
-    CoreGridScene scene = scene_of(grid);
+    CoreGridLayout layout = layout_of(grid);
     const Style& style = styles_->styles[styles_->default_index];
 
     EXPECT_FALSE(panel_was_card) << "the card's flag is left set";
     // A card has rounded corners of its own: no square outline over them.
     EXPECT_NE(image->at(grid.x1, grid.y1), style.frame_rgb);
     EXPECT_NE(image->at(grid.x2, grid.y2), style.frame_rgb);
-    const CoreCell& cell = scene.cells[1];
+    const CoreCell& cell = layout.cells[1];
     EXPECT_EQ(image->at(cell.x, cell.y + 60), grid.muted_rgb);
-    EXPECT_EQ(image->at(scene.cells[0].box_x + 20, scene.cells[0].centre_y), grid.grid_rgb);
+    EXPECT_EQ(image->at(layout.cells[0].box_x + 20, layout.cells[0].centre_y), grid.grid_rgb);
     EXPECT_EQ(image->at(cell.box_x + 40, height_of(cell, 95.0)), red);
-    EXPECT_GT(image->count(to_rgb(current_theme->text), scene.title_x, grid.y1, 80, 19), 0);
+    EXPECT_GT(image->count(to_rgb(current_theme->text), layout.title_x, grid.y1, 80, 19), 0);
 }

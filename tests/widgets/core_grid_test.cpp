@@ -5,13 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "widgets/core_grid.hpp"
+#include "tests/support/placed_widgets.hpp"
+#include "widgets/core_grid_layout.hpp"
 
 namespace {
-
-XCoreGrid dashboard_grid() {
-    return XCoreGrid(nullptr, 0, 0, nullptr, nullptr, 16, 116, 640, 300);
-}
 
 const Rgb green{0, 170, 70};
 const Rgb amber{200, 170, 0};
@@ -20,7 +17,7 @@ const Rgb red{210, 40, 30};
 }  // namespace
 
 TEST(CoreGridRecord, ConstructionSetsTheHeadAndDefaults) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     EXPECT_EQ(grid.kind, "XCoreGrid");
     EXPECT_EQ(grid.title, "CPU cores");
     EXPECT_EQ(grid.style_name, "");
@@ -39,7 +36,7 @@ TEST(CoreGridRecord, ConstructionSetsTheHeadAndDefaults) {
 }
 
 TEST(CoreGridRecord, StartsWithTheSameSyntheticWavesOnEveryRun) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     ASSERT_EQ(grid.core_history.size(), 8u);
     ASSERT_EQ(grid.core_value.size(), 8u);
     // The first sample of each core, drawn one core after another from the seed.
@@ -73,7 +70,7 @@ TEST(CoreGridSamples, ArePinnedToZeroToHundred) {
                           {100.0, 100.0}, {0.0, 0.0},  {inf, 100.0}, {-inf, 0.0},
                           {99.99, 99.99}, {-0.0, 0.0}};
     for (const Case& c : cases) {
-        XCoreGrid grid = dashboard_grid();
+        XCoreGrid grid = placed_core_grid();
         grid.push_samples({c.pushed});
         EXPECT_EQ(grid.core_value[0], c.stored) << "pushed " << c.pushed;
         EXPECT_EQ(std::signbit(grid.core_value[0]), std::signbit(c.stored))
@@ -84,7 +81,7 @@ TEST(CoreGridSamples, ArePinnedToZeroToHundred) {
 }
 
 TEST(CoreGridSamples, ExtraSamplesAreIgnoredAndMissingOnesLeaveTheirCores) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     grid.set_core_count(4);
     grid.push_samples({1, 2, 3, 4, 5, 6});
     EXPECT_EQ(grid.core_value, (std::vector<double>{1, 2, 3, 4}));
@@ -98,7 +95,7 @@ TEST(CoreGridSamples, ExtraSamplesAreIgnoredAndMissingOnesLeaveTheirCores) {
 }
 
 TEST(CoreGridSamples, EachHistoryKeepsTheNewestHistoryLength) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     grid.set_core_count(2);
     for (int k = 0; k < 61; ++k) grid.push_samples({double(k), 100.0 - k});
     ASSERT_EQ(grid.core_history[0].size(), 60u);
@@ -113,7 +110,7 @@ TEST(CoreGridSamples, EachHistoryKeepsTheNewestHistoryLength) {
 }
 
 TEST(CoreGridSamples, PushingAfterTheCountChangedReshapesFirst) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     grid.core_count = 3;  // set directly, lists still hold 8 cores
     grid.push_samples({5, 6, 7, 8});
     ASSERT_EQ(grid.core_history.size(), 3u);
@@ -122,7 +119,7 @@ TEST(CoreGridSamples, PushingAfterTheCountChangedReshapesFirst) {
 }
 
 TEST(CoreGridCount, TheSameCountKeepsTheDataAnotherDropsIt) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     std::vector<std::vector<double>> before = grid.core_history;
     grid.set_core_count(8);
     EXPECT_EQ(grid.core_history, before);
@@ -131,9 +128,9 @@ TEST(CoreGridCount, TheSameCountKeepsTheDataAnotherDropsIt) {
     ASSERT_EQ(grid.core_history.size(), 4u);
     for (const std::vector<double>& history : grid.core_history) EXPECT_TRUE(history.empty());
     EXPECT_EQ(grid.core_value, (std::vector<double>(4, 0.0)));
-    CoreGridScene scene = core_grid_scene(grid, core_grid_geometry(grid), 11, 11);
-    ASSERT_EQ(scene.cells.size(), 4u);
-    EXPECT_EQ(scene.cells[3].label, "C3  0%");
+    CoreGridLayout layout = core_grid_layout(grid, TextMetrics{}, TextMetrics{});
+    ASSERT_EQ(layout.cells.size(), 4u);
+    EXPECT_EQ(layout.cells[3].label, "C3  0%");
 
     grid.set_core_count(0);
     EXPECT_TRUE(grid.core_history.empty());
@@ -170,7 +167,7 @@ TEST(CoreGridLayout, ColumnsAndRowsForOneToSixtyFourCells) {
 }
 
 TEST(CoreGridLayout, EightCoresInTheDashboardRectangle) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     CoreGridGeometry geometry = core_grid_geometry(grid);
     EXPECT_EQ(geometry.title_size, 11);
     EXPECT_EQ(geometry.header_height, 19);
@@ -179,17 +176,19 @@ TEST(CoreGridLayout, EightCoresInTheDashboardRectangle) {
     EXPECT_EQ(geometry.cell_height, 136);
     EXPECT_EQ(geometry.label_size, 14);
 
-    CoreGridScene scene = core_grid_scene(grid, geometry, 10, 12);
-    EXPECT_EQ(scene.title_x, 24);
-    EXPECT_EQ(scene.title_baseline, 116 + 10 + 4);
-    ASSERT_EQ(scene.cells.size(), 8u);
-    for (const CoreCell& cell : scene.cells) {
+    CoreGridLayout layout =
+        core_grid_layout(grid, TextMetrics{.ascent = 10}, TextMetrics{.ascent = 12});
+    EXPECT_EQ(layout.geometry.cell_width, 158);
+    EXPECT_EQ(layout.title_x, 24);
+    EXPECT_EQ(layout.title_baseline, 116 + 10 + 4);
+    ASSERT_EQ(layout.cells.size(), 8u);
+    for (const CoreCell& cell : layout.cells) {
         EXPECT_EQ(cell.width, 154);
         EXPECT_EQ(cell.height, 132);
         EXPECT_EQ(cell.box_width, 146);
         EXPECT_EQ(cell.box_height, 104);
     }
-    const CoreCell& first = scene.cells[0];
+    const CoreCell& first = layout.cells[0];
     EXPECT_EQ(first.x, 20);
     EXPECT_EQ(first.y, 116 + 19 + 4);
     EXPECT_EQ(first.label_x, 25);
@@ -198,14 +197,14 @@ TEST(CoreGridLayout, EightCoresInTheDashboardRectangle) {
     EXPECT_EQ(first.box_y, 139 + 14 + 10);
     EXPECT_EQ(first.centre_y, 163 + 52);
     // Row by row: core 5 is in the second column of the second row.
-    EXPECT_EQ(scene.cells[5].x, 16 + 158 + 4);
-    EXPECT_EQ(scene.cells[5].y, 116 + 19 + 136 + 4);
-    EXPECT_EQ(scene.cells[3].x, 16 + 3 * 158 + 4);
-    EXPECT_EQ(scene.cells[3].y, first.y);
+    EXPECT_EQ(layout.cells[5].x, 16 + 158 + 4);
+    EXPECT_EQ(layout.cells[5].y, 116 + 19 + 136 + 4);
+    EXPECT_EQ(layout.cells[3].x, 16 + 3 * 158 + 4);
+    EXPECT_EQ(layout.cells[3].y, first.y);
 }
 
 TEST(CoreGridLayout, OneCoreFillsTheAreaAndSevenLeaveTheLastCellEmpty) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     grid.set_core_count(1);
     CoreGridGeometry one = core_grid_geometry(grid);
     EXPECT_EQ(one.shape, (GridShape{1, 1}));
@@ -216,9 +215,9 @@ TEST(CoreGridLayout, OneCoreFillsTheAreaAndSevenLeaveTheLastCellEmpty) {
     grid.set_core_count(7);
     CoreGridGeometry seven = core_grid_geometry(grid);
     EXPECT_EQ(seven.shape, (GridShape{4, 2}));
-    CoreGridScene scene = core_grid_scene(grid, seven, 11, 11);
-    ASSERT_EQ(scene.cells.size(), 7u);
-    EXPECT_EQ(scene.cells[6].x, 16 + 2 * 158 + 4);
+    CoreGridLayout layout = core_grid_layout(grid, TextMetrics{}, TextMetrics{});
+    ASSERT_EQ(layout.cells.size(), 7u);
+    EXPECT_EQ(layout.cells[6].x, 16 + 2 * 158 + 4);
 }
 
 TEST(CoreGridLayout, SmallCellsKeepMinimumBoxes) {
@@ -228,9 +227,9 @@ TEST(CoreGridLayout, SmallCellsKeepMinimumBoxes) {
     EXPECT_EQ(geometry.cell_width, 6);
     EXPECT_EQ(geometry.cell_height, 4);
     EXPECT_EQ(geometry.label_size, 11);
-    CoreGridScene scene = core_grid_scene(grid, geometry, 11, 11);
-    EXPECT_EQ(scene.cells[0].box_width, 10);
-    EXPECT_EQ(scene.cells[0].box_height, 6);
+    CoreGridLayout layout = core_grid_layout(grid, TextMetrics{}, TextMetrics{});
+    EXPECT_EQ(layout.cells[0].box_width, 10);
+    EXPECT_EQ(layout.cells[0].box_height, 6);
 }
 
 TEST(CoreGridLevels, ColourByThreshold) {
@@ -242,17 +241,17 @@ TEST(CoreGridLevels, ColourByThreshold) {
                           {79.99, amber}, {80.0, red},   {100.0, red}};
     for (const Case& c : cases) EXPECT_EQ(level_color(c.value), c.color) << c.value;
 
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     grid.set_core_count(3);
     grid.push_samples({49.9, 50.0, 80.0});
-    CoreGridScene scene = core_grid_scene(grid, core_grid_geometry(grid), 11, 11);
-    EXPECT_EQ(scene.cells[0].level, green);
-    EXPECT_EQ(scene.cells[1].level, amber);
-    EXPECT_EQ(scene.cells[2].level, red);
+    CoreGridLayout layout = core_grid_layout(grid, TextMetrics{}, TextMetrics{});
+    EXPECT_EQ(layout.cells[0].level, green);
+    EXPECT_EQ(layout.cells[1].level, amber);
+    EXPECT_EQ(layout.cells[2].level, red);
 }
 
 TEST(CoreGridCells, LabelsShowTheCoreAndItsWholePercent) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     grid.set_core_count(12);
     std::vector<double> samples(12, 0.0);
     samples[0] = 37.0;
@@ -260,20 +259,20 @@ TEST(CoreGridCells, LabelsShowTheCoreAndItsWholePercent) {
     samples[2] = 99.6;
     samples[11] = 0.4;
     grid.push_samples(samples);
-    CoreGridScene scene = core_grid_scene(grid, core_grid_geometry(grid), 11, 11);
-    EXPECT_EQ(scene.cells[0].label, "C0  37%");
-    EXPECT_EQ(scene.cells[2].label, "C2  100%");
-    EXPECT_EQ(scene.cells[11].label, "C11  0%");
+    CoreGridLayout layout = core_grid_layout(grid, TextMetrics{}, TextMetrics{});
+    EXPECT_EQ(layout.cells[0].label, "C0  37%");
+    EXPECT_EQ(layout.cells[2].label, "C2  100%");
+    EXPECT_EQ(layout.cells[11].label, "C11  0%");
 }
 
 TEST(CoreGridCells, SparklinesSpanTheBoxFromTheOldestSample) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     grid.set_core_count(3);
     for (int k = 0; k < 60; ++k) grid.push_samples({k % 2 ? 100.0 : 0.0, 50.0});
     grid.push_samples({std::nan(""), 50.0, 70.0});  // the 61st for two cores, the first for one
-    CoreGridScene scene = core_grid_scene(grid, core_grid_geometry(grid), 11, 11);
+    CoreGridLayout layout = core_grid_layout(grid, TextMetrics{}, TextMetrics{});
 
-    const CoreCell& full = scene.cells[0];
+    const CoreCell& full = layout.cells[0];
     ASSERT_EQ(full.sparkline.size(), 60u);
     int bottom = full.box_y + full.box_height;
     // Oldest first: 61 pushes dropped the first 0, so the line starts at 100.
@@ -284,33 +283,33 @@ TEST(CoreGridCells, SparklinesSpanTheBoxFromTheOldestSample) {
     EXPECT_EQ(full.sparkline.back().x, full.box_x + full.box_width);
     EXPECT_EQ(full.sparkline.back().y, full.box_y);  // the NaN, read as 100
 
-    const CoreCell& level = scene.cells[1];
+    const CoreCell& level = layout.cells[1];
     ASSERT_EQ(level.sparkline.size(), 60u);
     for (const XPoint& point : level.sparkline) {
         EXPECT_EQ(point.y, bottom - level.box_height / 2);
     }
 
     // One sample: label and centre line, but no line.
-    EXPECT_TRUE(scene.cells[2].sparkline.empty());
-    EXPECT_EQ(scene.cells[2].label, "C2  70%");
+    EXPECT_TRUE(layout.cells[2].sparkline.empty());
+    EXPECT_EQ(layout.cells[2].label, "C2  70%");
 }
 
 TEST(CoreGridCells, AShortHistoryCoversTheLeftPartOfTheBox) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     grid.set_core_count(1);
     for (int k = 0; k < 30; ++k) grid.push_samples({25.0});
-    CoreGridScene scene = core_grid_scene(grid, core_grid_geometry(grid), 11, 11);
-    const CoreCell& cell = scene.cells[0];
+    CoreGridLayout layout = core_grid_layout(grid, TextMetrics{}, TextMetrics{});
+    const CoreCell& cell = layout.cells[0];
     ASSERT_EQ(cell.sparkline.size(), 30u);
     EXPECT_EQ(cell.sparkline.back().x, cell.box_x + int(29.0 / 59 * cell.box_width));
     EXPECT_EQ(cell.sparkline.back().y, cell.box_y + cell.box_height - int(0.25 * cell.box_height));
 }
 
 TEST(CoreGridCells, AShrunkHistoryLengthStaysFinite) {
-    XCoreGrid grid = dashboard_grid();
+    XCoreGrid grid = placed_core_grid();
     grid.history_length = 1;  // the histories still hold 60 samples each
-    CoreGridScene scene = core_grid_scene(grid, core_grid_geometry(grid), 11, 11);
-    const CoreCell& cell = scene.cells[0];
+    CoreGridLayout layout = core_grid_layout(grid, TextMetrics{}, TextMetrics{});
+    const CoreCell& cell = layout.cells[0];
     ASSERT_EQ(cell.sparkline.size(), 60u);
     EXPECT_EQ(cell.sparkline[0].x, cell.box_x);
     EXPECT_EQ(cell.sparkline[1].x, cell.box_x + cell.box_width);

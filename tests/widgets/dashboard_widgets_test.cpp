@@ -16,11 +16,12 @@
 
 #include "kit/styles.hpp"
 #include "tests/support/font_path.hpp"
+#include "tests/support/pixels.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/shared_server.hpp"
 #include "tests/support/x_client.hpp"
-#include "tests/widgets/pixels.hpp"
-#include "tests/widgets/shared_server.hpp"
-#include "widgets/usage_bar.hpp"
+#include "widgets/usage_bar_layout.hpp"
 
 using namespace std::chrono_literals;
 
@@ -97,14 +98,10 @@ class RunningDashboard : public testing::Test {
 // Frames are drawn straight into the window, so a read may catch one half
 // drawn: the checks are repeated until one pass finds everything in place.
 TEST_F(RunningDashboard, WidgetsInTheirPlaces) {
-    XUsageBar bar;
-    bar.x1 = 352;
-    bar.y1 = 16;
-    bar.x2 = 1008;
-    bar.y2 = 100;
-    bar.title = "Total CPU";
-    const XFontStruct* font = widget_font(display_, Style{}, usage_bar_sizes(bar).font_size, true);
-    const FillRect track = layout_usage_bar(bar, text_metrics(font)).track;
+    const XUsageBar bar = placed_bar(0);
+    const XFontStruct* font =
+        widget_font(display_, Style{}, usage_bar_geometry(bar).font_size, true);
+    const FillRect track = usage_bar_layout(bar, text_metrics(font)).track;
     const int track_middle = track.y + track.height / 2;
 
     std::string mismatch;

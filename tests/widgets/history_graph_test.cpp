@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "widgets/history_graph.hpp"
+#include "tests/support/placed_widgets.hpp"
+#include "widgets/history_graph_layout.hpp"
 
 namespace {
 
@@ -15,21 +16,11 @@ XHistoryGraph graph_at(int x, int y, int width, int height) {
 
 // The graph as the dashboard sets it up: one "CPU" series on a fixed 0..100 scale.
 XHistoryGraph dashboard_graph() {
-    XHistoryGraph graph = graph_at(16, 432, 992, 320);
-    graph.clear_series();
-    graph.add_series("CPU", Rgb{0, 170, 70});
-    graph.auto_scale = false;
-    graph.y_min = 0.0;
-    graph.y_max = 100.0;
-    return graph;
+    return total_cpu_graph(head_at(dashboard_layout.history_graph));
 }
 
-HistoryFonts fallback_fonts(const XHistoryGraph& graph) {
-    return HistoryFonts{history_font_sizes(graph), TextMetrics{}, TextMetrics{}, TextMetrics{}};
-}
-
-HistoryGraphScene fallback_scene(const XHistoryGraph& graph) {
-    return history_graph_scene(graph, fallback_fonts(graph));
+HistoryGraphLayout fallback_layout(const XHistoryGraph& graph) {
+    return history_graph_layout(graph, TextMetrics{}, TextMetrics{}, TextMetrics{});
 }
 
 std::vector<double> repeated(double value, int count) {
@@ -39,7 +30,7 @@ std::vector<double> repeated(double value, int count) {
 }  // namespace
 
 TEST(HistoryGraphRecord, ConstructionSetsTheHeadAndDefaults) {
-    XHistoryGraph graph = graph_at(16, 432, 992, 320);
+    XHistoryGraph graph = placed_history_graph();
     EXPECT_EQ(graph.kind, "XHistoryGraph");
     EXPECT_EQ(graph.title, "History");
     EXPECT_EQ(graph.style_name, "");
@@ -237,41 +228,41 @@ TEST(HistoryGraphLegend, IsMeasuredWithTheLegendFont) {
 
 TEST(HistoryGraphLayout, TheDashboardRectangleWithoutFonts) {
     XHistoryGraph graph = dashboard_graph();
-    HistoryFontSizes sizes = history_font_sizes(graph);
-    EXPECT_EQ(sizes.title, 11);
-    EXPECT_EQ(sizes.legend, 11);
-    EXPECT_EQ(sizes.axis, 11);
+    HistoryGraphGeometry sizes = history_graph_geometry(graph);
+    EXPECT_EQ(sizes.title_size, 11);
+    EXPECT_EQ(sizes.legend_size, 11);
+    EXPECT_EQ(sizes.axis_size, 11);
 
-    HistoryGraphScene scene = fallback_scene(graph);
-    EXPECT_EQ(scene.header_height, 19);
-    EXPECT_EQ(scene.line_height, 19);
-    EXPECT_EQ(scene.label_margin, 48);  // "100.0" at 8 pixels a character, plus 8
-    EXPECT_EQ(scene.plot_left, 16 + 48);
-    EXPECT_EQ(scene.plot_top, 474);
-    EXPECT_EQ(scene.plot_height, 262);
-    EXPECT_EQ(scene.plot_left + scene.plot_width, 1000);
-    EXPECT_EQ(scene.grid_y, (std::array<int, 5>{474, 474 + 65, 474 + 131, 474 + 196, 736}));
+    HistoryGraphLayout layout = fallback_layout(graph);
+    EXPECT_EQ(layout.header_height, 19);
+    EXPECT_EQ(layout.line_height, 19);
+    EXPECT_EQ(layout.label_margin, 48);  // "100.0" at 8 pixels a character, plus 8
+    EXPECT_EQ(layout.plot_left, 16 + 48);
+    EXPECT_EQ(layout.plot_top, 474);
+    EXPECT_EQ(layout.plot_height, 262);
+    EXPECT_EQ(layout.plot_left + layout.plot_width, 1000);
+    EXPECT_EQ(layout.grid_y, (std::array<int, 5>{474, 474 + 65, 474 + 131, 474 + 196, 736}));
 
-    EXPECT_EQ(scene.title.x, 24);
-    EXPECT_EQ(scene.title.baseline, 432 + 11 + 4);
+    EXPECT_EQ(layout.title.x, 24);
+    EXPECT_EQ(layout.title.baseline, 432 + 11 + 4);
     const char* labels[] = {"100.0", "75.0", "50.0", "25.0", "0.0"};
     const int baselines[] = {474 + 11, 539 + 5, 605 + 5, 670 + 5, 736 - 2};
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(scene.tick_labels[k].text, labels[k]);
-        EXPECT_EQ(scene.tick_labels[k].baseline, baselines[k]) << k;
+        EXPECT_EQ(layout.tick_labels[k].text, labels[k]);
+        EXPECT_EQ(layout.tick_labels[k].baseline, baselines[k]) << k;
         // Right-aligned 4 pixels left of the plot.
-        int width = 8 * int(scene.tick_labels[k].text.size());
-        EXPECT_EQ(scene.tick_labels[k].x + width, scene.plot_left - 4) << k;
+        int width = 8 * int(layout.tick_labels[k].text.size());
+        EXPECT_EQ(layout.tick_labels[k].x + width, layout.plot_left - 4) << k;
     }
-    EXPECT_EQ(scene.span_label.text, "-60s");
-    EXPECT_EQ(scene.span_label.x, scene.plot_left);
-    EXPECT_EQ(scene.span_label.baseline, 749);
-    EXPECT_EQ(scene.now_label.text, "now");
-    EXPECT_EQ(scene.now_label.x, 1000 - 24);
-    EXPECT_EQ(scene.now_label.baseline, 749);
+    EXPECT_EQ(layout.span_label.text, "-60s");
+    EXPECT_EQ(layout.span_label.x, layout.plot_left);
+    EXPECT_EQ(layout.span_label.baseline, 749);
+    EXPECT_EQ(layout.now_label.text, "now");
+    EXPECT_EQ(layout.now_label.x, 1000 - 24);
+    EXPECT_EQ(layout.now_label.baseline, 749);
 
-    ASSERT_EQ(scene.legend.size(), 1u);
-    const PlacedLegendLine& entry = scene.legend[0];
+    ASSERT_EQ(layout.legend.size(), 1u);
+    const PlacedLegendLine& entry = layout.legend[0];
     EXPECT_EQ(entry.line.text, "CPU  cur 0.0  min 0.0  max 0.0  avg 0.0");
     EXPECT_EQ(entry.baseline, 432 + 19 + 11 + 4);
     EXPECT_EQ(entry.swatch_x, 24);
@@ -281,20 +272,20 @@ TEST(HistoryGraphLayout, TheDashboardRectangleWithoutFonts) {
 
 TEST(HistoryGraphLayout, LegendLinesPushThePlotDown) {
     XHistoryGraph graph = graph_at(16, 432, 300, 320);  // too narrow for one-line entries
-    HistoryGraphScene scene = fallback_scene(graph);
-    ASSERT_EQ(scene.legend.size(), 4u);
-    EXPECT_TRUE(scene.legend[0].line.swatch);
-    EXPECT_FALSE(scene.legend[1].line.swatch);
-    EXPECT_TRUE(scene.legend[2].line.swatch);
-    EXPECT_EQ(scene.legend[2].line.color, (Rgb{0, 100, 200}));
-    EXPECT_EQ(scene.plot_top, 432 + 19 + 4 * 19 + 4);
+    HistoryGraphLayout layout = fallback_layout(graph);
+    ASSERT_EQ(layout.legend.size(), 4u);
+    EXPECT_TRUE(layout.legend[0].line.swatch);
+    EXPECT_FALSE(layout.legend[1].line.swatch);
+    EXPECT_TRUE(layout.legend[2].line.swatch);
+    EXPECT_EQ(layout.legend[2].line.color, (Rgb{0, 100, 200}));
+    EXPECT_EQ(layout.plot_top, 432 + 19 + 4 * 19 + 4);
     for (int i = 1; i < 4; ++i) {
-        EXPECT_EQ(scene.legend[i].baseline, scene.legend[i - 1].baseline + 19);
+        EXPECT_EQ(layout.legend[i].baseline, layout.legend[i - 1].baseline + 19);
     }
 
     // A legend taller than the widget pushes the plot out, but never collapses it.
     for (int i = 0; i < 20; ++i) graph.add_series("S", Rgb{});
-    HistoryGraphScene tall = fallback_scene(graph);
+    HistoryGraphLayout tall = fallback_layout(graph);
     EXPECT_GT(tall.plot_top, graph.y2);
     EXPECT_EQ(tall.plot_height, 10);
 }
@@ -302,9 +293,9 @@ TEST(HistoryGraphLayout, LegendLinesPushThePlotDown) {
 TEST(HistoryGraphLayout, TinyGraphsKeepTheirMinimumPlot) {
     XHistoryGraph graph = graph_at(0, 0, 20, 20);
     graph.clear_series();
-    HistoryGraphScene scene = fallback_scene(graph);
-    EXPECT_EQ(scene.plot_width, 10);
-    EXPECT_EQ(scene.plot_height, 10);
+    HistoryGraphLayout layout = fallback_layout(graph);
+    EXPECT_EQ(layout.plot_width, 10);
+    EXPECT_EQ(layout.plot_height, 10);
 }
 
 TEST(HistoryGraphLines, ValuesArePlacedOnTheScale) {
@@ -315,37 +306,38 @@ TEST(HistoryGraphLines, ValuesArePlacedOnTheScale) {
     values[1] = 0.0;
     values[2] = 150.0;
     values[3] = -10.0;
-    HistoryGraphScene scene = fallback_scene(graph);
-    ASSERT_EQ(scene.lines.size(), 1u);
-    const std::vector<XPoint>& points = scene.lines[0].points;
+    HistoryGraphLayout layout = fallback_layout(graph);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    const std::vector<XPoint>& points = layout.lines[0].points;
     ASSERT_EQ(points.size(), 120u);
-    EXPECT_EQ(scene.lines[0].color, (Rgb{0, 170, 70}));
-    EXPECT_EQ(points[0].x, scene.plot_left);
-    EXPECT_EQ(points[0].y, scene.grid_y[0]);
-    EXPECT_EQ(points[1].y, scene.grid_y[4]);
-    EXPECT_EQ(points[1].x, scene.plot_left + int(1.0 / 119 * scene.plot_width));
-    EXPECT_EQ(points[2].y, scene.plot_top - 131);  // above the plot
-    EXPECT_EQ(points[3].y, scene.grid_y[4] + 26);  // below it
-    EXPECT_EQ(points[60].y, scene.plot_top + 131);
-    EXPECT_EQ(points[119].x, scene.plot_left + scene.plot_width);
+    EXPECT_EQ(layout.lines[0].color, (Rgb{0, 170, 70}));
+    EXPECT_EQ(points[0].x, layout.plot_left);
+    EXPECT_EQ(points[0].y, layout.grid_y[0]);
+    EXPECT_EQ(points[1].y, layout.grid_y[4]);
+    EXPECT_EQ(points[1].x, layout.plot_left + int(1.0 / 119 * layout.plot_width));
+    EXPECT_EQ(points[2].y, layout.plot_top - 131);  // above the plot
+    EXPECT_EQ(points[3].y, layout.grid_y[4] + 26);  // below it
+    EXPECT_EQ(points[60].y, layout.plot_top + 131);
+    EXPECT_EQ(points[119].x, layout.plot_left + layout.plot_width);
 
     values.resize(60);
-    scene = fallback_scene(graph);
-    ASSERT_EQ(scene.lines[0].points.size(), 60u);
-    EXPECT_EQ(scene.lines[0].points.back().x, scene.plot_left + int(59.0 / 119 * scene.plot_width));
+    layout = fallback_layout(graph);
+    ASSERT_EQ(layout.lines[0].points.size(), 60u);
+    EXPECT_EQ(layout.lines[0].points.back().x,
+              layout.plot_left + int(59.0 / 119 * layout.plot_width));
 }
 
 TEST(HistoryGraphLines, AFixedScaleFromTenToEleven) {
     XHistoryGraph graph = dashboard_graph();
     graph.y_min = graph.y_max = 10.0;
     graph.series[0].values = {10.0, 11.0, 10.5};
-    HistoryGraphScene scene = fallback_scene(graph);
-    const std::vector<XPoint>& points = scene.lines[0].points;
-    EXPECT_EQ(points[0].y, scene.grid_y[4]);
-    EXPECT_EQ(points[1].y, scene.grid_y[0]);
-    EXPECT_EQ(points[2].y, scene.grid_y[2]);
-    EXPECT_EQ(scene.tick_labels[0].text, "11.0");
-    EXPECT_EQ(scene.tick_labels[4].text, "10.0");
+    HistoryGraphLayout layout = fallback_layout(graph);
+    const std::vector<XPoint>& points = layout.lines[0].points;
+    EXPECT_EQ(points[0].y, layout.grid_y[4]);
+    EXPECT_EQ(points[1].y, layout.grid_y[0]);
+    EXPECT_EQ(points[2].y, layout.grid_y[2]);
+    EXPECT_EQ(layout.tick_labels[0].text, "11.0");
+    EXPECT_EQ(layout.tick_labels[4].text, "10.0");
 }
 
 TEST(HistoryGraphLines, SeriesBelowTwoValuesAreListedButNotDrawn) {
@@ -354,28 +346,28 @@ TEST(HistoryGraphLines, SeriesBelowTwoValuesAreListedButNotDrawn) {
     graph.add_series("EMPTY", Rgb{1, 1, 1});
     graph.add_series("TWO", Rgb{2, 2, 2});
     graph.series[2].values = {1.0, 2.0};
-    HistoryGraphScene scene = fallback_scene(graph);
-    ASSERT_EQ(scene.lines.size(), 1u);
-    EXPECT_EQ(scene.lines[0].color, (Rgb{2, 2, 2}));
-    ASSERT_EQ(scene.legend.size(), 3u);
-    EXPECT_EQ(scene.legend[0].line.text, "CPU  cur 42.0  min 42.0  max 42.0  avg 42.0");
-    EXPECT_EQ(scene.legend[1].line.text, "EMPTY  cur 0.0  min 0.0  max 0.0  avg 0.0");
+    HistoryGraphLayout layout = fallback_layout(graph);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_EQ(layout.lines[0].color, (Rgb{2, 2, 2}));
+    ASSERT_EQ(layout.legend.size(), 3u);
+    EXPECT_EQ(layout.legend[0].line.text, "CPU  cur 42.0  min 42.0  max 42.0  avg 42.0");
+    EXPECT_EQ(layout.legend[1].line.text, "EMPTY  cur 0.0  min 0.0  max 0.0  avg 0.0");
 }
 
 TEST(HistoryGraphLines, UnplottableValuesStayWithinXCoordinates) {
     XHistoryGraph graph = dashboard_graph();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     graph.series[0].values = {1e300, nan, -1e300, 50.0};
-    HistoryGraphScene scene = fallback_scene(graph);
-    const std::vector<XPoint>& points = scene.lines[0].points;
+    HistoryGraphLayout layout = fallback_layout(graph);
+    const std::vector<XPoint>& points = layout.lines[0].points;
     ASSERT_EQ(points.size(), 3u);  // the NaN has no height and is left out
     EXPECT_EQ(points[0].y, -32768);
     EXPECT_EQ(points[1].y, 32767);
-    EXPECT_EQ(points[2].x, scene.plot_left + int(3.0 / 119 * scene.plot_width));
+    EXPECT_EQ(points[2].x, layout.plot_left + int(3.0 / 119 * layout.plot_width));
 
     graph.capacity = 1;  // no division by zero: positions step by the whole plot width
     graph.series[0].values = {20.0, 30.0};
-    scene = fallback_scene(graph);
-    EXPECT_EQ(scene.lines[0].points[0].x, scene.plot_left);
-    EXPECT_EQ(scene.lines[0].points[1].x, scene.plot_left + scene.plot_width);
+    layout = fallback_layout(graph);
+    EXPECT_EQ(layout.lines[0].points[0].x, layout.plot_left);
+    EXPECT_EQ(layout.lines[0].points[1].x, layout.plot_left + layout.plot_width);
 }

@@ -11,8 +11,9 @@
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
 #include "metrics/load.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/scoped_theme.hpp"
-#include "widgets/load_badge.hpp"
+#include "widgets/load_badge_layout.hpp"
 
 namespace {
 
@@ -20,24 +21,8 @@ std::string fixture(const std::string& name) {
     return std::string(TEST_FIXTURES) + "/load/" + name;
 }
 
-// The badge at its place in the dashboard.
-XLoadBadge placed_badge() {
-    XLoadBadge badge;
-    badge.x1 = 16;
-    badge.y1 = 16;
-    badge.x2 = 336;
-    badge.y2 = 100;
-    badge.title = "Load avg";
-    return badge;
-}
-
 WidgetHead badge_place() {
-    WidgetHead place;
-    place.x1 = 16;
-    place.y1 = 16;
-    place.x2 = 336;
-    place.y2 = 100;
-    return place;
+    return head_at(dashboard_layout.load_badge);
 }
 
 // Sets an environment variable for the life of the object.
@@ -189,13 +174,13 @@ TEST(LoadBadgeLayout, SetUpRectangleWithFallbackMetrics) {
     badge.uptime_seconds = 224460;
     badge.cores = 4;
 
-    const BadgeFontSizes sizes = badge_font_sizes(badge);
-    EXPECT_EQ(sizes.title, 11);
-    EXPECT_EQ(sizes.value, 13);
-    EXPECT_EQ(sizes.label, 11);
+    const LoadBadgeGeometry sizes = load_badge_geometry(badge);
+    EXPECT_EQ(sizes.title_size, 11);
+    EXPECT_EQ(sizes.value_size, 13);
+    EXPECT_EQ(sizes.label_size, 11);
 
     const TextMetrics fallback;
-    const BadgeLayout layout = layout_load_badge(badge, sizes, fallback, fallback, fallback);
+    const LoadBadgeLayout layout = load_badge_layout(badge, fallback, fallback, fallback);
     EXPECT_EQ(layout.row_start, 39);
     EXPECT_EQ(layout.spare, 8);
     EXPECT_EQ(layout.row_top, 43);
@@ -216,6 +201,11 @@ TEST(LoadBadgeLayout, SetUpRectangleWithFallbackMetrics) {
     EXPECT_EQ(layout.uptime, "up 2d 14:21");
     EXPECT_EQ(layout.uptime_x, 132);  // 16 + (320 - 88) / 2
     EXPECT_EQ(layout.uptime_baseline, 90);
+
+    // 2.09 on four processors: the level and its shapes in green.
+    EXPECT_EQ(layout.level, (Rgb{0, 170, 70}));
+    EXPECT_EQ(layout.level_strip, badge_level_strip(badge, layout.level));
+    EXPECT_EQ(layout.level_bar, (FillRect{16, 16, 8, 84}));
 }
 
 TEST(LoadBadgeLayout, UsesTheFontsItIsGiven) {
@@ -227,15 +217,15 @@ TEST(LoadBadgeLayout, UsesTheFontsItIsGiven) {
     badge.uptime_seconds = 60;
     badge.cores = 1;
 
-    const BadgeFontSizes sizes = badge_font_sizes(badge);
-    EXPECT_EQ(sizes.title, 11);  // 10.56
-    EXPECT_EQ(sizes.value, 18);  // 17.6
-    EXPECT_EQ(sizes.label, 11);  // 9.6 rounds to 10, raised to 11
+    const LoadBadgeGeometry sizes = load_badge_geometry(badge);
+    EXPECT_EQ(sizes.title_size, 11);  // 10.56
+    EXPECT_EQ(sizes.value_size, 18);  // 17.6
+    EXPECT_EQ(sizes.label_size, 11);  // 9.6 rounds to 10, raised to 11
 
     TextMetrics title{20, 5, [](std::string_view) { return 0; }};
     TextMetrics value{15, 4, [](std::string_view text) { return 10 * int(text.size()); }};
     TextMetrics label{9, 2, [](std::string_view text) { return 6 * int(text.size()); }};
-    const BadgeLayout layout = layout_load_badge(badge, sizes, title, value, label);
+    const LoadBadgeLayout layout = load_badge_layout(badge, title, value, label);
     EXPECT_EQ(layout.title_baseline, 40);  // the title's own ascent
     EXPECT_EQ(layout.cores_x, 336 - 8 - 42);
     EXPECT_EQ(layout.values, (std::array<std::string, 3>{"0.00", "10.50", "100.00"}));
@@ -256,8 +246,7 @@ TEST(LoadBadgeLayout, CrampedBadgeStartsTheRowsUnderTheTitle) {
     XLoadBadge badge = placed_badge();
     badge.y2 = 16 + 60;
     const TextMetrics fallback;
-    const BadgeLayout layout =
-        layout_load_badge(badge, badge_font_sizes(badge), fallback, fallback, fallback);
+    const LoadBadgeLayout layout = load_badge_layout(badge, fallback, fallback, fallback);
     EXPECT_EQ(layout.spare, 76 - 39 - 13 - 22 - 18);
     EXPECT_EQ(layout.row_top, 39);
 }
@@ -287,6 +276,7 @@ TEST(RoundedRectContains, CornersEdgesAndOutside) {
         bool inside;
     };
     // The badge's rectangle, 16..336 by 16..100.
+    const WidgetRect& badge = dashboard_layout.load_badge;
     for (const Case& c : {
              Case{19, 19, 18, false},  // 3 right and 3 below the top-left corner
              Case{34, 19, 18, true},   // 18 right and 3 below it
@@ -305,7 +295,8 @@ TEST(RoundedRectContains, CornersEdgesAndOutside) {
              Case{337, 100, 0, false},
          }) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") r " << c.radius);
-        EXPECT_EQ(rounded_rect_contains(16, 16, 336, 100, c.radius, c.x, c.y), c.inside);
+        EXPECT_EQ(rounded_rect_contains(badge.x1, badge.y1, badge.x2, badge.y2, c.radius, c.x, c.y),
+                  c.inside);
     }
 }
 

@@ -6,28 +6,15 @@
 #include <string>
 
 #include "kit/theme_colors.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/scoped_theme.hpp"
-#include "widgets/usage_bar.hpp"
+#include "widgets/usage_bar_layout.hpp"
 
 namespace {
 
-XUsageBar placed_bar(double value = 63) {
-    XUsageBar bar;
-    bar.x1 = 352;
-    bar.y1 = 16;
-    bar.x2 = 1008;
-    bar.y2 = 100;
-    bar.title = "Total CPU";
-    bar.value = value;
-    return bar;
-}
-
 TEST(UsageBarSetup, LightColoursWithoutATheme) {
     ScopedTheme no_theme(nullptr);
-    WidgetHead place;
-    place.x1 = 352;
-    place.x2 = 1008;
-    const XUsageBar bar = make_usage_bar(place);
+    const XUsageBar bar = make_usage_bar(head_at(dashboard_layout.usage_bar));
     EXPECT_EQ(bar.kind, "XUsageBar");
     EXPECT_EQ(bar.title, "CPU");
     EXPECT_EQ(bar.x2, 1008);
@@ -55,10 +42,10 @@ TEST(UsageBarSetup, ThemeColoursAndPanelChoice) {
     EXPECT_EQ(usage_bar_panel_rgb(bar), (Rgb{1, 2, 3}));
 }
 
-TEST(UsageBarSizes, BarHeightTopAndFont) {
+TEST(UsageBarGeometry, BarHeightTopAndFont) {
     struct Case {
         int height;
-        UsageBarSizes expected;
+        UsageBarGeometry expected;
     };
     for (const Case& c : {Case{84, {68, 24, 31}},  // 0.45 x 68 = 30.6
                           Case{20, {8, 22, 11}},   // at least 8 high
@@ -67,7 +54,7 @@ TEST(UsageBarSizes, BarHeightTopAndFont) {
         SCOPED_TRACE(c.height);
         XUsageBar bar = placed_bar();
         bar.y2 = bar.y1 + c.height;
-        const UsageBarSizes sizes = usage_bar_sizes(bar);
+        const UsageBarGeometry sizes = usage_bar_geometry(bar);
         EXPECT_EQ(sizes.bar_height, c.expected.bar_height);
         EXPECT_EQ(sizes.bar_top, c.expected.bar_top);
         EXPECT_EQ(sizes.font_size, c.expected.font_size);
@@ -75,19 +62,24 @@ TEST(UsageBarSizes, BarHeightTopAndFont) {
 }
 
 TEST(UsageBarLayout, TitleTrackAndPercentageWithFallbackMetrics) {
-    const UsageBarLayout layout = layout_usage_bar(placed_bar(), TextMetrics{});
+    const UsageBarLayout layout = usage_bar_layout(placed_bar(), TextMetrics{});
     EXPECT_EQ(layout.text_baseline, 24 + (68 + 11 - 2) / 2);
     EXPECT_EQ(layout.percent, "63%");
     EXPECT_EQ(layout.title_x, 360);
     EXPECT_EQ(layout.percent_x, 1008 - 8 - 24);
     // "Total CPU" is 72 wide: the track starts 8 after it and ends 8 before "63%".
     EXPECT_EQ(layout.track, (FillRect{352 + 72 + 16, 24, 1008 - 16 - 24 - 440, 68}));
+    // 63% of the 528-pixel track, filled from its left end.
+    ASSERT_EQ(layout.segments.size(), 48u);
+    EXPECT_EQ(layout.segments.front().rect.x, layout.track.x);
+    EXPECT_EQ(layout.segments.back().rect.x + layout.segments.back().rect.width,
+              layout.track.x + 332);
 }
 
 TEST(UsageBarLayout, UsesTheFontItIsGiven) {
     TextMetrics font{25, 6, [](std::string_view text) { return 17 * int(text.size()); }};
     XUsageBar bar = placed_bar(7);
-    const UsageBarLayout layout = layout_usage_bar(bar, font);
+    const UsageBarLayout layout = usage_bar_layout(bar, font);
     EXPECT_EQ(layout.text_baseline, 24 + (68 + 25 - 6) / 2);
     EXPECT_EQ(layout.percent, "7%");
     EXPECT_EQ(layout.percent_x, 1008 - 8 - 34);
@@ -105,7 +97,7 @@ TEST(UsageBarLayout, PercentageOfTheMaximumWithoutDecimals) {
                           Case{25, 50, "50%"}, Case{40, 0, "0%"}, Case{40, -5, "0%"}}) {
         XUsageBar bar = placed_bar(c.value);
         bar.max_value = c.max_value;
-        EXPECT_EQ(layout_usage_bar(bar, TextMetrics{}).percent, c.text)
+        EXPECT_EQ(usage_bar_layout(bar, TextMetrics{}).percent, c.text)
             << c.value << " of " << c.max_value;
     }
 }
@@ -113,7 +105,7 @@ TEST(UsageBarLayout, PercentageOfTheMaximumWithoutDecimals) {
 TEST(UsageBarLayout, TrackNeverNarrowerThanTen) {
     XUsageBar bar = placed_bar();
     bar.title = std::string(90, 'x');
-    const UsageBarLayout layout = layout_usage_bar(bar, TextMetrics{});
+    const UsageBarLayout layout = usage_bar_layout(bar, TextMetrics{});
     EXPECT_EQ(layout.track.x, 352 + 720 + 16);
     EXPECT_EQ(layout.track.width, 10);
 }

@@ -11,18 +11,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/window.hpp"
 #include "kit/colors.hpp"
 #include "kit/look.hpp"
 #include "kit/style_setup.hpp"
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
+#include "tests/support/pixels.hpp"
+#include "tests/support/shared_server.hpp"
 #include "tests/support/x_client.hpp"
-#include "tests/widgets/pixels.hpp"
-#include "tests/widgets/shared_server.hpp"
-#include "widgets/arc_gauge.hpp"
+#include "widgets/arc_gauge_layout.hpp"
+#include "widgets/dashboard_layout.hpp"
 #include "widgets/load_badge.hpp"
-#include "widgets/usage_bar.hpp"
+#include "widgets/usage_bar_layout.hpp"
 
 namespace {
 
@@ -84,9 +84,11 @@ class WidgetsOnServer : public testing::Test {
         const Theme* theme = theme_name != nullptr ? find_theme(theme_name) : nullptr;
         current_theme = theme;
         apply_theme_look(theme);
+        const unsigned long background =
+            theme != nullptr ? alloc_rgb(display_, screen_, to_rgb(theme->background))
+                             : WhitePixel(display_, screen_);
         window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen_), 0, 0, 1024, 768, 0,
-                                      BlackPixel(display_, screen_),
-                                      window_background(display_, screen_, theme));
+                                      BlackPixel(display_, screen_), background);
         XSelectInput(display_, window_, ExposureMask | ButtonPressMask);
         XMapWindow(display_, window_);
         XEvent event;
@@ -94,37 +96,25 @@ class WidgetsOnServer : public testing::Test {
         styles_ = make_style_registry(display_, window_);
     }
 
-    WidgetHead place(int x1, int y1, int x2, int y2) {
-        WidgetHead head;
-        head.display = display_;
-        head.screen = screen_;
-        head.window = window_;
-        head.gc = DefaultGC(display_, screen_);
-        head.styles = &styles_;
-        head.x1 = x1;
-        head.y1 = y1;
-        head.x2 = x2;
-        head.y2 = y2;
-        return head;
-    }
+    WidgetHead place(const WidgetRect& rect) { return widget_place(styles_, rect); }
 
     XLoadBadge badge(double load1, int cores) {
-        XLoadBadge badge = make_load_badge(place(16, 16, 336, 100), fixture("missing").c_str(),
-                                           fixture("missing").c_str());
+        XLoadBadge badge = make_load_badge(place(dashboard_layout.load_badge),
+                                           fixture("missing").c_str(), fixture("missing").c_str());
         badge.load1 = load1;
         badge.cores = cores;
         return badge;
     }
 
     XUsageBar bar(double value) {
-        XUsageBar bar = make_usage_bar(place(352, 16, 1008, 100));
+        XUsageBar bar = make_usage_bar(place(dashboard_layout.usage_bar));
         bar.title = "Total CPU";
         bar.value = value;
         return bar;
     }
 
     XArcGauge gauge(double value) {
-        XArcGauge gauge = make_arc_gauge(place(672, 116, 1008, 416));
+        XArcGauge gauge = make_arc_gauge(place(dashboard_layout.arc_gauge));
         gauge.value = value;
         return gauge;
     }
@@ -144,8 +134,9 @@ class WidgetsOnServer : public testing::Test {
 
     UsageBarLayout bar_layout(const XUsageBar& bar) {
         const Style style = lookup_style(styles_, bar.style_name);
-        return layout_usage_bar(
-            bar, text_metrics(widget_font(display_, style, usage_bar_sizes(bar).font_size, true)));
+        return usage_bar_layout(
+            bar,
+            text_metrics(widget_font(display_, style, usage_bar_geometry(bar).font_size, true)));
     }
 
     Display* display_ = nullptr;

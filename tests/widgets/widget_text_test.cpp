@@ -1,4 +1,4 @@
-// Helpers the widgets share: font sizes, fallback metrics, texts.
+// The widgets' text: font sizes, fallback metrics, formatting, colours.
 
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
-#include "widgets/drawing.hpp"
+#include "widgets/widget_text.hpp"
 
 namespace {
 

@@ -1,10 +1,8 @@
 #pragma once
 
-// What the widgets share when they draw: text measurement, fonts by pixel
-// size, and text colours.
-
 #include <X11/Xlib.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +11,9 @@
 #include "widgets/widget.hpp"
 
 struct Style;
+
+// Text in the widgets: measuring it, its fonts by pixel size, its colours,
+// and drawing it.
 
 // What a layout needs to know about a font: its ascent and descent and the
 // width of a text. Without a font a layout still counts 8 pixels per
@@ -35,45 +36,15 @@ int scaled_font_size(double factor, int extent, int lowest, int highest);
 // fixed_font at that size, or the style's font when none loads (may be null).
 XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, bool bold);
 
-// The widget's style from its registry, or the blank style without one.
-Style widget_style(const WidgetHead& head);
-
 // Widget text: the style's text colour, else the theme's, else near-black.
 Rgb widget_text_rgb(const Style& style);
 
 // The grey of secondary texts (labels, scale ends, captions).
 constexpr Rgb secondary_text_rgb{100, 100, 100};
 
-// A rectangle to fill: left, top, width and height.
-struct FillRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const FillRect&, const FillRect&) = default;
-};
-
-// A card to draw: its edges, corner radius and colours.
-struct CardShape {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-    int radius = 0;
-    Rgb top;
-    Rgb bottom;
-    Rgb border;
-
-    friend bool operator==(const CardShape&, const CardShape&) = default;
-};
-
 // printf-style formatting into a string of at most `limit` characters.
 std::string format_text(size_t limit, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-
-// The pixel of a colour, allocated on the style registry's display and screen.
-unsigned long widget_pixel(const WidgetHead& head, Rgb rgb);
 
 // Draws text into the widget's window at a baseline, in the font and
 // colour, unless the font is missing or the text empty.

@@ -1,4 +1,4 @@
-#include "widgets/drawing.hpp"
+#include "widgets/widget_text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "kit/colors.hpp"
 #include "kit/fonts.hpp"
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
@@ -34,11 +33,6 @@ XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, b
     return font != nullptr ? font : style.font;
 }
 
-Style widget_style(const WidgetHead& head) {
-    if (head.styles == nullptr) return Style{};
-    return lookup_style(*head.styles, head.style_name);
-}
-
 Rgb widget_text_rgb(const Style& style) {
     if (style.valid) return style.text_rgb;
     return theme_rgb_or(&Theme::text, Rgb{20, 20, 20});
@@ -52,11 +46,6 @@ std::string format_text(size_t limit, const char* format, ...) {
     va_end(arguments);
     if (written < 0) return {};
     return std::string(buffer.data());
-}
-
-unsigned long widget_pixel(const WidgetHead& head, Rgb rgb) {
-    if (head.styles == nullptr) return alloc_rgb(head.display, head.screen, rgb);
-    return alloc_rgb(head.styles->display, head.styles->screen, rgb);
 }
 
 void draw_text(const WidgetHead& head, const XFontStruct* font, Rgb rgb, int x, int baseline,

@@ -15,8 +15,9 @@
 #include "kit/style_setup.hpp"
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
+#include "tests/support/shared_server.hpp"
 #include "tests/support/window_image.hpp"
-#include "tests/widgets/shared_server.hpp"
+#include "widgets/widget.hpp"
 
 class WidgetWindow : public ::testing::Test {
   protected:
@@ -52,6 +53,9 @@ class WidgetWindow : public ::testing::Test {
         apply_theme_look(current_theme);
         styles_ = std::make_unique<StyleRegistry>(make_style_registry(display_, window_));
     }
+
+    // A widget's head at its rectangle in this window, with these styles.
+    WidgetHead place(const WidgetRect& rect) { return widget_place(*styles_, rect); }
 
     std::unique_ptr<WindowImage> capture() {
         XSync(display_, False);

@@ -1,0 +1,65 @@
+#include "widgets/arc_gauge_layout.hpp"
+
+#include <algorithm>
+
+#include "metrics/saturating.hpp"
+
+int arc_angle(double fraction) {
+    return saturating_truncate<int>((1.0 - fraction) * 180 * 64);
+}
+
+ArcSpan arc_band_span(double from, double to) {
+    const int start = arc_angle(to);
+    return ArcSpan{start, arc_angle(from) - start};
+}
+
+std::vector<GaugeBand> arc_gauge_bands(const XArcGauge& gauge) {
+    const double v = gauge.value / 100;
+    const double wa = gauge.warn_at / 100;
+    const double ca = gauge.crit_at / 100;
+    std::vector<GaugeBand> bands{GaugeBand{0.0, std::min(wa, v), gauge.ok_rgb}};
+    if (v > wa) bands.push_back(GaugeBand{wa, std::min(ca, v), gauge.warn_rgb});
+    if (v > ca) bands.push_back(GaugeBand{ca, v, gauge.crit_rgb});
+    return bands;
+}
+
+Rgb arc_gauge_value_rgb(const XArcGauge& gauge) {
+    if (gauge.value >= gauge.crit_at) return gauge.crit_rgb;
+    if (gauge.value < gauge.warn_at) return gauge.ok_rgb;
+    return gauge.warn_rgb;
+}
+
+ArcGaugeGeometry arc_gauge_geometry(const XArcGauge& gauge) {
+    const int w = gauge.x2 - gauge.x1;
+    const int h = gauge.y2 - gauge.y1;
+    const int half = w / 2;
+    ArcGaugeGeometry geometry;
+    geometry.cx = gauge.x1 + half;
+    geometry.radius = std::max(std::min(half - 20, h - 60), 20);
+    geometry.cy = gauge.y1 + geometry.radius + 28;
+    geometry.scale_baseline = gauge.y1 + geometry.radius + 44;
+    geometry.value_baseline = geometry.cy - saturating_truncate<int>(0.35 * geometry.radius);
+    geometry.title_size = scaled_font_size(0.033, h, 11, 16);
+    geometry.value_size = scaled_font_size(0.2, geometry.radius, 16, 48);
+    geometry.scale_size = scaled_font_size(0.08, geometry.radius, 11, 18);
+    return geometry;
+}
+
+ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title,
+                                const TextMetrics& value, const TextMetrics& scale,
+                                const TextMetrics& caption) {
+    ArcGaugeLayout layout;
+    const ArcGaugeGeometry& geometry = layout.geometry = arc_gauge_geometry(gauge);
+    layout.bands = arc_gauge_bands(gauge);
+    layout.value_rgb = arc_gauge_value_rgb(gauge);
+    const int r = geometry.radius;
+    layout.title_x = gauge.x1 + 8;
+    layout.title_baseline = gauge.y1 + title.ascent + 4;
+    layout.zero_x = geometry.cx - r - 4;
+    layout.hundred_x = geometry.cx + r + 4 - scale.width("100");
+    layout.percent = format_text(15, "%.0f%%", gauge.value);
+    layout.percent_x = geometry.cx - value.width(layout.percent) / 2;
+    layout.caption_x = geometry.cx - caption.width(gauge.caption) / 2;
+    layout.caption_baseline = geometry.value_baseline + caption.ascent + 10;
+    return layout;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/rgb.hpp"
+#include "widgets/arc_gauge.hpp"
+#include "widgets/widget_text.hpp"
+
+// The numbers the gauge is drawn with, from its record and its fonts.
+
+// The X angle (64ths of a degree) of a fraction of the scale: 0 at nine
+// o'clock, 1 at three o'clock; truncated toward zero.
+int arc_angle(double fraction);
+
+// An arc to draw over the gauge's circle: start and extent in X angles.
+struct ArcSpan {
+    int start = 0;
+    int extent = 0;
+
+    friend bool operator==(const ArcSpan&, const ArcSpan&) = default;
+};
+
+// The span of a band between two fractions of the scale.
+ArcSpan arc_band_span(double from, double to);
+
+// A band of the gauge between two fractions of the scale.
+struct GaugeBand {
+    double from = 0.0;
+    double to = 0.0;
+    Rgb rgb;
+};
+
+// The filled bands, green first and always (from the left end, possibly
+// empty); amber and red only once the value passes their thresholds.
+std::vector<GaugeBand> arc_gauge_bands(const XArcGauge& gauge);
+
+// The colour of the percentage: red from crit_at, green below warn_at.
+Rgb arc_gauge_value_rgb(const XArcGauge& gauge);
+
+// The circle, the baselines and the font sizes, known before any font is
+// loaded.
+struct ArcGaugeGeometry {
+    int cx = 0;
+    int cy = 0;
+    int radius = 0;
+    int scale_baseline = 0;
+    int value_baseline = 0;
+    int title_size = 0;
+    int value_size = 0;
+    int scale_size = 0;  // also the caption's
+};
+ArcGaugeGeometry arc_gauge_geometry(const XArcGauge& gauge);
+
+// Where the texts go, from their fonts' metrics, and the bands to fill.
+struct ArcGaugeLayout {
+    ArcGaugeGeometry geometry;
+    std::vector<GaugeBand> bands;
+    Rgb value_rgb;
+    int title_x = 0;
+    int title_baseline = 0;
+    int zero_x = 0;
+    int hundred_x = 0;
+    std::string percent;
+    int percent_x = 0;
+    int caption_x = 0;
+    int caption_baseline = 0;
+};
+ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title,
+                                const TextMetrics& value, const TextMetrics& scale,
+                                const TextMetrics& caption);

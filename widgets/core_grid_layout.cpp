@@ -1,0 +1,102 @@
+#include "widgets/core_grid_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "widgets/widget_lines.hpp"
+
+namespace {
+
+std::string core_label(size_t core, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "C%zu  %.0f%%", core, value);
+    return text;
+}
+
+std::vector<XPoint> sparkline_points(const std::vector<double>& history, int32_t history_length,
+                                     int left, int top, int width, int height) {
+    std::vector<XPoint> points;
+    if (history.size() < 2) return points;
+    // A length below two would divide by zero; such histories hold one sample.
+    double last_position = std::max(history_length - 1, 1);
+    points.reserve(history.size());
+    for (size_t k = 0; k < history.size(); ++k) {
+        double x = left + std::trunc(static_cast<double>(k) / last_position * width);
+        double y = top + height - std::trunc(history[k] / 100.0 * height);
+        points.push_back(XPoint{x_coordinate(x), x_coordinate(y)});
+    }
+    return points;
+}
+
+}  // namespace
+
+Rgb level_color(double value) {
+    if (value < 50.0) return Rgb{0, 170, 70};
+    if (value < 80.0) return Rgb{200, 170, 0};
+    return Rgb{210, 40, 30};
+}
+
+GridShape grid_shape(int cells) {
+    int n = std::max(cells, 1);
+    int columns = 1;
+    while (columns * columns < n) ++columns;
+    int rows = (n + columns - 1) / columns;
+    int empty = columns * rows - n;
+    for (int c = columns + 1; c <= n; ++c) {
+        int r = (n + c - 1) / c;
+        int left_over = c * r - n;
+        if (r <= 1 || 2 * r < c || left_over >= empty) continue;
+        columns = c;
+        rows = r;
+        empty = left_over;
+        if (empty == 0) break;
+    }
+    return GridShape{columns, rows};
+}
+
+CoreGridGeometry core_grid_geometry(const XCoreGrid& grid) {
+    CoreGridGeometry geometry;
+    int width = grid.x2 - grid.x1;
+    int height = grid.y2 - grid.y1;
+    geometry.title_size = scaled_font_size(0.033, height, 11, 16);
+    geometry.header_height = geometry.title_size + 8;
+    geometry.shape = grid_shape(grid.core_count);
+    geometry.cell_width = (width - 8) / geometry.shape.columns;
+    geometry.cell_height = (height - geometry.header_height - 8) / geometry.shape.rows;
+    geometry.label_size = scaled_font_size(0.1, geometry.cell_height, 11, 16);
+    return geometry;
+}
+
+CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
+                                const TextMetrics& label) {
+    CoreGridLayout layout;
+    const CoreGridGeometry& geometry = layout.geometry = core_grid_geometry(grid);
+    layout.title_x = grid.x1 + 8;
+    layout.title_baseline = grid.y1 + title.ascent + 4;
+    size_t cores = std::min({static_cast<size_t>(std::max(grid.core_count, 0)),
+                             grid.core_history.size(), grid.core_value.size()});
+    layout.cells.reserve(cores);
+    for (size_t j = 0; j < cores; ++j) {
+        int column = static_cast<int>(j) % geometry.shape.columns;
+        int row = static_cast<int>(j) / geometry.shape.columns;
+        CoreCell cell;
+        cell.x = grid.x1 + column * geometry.cell_width + 4;
+        cell.y = grid.y1 + geometry.header_height + row * geometry.cell_height + 4;
+        cell.width = geometry.cell_width - 4;
+        cell.height = geometry.cell_height - 4;
+        cell.label = core_label(j, grid.core_value[j]);
+        cell.label_x = cell.x + 5;
+        cell.label_baseline = cell.y + label.ascent + 4;
+        cell.box_x = cell.x + 4;
+        cell.box_y = cell.y + geometry.label_size + 10;
+        cell.box_width = std::max(geometry.cell_width - 12, 10);
+        cell.box_height = std::max(geometry.cell_height - 18 - geometry.label_size, 6);
+        cell.centre_y = cell.box_y + cell.box_height / 2;
+        cell.sparkline = sparkline_points(grid.core_history[j], grid.history_length, cell.box_x,
+                                          cell.box_y, cell.box_width, cell.box_height);
+        cell.level = level_color(grid.core_value[j]);
+        layout.cells.push_back(std::move(cell));
+    }
+    return layout;
+}

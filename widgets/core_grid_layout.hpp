@@ -1,0 +1,60 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/rgb.hpp"
+#include "widgets/core_grid.hpp"
+#include "widgets/widget_text.hpp"
+
+// The numbers the grid is drawn with, from its record and its fonts.
+
+// Green below 50, amber below 80, red from 80.
+Rgb level_color(double value);
+
+struct GridShape {
+    int columns = 1;
+    int rows = 1;
+
+    friend bool operator==(const GridShape&, const GridShape&) = default;
+};
+
+// Near-square, never more than twice as many columns as rows, as few empty
+// cells as that allows. Filled row by row.
+GridShape grid_shape(int cells);
+
+// The cells' sizes and the font sizes that follow from them, known before
+// any font is loaded.
+struct CoreGridGeometry {
+    int title_size = 0;
+    int header_height = 0;
+    GridShape shape;
+    int cell_width = 0;
+    int cell_height = 0;
+    int label_size = 0;
+};
+CoreGridGeometry core_grid_geometry(const XCoreGrid& grid);
+
+// One core's cell, ready to be drawn.
+struct CoreCell {
+    int x = 0, y = 0, width = 0, height = 0;  // outline
+    std::string label;
+    int label_x = 0, label_baseline = 0;
+    int box_x = 0, box_y = 0, box_width = 0, box_height = 0;  // sparkline box
+    int centre_y = 0;
+    std::vector<XPoint> sparkline;  // empty below two samples
+    Rgb level;
+};
+
+struct CoreGridLayout {
+    CoreGridGeometry geometry;
+    int title_x = 0, title_baseline = 0;
+    std::vector<CoreCell> cells;
+};
+
+// Everything a draw puts on the screen, given the title and label fonts'
+// metrics. The histories must already match core_count.
+CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
+                                const TextMetrics& label);

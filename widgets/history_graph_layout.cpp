@@ -1,0 +1,169 @@
+#include "widgets/history_graph_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "widgets/widget_lines.hpp"
+
+namespace {
+
+std::string one_decimal(double value) {
+    int length = std::snprintf(nullptr, 0, "%.1f", value);
+    std::string text(static_cast<size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%.1f", value);
+    return text;
+}
+
+}  // namespace
+
+VerticalScale vertical_scale(const XHistoryGraph& graph) {
+    VerticalScale scale;
+    if (graph.auto_scale) {
+        double largest = 1.0;
+        for (const HistorySeries& one : graph.series) {
+            for (double value : one.values) {
+                if (!std::isnan(value)) largest = std::max(largest, value);
+            }
+        }
+        scale.top = 1.05 * largest;
+    } else {
+        scale.bottom = graph.y_min;
+        scale.top = graph.y_min < graph.y_max ? graph.y_max : graph.y_min + 1.0;
+    }
+    scale.range = scale.top - scale.bottom;
+    return scale;
+}
+
+std::array<std::string, 5> tick_labels(const VerticalScale& scale) {
+    std::array<std::string, 5> labels;
+    for (int k = 0; k < 5; ++k)
+        labels[k] = one_decimal(scale.bottom + (4 - k) * scale.range * 0.25);
+    return labels;
+}
+
+SeriesStats series_stats(const HistorySeries& series) {
+    SeriesStats stats;
+    if (series.values.empty()) return stats;
+    stats.current = series.values.back();
+    stats.minimum = stats.maximum = series.values.front();
+    double sum = 0.0;
+    for (double value : series.values) {
+        stats.minimum = std::min(stats.minimum, value);
+        stats.maximum = std::max(stats.maximum, value);
+        sum += value;
+    }
+    stats.average = sum / static_cast<double>(series.values.size());
+    return stats;
+}
+
+std::vector<LegendLine> legend_lines(const XHistoryGraph& graph, const TextMetrics& legend_font) {
+    std::vector<LegendLine> lines;
+    int available = std::max(graph.x2 - graph.x1 - 40, 20);
+    for (const HistorySeries& one : graph.series) {
+        SeriesStats stats = series_stats(one);
+        std::string current = one.name + "  cur " + one_decimal(stats.current);
+        std::string spread = "min " + one_decimal(stats.minimum) + "  max " +
+                             one_decimal(stats.maximum) + "  avg " + one_decimal(stats.average);
+        std::string full = current + "  " + spread;
+        if (legend_font.width(full) <= available) {
+            lines.push_back(LegendLine{full, true, one.color});
+        } else {
+            lines.push_back(LegendLine{current, true, one.color});
+            lines.push_back(LegendLine{spread, false, one.color});
+        }
+    }
+    return lines;
+}
+
+HistoryGraphGeometry history_graph_geometry(const XHistoryGraph& graph) {
+    int height = graph.y2 - graph.y1;
+    return HistoryGraphGeometry{scaled_font_size(0.033, height, 11, 16),
+                                scaled_font_size(0.032, height, 11, 16),
+                                scaled_font_size(0.028, height, 11, 14)};
+}
+
+namespace {
+
+// A fraction of `length` cut down to whole pixels, as a position from `origin`.
+double along(int origin, double fraction, int length) {
+    return origin + std::trunc(fraction * length);
+}
+
+std::vector<Polyline> series_lines(const XHistoryGraph& graph, const VerticalScale& scale,
+                                   const HistoryGraphLayout& layout) {
+    std::vector<Polyline> lines;
+    // A capacity below two would divide by zero; such a plot has one position.
+    double last_position = std::max(graph.capacity - 1, 1);
+    for (const HistorySeries& one : graph.series) {
+        if (one.values.size() < 2) continue;
+        Polyline line{one.color, {}};
+        line.points.reserve(one.values.size());
+        for (size_t k = 0; k < one.values.size(); ++k) {
+            double value = one.values[k];
+            if (std::isnan(value)) continue;  // no height to plot it at
+            double x =
+                along(layout.plot_left, static_cast<double>(k) / last_position, layout.plot_width);
+            double rise = std::trunc((value - scale.bottom) / scale.range * layout.plot_height);
+            double y = layout.plot_top + layout.plot_height - rise;
+            line.points.push_back(XPoint{x_coordinate(x), x_coordinate(y)});
+        }
+        if (line.points.size() >= 2) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+}  // namespace
+
+HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMetrics& title,
+                                        const TextMetrics& legend, const TextMetrics& axis) {
+    HistoryGraphLayout layout;
+    layout.geometry = history_graph_geometry(graph);
+    VerticalScale scale = vertical_scale(graph);
+    std::array<std::string, 5> labels = tick_labels(scale);
+    std::vector<LegendLine> entries = legend_lines(graph, legend);
+
+    layout.header_height = layout.geometry.title_size + 8;
+    layout.line_height = layout.geometry.legend_size + 8;
+    int legend_height = static_cast<int>(entries.size()) * layout.line_height;
+    layout.label_margin = 8;
+    for (const std::string& label : labels) {
+        layout.label_margin = std::max(layout.label_margin, legend.width(label) + 8);
+    }
+    layout.plot_left = graph.x1 + layout.label_margin;
+    layout.plot_top = graph.y1 + layout.header_height + legend_height + 4;
+    layout.plot_width = std::max(graph.x2 - 8 - layout.plot_left, 10);
+    layout.plot_height = std::max(graph.y2 - 16 - layout.plot_top, 10);
+    for (int i = 0; i < 5; ++i) layout.grid_y[i] = layout.plot_top + (i * layout.plot_height) / 4;
+
+    layout.title = PlacedText{graph.title, graph.x1 + 8, graph.y1 + title.ascent + 4};
+    // The top label hangs below its line, the bottom one sits on its line,
+    // the others are centred on theirs.
+    for (int k = 0; k < 5; ++k) {
+        int baseline = layout.grid_y[k] + legend.ascent / 2;
+        if (k == 0) baseline = layout.grid_y[k] + legend.ascent;
+        if (k == 4) baseline = layout.grid_y[k] - 2;
+        int x = layout.plot_left - 4 - legend.width(labels[k]);
+        layout.tick_labels[k] = PlacedText{labels[k], x, baseline};
+    }
+    char span[16];
+    std::snprintf(span, sizeof span, "-%ds", static_cast<int>(graph.span_seconds));
+    layout.span_label = PlacedText{span, layout.plot_left, graph.y2 - 3};
+    int plot_right = layout.plot_left + layout.plot_width;
+    layout.now_label = PlacedText{"now", plot_right - axis.width("now"), graph.y2 - 3};
+
+    layout.lines = series_lines(graph, scale, layout);
+
+    int baseline = graph.y1 + layout.header_height + legend.ascent + 4;
+    for (LegendLine& line : entries) {
+        PlacedLegendLine placed;
+        placed.swatch_x = graph.x1 + 8;
+        placed.swatch_y = baseline + 2 - legend.ascent;
+        placed.text_x = graph.x1 + 32;
+        placed.baseline = baseline;
+        placed.line = std::move(line);
+        layout.legend.push_back(std::move(placed));
+        baseline += layout.line_height;
+    }
+    return layout;
+}

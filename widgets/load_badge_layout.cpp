@@ -1,0 +1,101 @@
+#include "widgets/load_badge_layout.hpp"
+
+#include "kit/colors.hpp"
+#include "kit/look.hpp"
+#include "kit/styles.hpp"
+
+namespace {
+
+constexpr Rgb white{255, 255, 255};
+constexpr Rgb black{0, 0, 0};
+
+}  // namespace
+
+Rgb badge_level_rgb(const XLoadBadge& badge) {
+    double ratio = badge.cores > 0 ? badge.load1 / badge.cores : badge.load1;
+    if (ratio < 0.7) return badge.ok_rgb;
+    if (ratio < 1.5) return badge.warn_rgb;
+    return badge.crit_rgb;
+}
+
+std::string uptime_text(int32_t seconds) {
+    long s = seconds;
+    long days = s / 86400;
+    long hours = (s % 86400) / 3600;
+    long minutes = (s % 3600) / 60;
+    if (s < 86400) return format_text(47, "up %02ld:%02ld", hours, minutes);
+    return format_text(47, "up %ldd %02ld:%02ld", days, hours, minutes);
+}
+
+std::string cores_text(int32_t cores) {
+    return format_text(31, "%d cores", cores);
+}
+
+CardShape badge_panel_card(const XLoadBadge& badge, const Style& style, const Look& look,
+                           int radius) {
+    CardShape card{badge.x1, badge.y1, badge.x2, badge.y2, radius, {}, {}, {}};
+    card.top = mix_rgb(badge.panel_rgb, white, look.top_lighten);
+    card.bottom = mix_rgb(badge.panel_rgb, black, look.bottom_darken);
+    card.border = style.valid ? style.frame_rgb : badge.panel_rgb;
+    return card;
+}
+
+CardShape badge_level_strip(const XLoadBadge& badge, Rgb level) {
+    int h = badge.y2 - badge.y1;
+    return CardShape{badge.x1 + 7,  badge.y1 + 14, badge.x1 + 13,
+                     badge.y2 - 14, (h - 28) / 2,  mix_rgb(level, white, 0.15),
+                     level,         level};
+}
+
+FillRect badge_level_bar(const XLoadBadge& badge) {
+    return FillRect{badge.x1, badge.y1, 8, badge.y2 - badge.y1};
+}
+
+LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge) {
+    int h = badge.y2 - badge.y1;
+    return LoadBadgeGeometry{scaled_font_size(0.033, h, 11, 16), scaled_font_size(0.055, h, 13, 28),
+                             scaled_font_size(0.03, h, 11, 14)};
+}
+
+LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& title,
+                                  const TextMetrics& value, const TextMetrics& label) {
+    LoadBadgeLayout layout;
+    const LoadBadgeGeometry& sizes = layout.geometry = load_badge_geometry(badge);
+    layout.level = badge_level_rgb(badge);
+    layout.level_strip = badge_level_strip(badge, layout.level);
+    layout.level_bar = badge_level_bar(badge);
+
+    const int w = badge.x2 - badge.x1;
+    layout.title_x = badge.x1 + 16;
+    layout.title_baseline = badge.y1 + title.ascent + 4;
+    layout.cores = cores_text(badge.cores);
+    layout.cores_x = badge.x2 - 8 - label.width(layout.cores);
+
+    // The title's pixel size, not its ascent, sets where the rows may start.
+    layout.row_start = badge.y1 + sizes.title_size + 12;
+    layout.spare = badge.y2 - layout.row_start - sizes.value_size - 2 * sizes.label_size - 18;
+    layout.row_top = layout.spare > 1 ? layout.row_start + layout.spare / 2 : layout.row_start;
+    layout.value_baseline = layout.row_top + value.ascent;
+    layout.label_baseline = layout.value_baseline + label.ascent + 6;
+
+    const double loads[3] = {badge.load1, badge.load5, badge.load15};
+    std::array<int, 3> widths{};
+    const int separator = value.width("  ");
+    int row_width = 2 * separator;
+    for (size_t i = 0; i < 3; ++i) {
+        layout.values[i] = format_text(31, "%.2f", loads[i]);
+        widths[i] = value.width(layout.values[i]);
+        row_width += widths[i];
+    }
+    int x = badge.x1 + (w - row_width) / 2;
+    for (size_t i = 0; i < 3; ++i) {
+        layout.value_x[i] = x;
+        layout.label_x[i] = x + (widths[i] - label.width(badge_labels[i])) / 2;
+        x += widths[i] + separator;
+    }
+
+    layout.uptime = uptime_text(badge.uptime_seconds);
+    layout.uptime_x = badge.x1 + (w - label.width(layout.uptime)) / 2;
+    layout.uptime_baseline = badge.y2 - 10;
+    return layout;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "kit/rgb.hpp"
+#include "widgets/load_badge.hpp"
+#include "widgets/widget_text.hpp"
+
+struct Look;
+struct Style;
+
+// The numbers the badge is drawn with, from its record and its fonts.
+
+// The level colour: the 1-minute load per processor decides alone.
+Rgb badge_level_rgb(const XLoadBadge& badge);
+
+// "up HH:MM" below a day, "up Dd HH:MM" from one day on.
+std::string uptime_text(int32_t seconds);
+
+// "N cores", also for one.
+std::string cores_text(int32_t cores);
+
+// A card to draw: its edges, corner radius and colours.
+struct CardShape {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    int radius = 0;
+    Rgb top;
+    Rgb bottom;
+    Rgb border;
+
+    friend bool operator==(const CardShape&, const CardShape&) = default;
+};
+
+// The rounded panel: the panel colour with the look's gradient, bordered in
+// the style's frame colour (the panel colour without a valid style).
+CardShape badge_panel_card(const XLoadBadge& badge, const Style& style, const Look& look,
+                           int radius);
+
+// The rounded level strip: a narrow pill near the left edge, lighter at its
+// top; composed over the panel colour.
+CardShape badge_level_strip(const XLoadBadge& badge, Rgb level);
+
+// The square level bar on the left edge, for the square look.
+FillRect badge_level_bar(const XLoadBadge& badge);
+
+// The pixel sizes of the badge's three fonts, known before any is loaded.
+struct LoadBadgeGeometry {
+    int title_size = 0;
+    int value_size = 0;
+    int label_size = 0;
+};
+LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge);
+
+inline constexpr std::array<const char*, 3> badge_labels{"1 min", "5 min", "15 min"};
+
+// Where every text of the badge goes and its level's colour and shapes.
+struct LoadBadgeLayout {
+    LoadBadgeGeometry geometry;
+    Rgb level;
+    CardShape level_strip;
+    FillRect level_bar;
+    int title_x = 0;
+    int title_baseline = 0;
+    std::string cores;
+    int cores_x = 0;
+    int row_start = 0;  // below the title
+    int spare = 0;      // room left over for centring the rows
+    int row_top = 0;
+    int value_baseline = 0;
+    int label_baseline = 0;
+    std::array<std::string, 3> values;
+    std::array<int, 3> value_x{};
+    std::array<int, 3> label_x{};
+    std::string uptime;
+    int uptime_x = 0;
+    int uptime_baseline = 0;
+};
+LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& title,
+                                  const TextMetrics& value, const TextMetrics& label);

@@ -1,0 +1,77 @@
+#include "widgets/usage_bar_layout.hpp"
+
+#include <algorithm>
+
+#include "metrics/saturating.hpp"
+#include "options/themes.hpp"
+#include "widgets/widget_frame.hpp"
+
+namespace {
+
+constexpr int segment_count = 48;
+
+double fill_ratio(double value, double max_value) {
+    return max_value > 0.0 ? value / max_value : 0.0;
+}
+
+}  // namespace
+
+Rgb usage_bar_panel_rgb(const XUsageBar& bar) {
+    return widget_fill(current_theme, bar.bg_rgb, bar.use_bg_rgb);
+}
+
+Rgb usage_gradient_rgb(double position) {
+    const double q = position;
+    if (q >= 1.0) return Rgb{220, 40, 30};
+    if (q <= 0.0) return Rgb{0, 180, 40};
+    if (q < 0.6) {
+        double t = q / 0.6;
+        return Rgb{saturating_truncate<int>(210 * t), saturating_truncate<int>(180 - 10 * t), 40};
+    }
+    double t = (q - 0.6) / 0.4;
+    return Rgb{saturating_truncate<int>(210 + 10 * t), saturating_truncate<int>(170 - 130 * t),
+               saturating_truncate<int>(40 - 10 * t)};
+}
+
+std::vector<BarSegment> usage_bar_segments(const FillRect& track, double value, double max_value) {
+    const double ratio = fill_ratio(value, max_value);
+    const long filled = saturating_truncate<int>(track.width * ratio);
+    std::vector<BarSegment> segments;
+    for (int i = 0; i < segment_count; ++i) {
+        const long a = i * filled / segment_count;
+        const long b = (i + 1) * filled / segment_count;
+        if (b - a <= 0) continue;
+        // The colour is taken at the segment's left end, as a fraction of the full bar.
+        const double position = static_cast<double>(i) / segment_count * ratio;
+        segments.push_back(BarSegment{
+            FillRect{track.x + static_cast<int>(a), track.y, static_cast<int>(b - a), track.height},
+            usage_gradient_rgb(position)});
+    }
+    return segments;
+}
+
+UsageBarGeometry usage_bar_geometry(const XUsageBar& bar) {
+    const int h = bar.y2 - bar.y1;
+    UsageBarGeometry geometry;
+    geometry.bar_height = std::max(h - 16, 8);
+    geometry.bar_top = bar.y1 + (h - geometry.bar_height) / 2;
+    geometry.font_size = scaled_font_size(0.45, geometry.bar_height, 11, 40);
+    return geometry;
+}
+
+UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font) {
+    UsageBarLayout layout;
+    layout.geometry = usage_bar_geometry(bar);
+    const int bh = layout.geometry.bar_height;
+    layout.text_baseline = layout.geometry.bar_top + (bh + font.ascent - font.descent) / 2;
+    layout.percent = format_text(15, "%.0f%%", fill_ratio(bar.value, bar.max_value) * 100.0);
+    const int percent_width = font.width(layout.percent);
+    layout.title_x = bar.x1 + 8;
+    layout.percent_x = bar.x2 - 8 - percent_width;
+    // The track starts 8 pixels after the title and ends 8 before the percentage.
+    const int bx = bar.x1 + font.width(bar.title) + 16;
+    const int bw = std::max(bar.x2 - 16 - percent_width - bx, 10);
+    layout.track = FillRect{bx, layout.geometry.bar_top, bw, bh};
+    layout.segments = usage_bar_segments(layout.track, bar.value, bar.max_value);
+    return layout;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/rgb.hpp"
+#include "widgets/usage_bar.hpp"
+#include "widgets/widget_text.hpp"
+
+// The numbers the bar is drawn with, from its record and its font.
+
+// The panel colour: bg_rgb when asked for, else the theme's background.
+Rgb usage_bar_panel_rgb(const XUsageBar& bar);
+
+// The gradient at a position along the full bar, 0 at its left end.
+Rgb usage_gradient_rgb(double position);
+
+// One coloured piece of the filled part.
+struct BarSegment {
+    FillRect rect;
+    Rgb rgb;
+};
+
+// The filled part of a track as up to 48 segments, empty ones left out.
+std::vector<BarSegment> usage_bar_segments(const FillRect& track, double value, double max_value);
+
+// The bar's height and top and the pixel size of its font, known before the
+// font is loaded.
+struct UsageBarGeometry {
+    int bar_height = 0;
+    int bar_top = 0;
+    int font_size = 0;
+};
+UsageBarGeometry usage_bar_geometry(const XUsageBar& bar);
+
+struct UsageBarLayout {
+    UsageBarGeometry geometry;
+    int text_baseline = 0;
+    std::string percent;
+    int title_x = 0;
+    int percent_x = 0;
+    FillRect track;
+    std::vector<BarSegment> segments;
+};
+UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font);

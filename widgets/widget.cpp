@@ -1,0 +1,28 @@
+#include "widgets/widget.hpp"
+
+#include "kit/colors.hpp"
+#include "kit/styles.hpp"
+
+WidgetHead widget_place(StyleRegistry& styles, const WidgetRect& rect) {
+    WidgetHead head;
+    head.display = styles.display;
+    head.screen = styles.screen;
+    head.window = styles.window;
+    head.gc = styles.gc;
+    head.styles = &styles;
+    head.x1 = rect.x1;
+    head.y1 = rect.y1;
+    head.x2 = rect.x2;
+    head.y2 = rect.y2;
+    return head;
+}
+
+Style widget_style(const WidgetHead& head) {
+    if (head.styles == nullptr) return Style{};
+    return lookup_style(*head.styles, head.style_name);
+}
+
+unsigned long widget_pixel(const WidgetHead& head, Rgb rgb) {
+    if (head.styles == nullptr) return alloc_rgb(head.display, head.screen, rgb);
+    return alloc_rgb(head.styles->display, head.styles->screen, rgb);
+}
