@@ -6,8 +6,8 @@
 #include "widgets/history_graph.hpp"
 #include "widgets/usage_bar.hpp"
 
-// How the dashboard sets up and feeds its per-core grid and its history of
-// the total usage.
+// How the dashboard sets up and feeds its CPU widgets: the bar, the per-core
+// grid, the gauge and the history of the total usage.
 
 // The online processors, or 8 when the system reports fewer than one.
 int core_grid_size(long online_processors);

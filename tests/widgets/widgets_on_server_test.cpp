@@ -299,9 +299,12 @@ TEST_F(WidgetsOnServer, HiddenWidgetsDrawNothing) {
     load.draw();
     usage.draw();
     arc.draw();
-    EXPECT_EQ(count(FillRect{16, 16, 321, 85}, white), 321 * 85);
-    EXPECT_EQ(count(FillRect{352, 16, 657, 85}, white), 657 * 85);
-    EXPECT_EQ(count(FillRect{672, 116, 337, 301}, white), 337 * 301);
+    // Each rectangle, its outline's right and bottom edges included.
+    for (const WidgetRect& rect :
+         {dashboard_layout.load_badge, dashboard_layout.usage_bar, dashboard_layout.arc_gauge}) {
+        const FillRect area{rect.x1, rect.y1, rect.x2 - rect.x1 + 1, rect.y2 - rect.y1 + 1};
+        EXPECT_EQ(count(area, white), area.width * area.height) << "at " << rect.x1;
+    }
 }
 
 TEST_F(WidgetsOnServer, PressOnTheBadgeRefreshesAndAsksForARedraw) {
