@@ -66,6 +66,16 @@ TEST(ReadCpuTimes, PiecesOfALongLineAreNotTakenAsLines) {
     expect_times(times, {{1, 4}, {2, 8}});
 }
 
+// A NUL byte ends what the line's counters are read from, but not the line:
+// the next line is a line of its own.
+TEST(ReadCpuTimes, ANulByteInsideALineDoesNotSwallowTheNextLine) {
+    using namespace std::string_literals;
+    TempFile file("cpu0 1 1 1 1\0 9 9\ncpu1 2 2 2 2\ncpu2 3\0 3 3 3\ncpu3 4 4 4 4\n"s);
+    std::vector<CpuTimes> times;
+    ASSERT_TRUE(read_cpu_times(times, file.path()));
+    expect_times(times, {{1, 4}, {2, 8}, {4, 16}});
+}
+
 // Sums of huge counters wrap instead of overflowing (the sanitizer build
 // checks that no signed overflow happens), and out-of-range text saturates.
 TEST(ReadCpuTimes, HugeCountersAreWellDefined) {

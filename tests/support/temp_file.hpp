@@ -23,7 +23,7 @@ class TempFile {
 
     void rewrite(const std::string& text) const {
         std::FILE* file = std::fopen(path_.c_str(), "w");
-        std::fputs(text.c_str(), file);
+        std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
     }
     const char* path() const { return path_.c_str(); }
