@@ -28,6 +28,7 @@ void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& a
 }
 
 void feed_core_grid(XCoreGrid& grid, const CpuSample& sample, bool priming) {
+    if (sample.count_changed) grid.set_core_count(static_cast<int>(sample.usage.size()));
     int pushes = priming ? 60 : 1;
     for (int i = 0; i < pushes; ++i) grid.push_samples(sample.usage);
 }

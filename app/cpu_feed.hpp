@@ -23,7 +23,10 @@ void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& a
                         XHistoryGraph& history_graph, long online_processors);
 
 // The priming sample fills every history, so no synthetic sample is left;
-// a tick's sample is pushed once.
+// a tick's sample is pushed once. The first sample after the number of
+// processors changed during the run re-counts the grid to it, so no cell is
+// left for a processor that is gone; at start-up the grid keeps the count
+// the system reports, whatever /proc/stat lists.
 void feed_core_grid(XCoreGrid& grid, const CpuSample& sample, bool priming);
 void feed_history_graph(XHistoryGraph& graph, const CpuSample& sample, bool priming);
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 CpuSample reduce_sample(const std::vector<CpuTimes>& previous,
                         const std::vector<CpuTimes>& current) {
     CpuSample sample;
@@ -19,19 +21,35 @@ void pause_between_snapshots() {
     usleep(100000);
 }
 
+namespace {
+
+std::optional<CpuSample> compare_with_previous(SamplingState& state, const char* path,
+                                               bool store_changed_count) {
+    if (!state.enabled || !read_cpu_times(state.current, path)) return std::nullopt;
+    if (state.current.size() != state.previous.size()) {
+        if (store_changed_count) {
+            std::swap(state.previous, state.current);
+            state.count_changed = true;
+        }
+        return std::nullopt;
+    }
+    CpuSample sample = reduce_sample(state.previous, state.current);
+    sample.count_changed = state.count_changed;
+    state.count_changed = false;
+    state.previous = state.current;
+    return sample;
+}
+
+}  // namespace
+
 std::optional<CpuSample> prime_sampling(SamplingState& state, const char* path,
                                         const std::function<void()>& pause) {
     state.enabled = read_cpu_times(state.previous, path);
     if (!state.enabled) return std::nullopt;
     pause();
-    return take_sample(state, path);
+    return compare_with_previous(state, path, false);
 }
 
 std::optional<CpuSample> take_sample(SamplingState& state, const char* path) {
-    if (!state.enabled) return std::nullopt;
-    if (!read_cpu_times(state.current, path) || state.current.size() != state.previous.size())
-        return std::nullopt;
-    CpuSample sample = reduce_sample(state.previous, state.current);
-    state.previous = state.current;
-    return sample;
+    return compare_with_previous(state, path, true);
 }

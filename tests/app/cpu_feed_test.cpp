@@ -119,3 +119,24 @@ TEST(CpuFeed, TheBarAndTheGaugeShowTheMeanWithinTheirScales) {
         EXPECT_EQ(gauge.value, c.gauge) << "mean " << c.mean;
     }
 }
+
+TEST(CpuFeed, OnlyAChangeDuringTheRunReCountsTheGrid) {
+    // At start-up the grid keeps the system's count, whatever /proc/stat lists.
+    XCoreGrid grid = dashboard_grid(8);
+    feed_core_grid(grid, four_cores, true);
+    EXPECT_EQ(grid.core_count, 8);
+    EXPECT_EQ(grid.core_value[0], 20.0);
+    EXPECT_EQ(grid.core_history[7].size(), 60u) << "the synthetic samples of core 7";
+
+    CpuSample two_cores{{30.0, 70.0}, 50.0, true};
+    feed_core_grid(grid, two_cores, false);
+    EXPECT_EQ(grid.core_count, 2);
+    ASSERT_EQ(grid.core_history.size(), 2u);
+    EXPECT_EQ(grid.core_history[0], std::vector<double>{30.0});
+    EXPECT_EQ(grid.core_history[1], std::vector<double>{70.0});
+
+    // A change back to a count the grid already has keeps its data.
+    two_cores.count_changed = true;
+    feed_core_grid(grid, two_cores, false);
+    EXPECT_EQ(grid.core_history[1], (std::vector<double>{70.0, 70.0}));
+}

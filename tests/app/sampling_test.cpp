@@ -11,6 +11,9 @@ namespace {
 const char* four_before = "cpu  0 0 0 0\ncpu0 0 0 0 0\ncpu1 0 0 0 0\ncpu2 0 0 0 0\ncpu3 0 0 0 0\n";
 const char* four_after =
     "cpu  200 0 0 200\ncpu0 20 0 0 80\ncpu1 40 0 0 60\ncpu2 60 0 0 40\ncpu3 80 0 0 20\n";
+// Two processors, 50 and 100 percent busy in between.
+const char* two_before = "cpu0 0 0 0 0\ncpu1 0 0 0 0\n";
+const char* two_after = "cpu0 50 0 0 50\ncpu1 100 0 0 0\n";
 
 }  // namespace
 
@@ -48,17 +51,50 @@ TEST(Sampling, PrimingNeedsTwoReadsOfTheSameLength) {
     EXPECT_DOUBLE_EQ(primed->mean, 0.0);
 }
 
-TEST(Sampling, AChangedLineCountFeedsNothingAndKeepsThePreviousSnapshot) {
+TEST(Sampling, AFailedReadFeedsNothingAndKeepsThePreviousSnapshot) {
     SamplingState state;
     TempFile stat(four_before);
     prime_sampling(state, stat.path());
-    stat.rewrite("cpu0 20 0 0 80\ncpu1 40 0 0 60\n");
+    stat.rewrite("intr 0\n");
     EXPECT_FALSE(take_sample(state, stat.path()).has_value());
-    // Back to four lines: compared with the snapshot before the two-line one.
     stat.rewrite(four_after);
     std::optional<CpuSample> sample = take_sample(state, stat.path());
     ASSERT_TRUE(sample.has_value());
     EXPECT_NEAR(sample->mean, 50.0, 1e-9);
+    EXPECT_FALSE(sample->count_changed);
+}
+
+TEST(Sampling, ALastingChangeOfTheLineCountResumesAtTheNextTick) {
+    SamplingState state;
+    TempFile stat(four_before);
+    prime_sampling(state, stat.path());
+    stat.rewrite(two_before);
+    EXPECT_FALSE(take_sample(state, stat.path()).has_value());
+    // Compared with the two-line snapshot the changed tick stored.
+    stat.rewrite(two_after);
+    std::optional<CpuSample> sample = take_sample(state, stat.path());
+    ASSERT_TRUE(sample.has_value());
+    EXPECT_EQ(sample->usage, (std::vector<double>{50.0, 100.0}));
+    EXPECT_TRUE(sample->count_changed);
+    std::optional<CpuSample> next = take_sample(state, stat.path());
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->usage, (std::vector<double>{0.0, 0.0}));
+    EXPECT_FALSE(next->count_changed);
+}
+
+TEST(Sampling, AOneTickBlipOfTheLineCountFeedsNothingOnBothTicks) {
+    SamplingState state;
+    TempFile stat(four_before);
+    prime_sampling(state, stat.path());
+    stat.rewrite(two_after);
+    EXPECT_FALSE(take_sample(state, stat.path()).has_value());
+    stat.rewrite(four_after);
+    EXPECT_FALSE(take_sample(state, stat.path()).has_value());
+    // Like with like again: the four-line snapshot of the tick before.
+    std::optional<CpuSample> sample = take_sample(state, stat.path());
+    ASSERT_TRUE(sample.has_value());
+    EXPECT_EQ(sample->usage, (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
+    EXPECT_TRUE(sample->count_changed);
 }
 
 TEST(Sampling, SnapshotsOfDifferentLengthsAtStartUpPrimeNothing) {
@@ -72,6 +108,7 @@ TEST(Sampling, SnapshotsOfDifferentLengthsAtStartUpPrimeNothing) {
     std::optional<CpuSample> sample = take_sample(state, stat.path());
     ASSERT_TRUE(sample.has_value());
     EXPECT_NEAR(sample->mean, 50.0, 1e-9);
+    EXPECT_FALSE(sample->count_changed);
 }
 
 TEST(Sampling, AnUnreadableFirstSnapshotDisablesSamplingForGood) {
