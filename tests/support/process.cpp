@@ -59,7 +59,8 @@ int decode_status(int raw) {
 
 }  // namespace
 
-DashboardProcess::DashboardProcess(const std::vector<std::string>& args, const EnvChanges& env)
+DashboardProcess::DashboardProcess(const std::vector<std::string>& args, const EnvChanges& env,
+                                   const BoundFiles& bound)
     : out_path_(make_temp_file()), err_path_(make_temp_file()) {
     std::vector<std::string> argv_texts{CPU_DASHBOARD_BINARY};
     argv_texts.insert(argv_texts.end(), args.begin(), args.end());
@@ -75,6 +76,12 @@ DashboardProcess::DashboardProcess(const std::vector<std::string>& args, const E
         dup2(null_fd, STDIN_FILENO);
         dup2(out_fd, STDOUT_FILENO);
         dup2(err_fd, STDERR_FILENO);
+        if (!bound.empty()) {
+            if (std::optional<std::string> refused = bind_files_privately(bound)) {
+                (void)!write(STDERR_FILENO, refused->data(), refused->size());
+                _exit(126);
+            }
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -8,15 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/bound_files.hpp"
+
 // Changes to the inherited environment of a child: a value sets the
 // variable, nullopt removes it.
 using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // The cpu-dashboard binary running as a child process, with its standard
-// output and error captured to temporary files.
+// output and error captured to temporary files; with bound files, in a
+// private mount namespace of its own (a failed bind ends it with 126).
 class DashboardProcess {
   public:
-    DashboardProcess(const std::vector<std::string>& args, const EnvChanges& env);
+    DashboardProcess(const std::vector<std::string>& args, const EnvChanges& env,
+                     const BoundFiles& bound = {});
     ~DashboardProcess();
     DashboardProcess(const DashboardProcess&) = delete;
     DashboardProcess& operator=(const DashboardProcess&) = delete;
