@@ -32,7 +32,8 @@ inline int exit_status(ThemeOutcome outcome) {
 
 // Finds the theme name in the arguments (program name first), else in
 // PANELKIT_THEME, and looks it up; a found theme also becomes
-// current_theme. A bare --theme prints the list on `out`; an unknown name
-// is reported with the list on `err`.
+// current_theme. A bare --theme prints the list on `out` (an error on `err`
+// and status 2 when it cannot be written); an unknown name is reported with
+// the list on `err`.
 ThemeSelection select_theme(const std::vector<std::string>& arguments, std::FILE* out = stdout,
                             std::FILE* err = stderr);

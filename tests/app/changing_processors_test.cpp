@@ -77,7 +77,7 @@ TEST(ChangingProcessors, TheGridFollowsALastingChangeOfTheProcessorCount) {
                                 {"PANELKIT_THEME", std::nullopt},
                                 {"PANELKIT_ROUNDED", std::nullopt},
                                 {"PANELKIT_RENDER_MODE", std::nullopt}},
-                               bound);
+                               ChildSetup{bound, ""});
     Window window = wait_for_window(display, "CPU Dashboard - monitor");
     ASSERT_NE(window, 0u) << dashboard.err();
     const CoreGridScene eight = grid_scene(8);

@@ -59,4 +59,12 @@ TEST(CommandLine, OptionsEndTheProgramBeforeTheDisplayIsOpened) {
     }
 }
 
+TEST(CommandLine, AThemeListThatCannotBeWrittenIsAnError) {
+    EnvChanges env{{"DISPLAY", std::nullopt}, {"PANELKIT_THEME", std::nullopt}};
+    RunResult result =
+        run_dashboard({"--theme"}, env, std::chrono::seconds(10), ChildSetup{{}, "/dev/full"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "error: cannot write the theme list\n");
+}
+
 }  // namespace

@@ -60,7 +60,7 @@ int decode_status(int raw) {
 }  // namespace
 
 DashboardProcess::DashboardProcess(const std::vector<std::string>& args, const EnvChanges& env,
-                                   const BoundFiles& bound)
+                                   const ChildSetup& setup)
     : out_path_(make_temp_file()), err_path_(make_temp_file()) {
     std::vector<std::string> argv_texts{CPU_DASHBOARD_BINARY};
     argv_texts.insert(argv_texts.end(), args.begin(), args.end());
@@ -71,13 +71,15 @@ DashboardProcess::DashboardProcess(const std::vector<std::string>& args, const E
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
         int null_fd = open("/dev/null", O_RDONLY);
-        int out_fd = open(out_path_.c_str(), O_WRONLY | O_TRUNC);
+        const std::string& out_path =
+            setup.standard_output.empty() ? out_path_ : setup.standard_output;
+        int out_fd = open(out_path.c_str(), O_WRONLY | O_TRUNC);
         int err_fd = open(err_path_.c_str(), O_WRONLY | O_TRUNC);
         dup2(null_fd, STDIN_FILENO);
         dup2(out_fd, STDOUT_FILENO);
         dup2(err_fd, STDERR_FILENO);
-        if (!bound.empty()) {
-            if (std::optional<std::string> refused = bind_files_privately(bound)) {
+        if (!setup.bound_files.empty()) {
+            if (std::optional<std::string> refused = bind_files_privately(setup.bound_files)) {
                 (void)!write(STDERR_FILENO, refused->data(), refused->size());
                 _exit(126);
             }
@@ -121,8 +123,8 @@ std::string DashboardProcess::err() const {
 }
 
 RunResult run_dashboard(const std::vector<std::string>& args, const EnvChanges& env,
-                        std::chrono::milliseconds timeout) {
-    DashboardProcess process(args, env);
+                        std::chrono::milliseconds timeout, const ChildSetup& setup) {
+    DashboardProcess process(args, env, setup);
     std::optional<int> status = process.wait_exit(timeout);
     return RunResult{status.value_or(-1), process.out(), process.err()};
 }

@@ -14,13 +14,21 @@
 // variable, nullopt removes it.
 using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+// How a child is set up beyond its arguments and environment.
+struct ChildSetup {
+    // Laid over system files in a private mount namespace of the child's
+    // own; a failed bind ends the child with status 126.
+    BoundFiles bound_files;
+    // A file to open for the standard output in place of the captured one.
+    std::string standard_output;
+};
+
 // The cpu-dashboard binary running as a child process, with its standard
-// output and error captured to temporary files; with bound files, in a
-// private mount namespace of its own (a failed bind ends it with 126).
+// output and error captured to temporary files.
 class DashboardProcess {
   public:
     DashboardProcess(const std::vector<std::string>& args, const EnvChanges& env,
-                     const BoundFiles& bound = {});
+                     const ChildSetup& setup = {});
     ~DashboardProcess();
     DashboardProcess(const DashboardProcess&) = delete;
     DashboardProcess& operator=(const DashboardProcess&) = delete;
@@ -49,4 +57,5 @@ struct RunResult {
 // Runs the binary to its end (killing it after the time-out, reported as
 // status -1) and returns what it wrote and its exit status.
 RunResult run_dashboard(const std::vector<std::string>& args, const EnvChanges& env = {},
-                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                        std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                        const ChildSetup& setup = {});
