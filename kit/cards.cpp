@@ -62,6 +62,16 @@ bool put_words(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>
     return fits;
 }
 
+// The blend reads and writes 0x00RRGGBB words, which only these screens
+// take as pixels; a 30-bit screen, for one, puts red at bit 20.
+bool pixels_are_rgb_words(Display* display) {
+    int screen = DefaultScreen(display);
+    const Visual* visual = DefaultVisual(display, screen);
+    return visual->c_class == TrueColor && DefaultDepth(display, screen) >= 24 &&
+           visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
+           visual->blue_mask == 0x0000FF;
+}
+
 }  // namespace
 
 size_t CardKeyHash::operator()(const CardKey& key) const {
@@ -158,11 +168,7 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
     int width = x2 - x1;
     int height = y2 - y1;
     if (width <= 2 || height <= 2) return false;
-    int screen = DefaultScreen(display);
-    if (DefaultVisual(display, screen)->c_class != TrueColor ||
-        DefaultDepth(display, screen) < 24) {
-        return false;
-    }
+    if (!pixels_are_rgb_words(display)) return false;
 
     const Look& look = current_look();
     CardKey key;

@@ -43,8 +43,9 @@ std::vector<uint32_t> blend_card_over(const CardImage& card, int from_x, int fro
 XImage* read_back_area(Display* display, Drawable drawable, int x, int y, int width, int height);
 
 // Draws an anti-aliased card over the drawable's contents. False when the
-// caller must paint something else (card too small, display not 24-bit
-// true colour, geometry unreadable, image not creatable).
+// caller must paint something else (card too small, display not true
+// colour with 8-bit channels at 0xRRGGBB, geometry unreadable, image not
+// creatable).
 bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x2, int y2,
                int radius, Rgb top, Rgb bottom, Rgb border, double shadow_scale,
                std::optional<Rgb> backdrop = std::nullopt);

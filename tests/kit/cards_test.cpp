@@ -310,8 +310,9 @@ TEST_F(Cards, TooSmallCardsAreDeclined) {
     for (const Rgb& pixel : target.pixels(200, 120)) ASSERT_EQ(pixel, white);
 }
 
+// 30 bits are deep enough, but a pixel there is not an 0xRRGGBB word.
 TEST_F(Cards, ScreensWithoutTrueColourOfDepth24AreDeclined) {
-    for (int depth : {16, 8}) {
+    for (int depth : {16, 8, 30}) {
         SCOPED_TRACE(testing::Message() << "depth " << depth);
         CardWindow target({640, 480, depth}, 0, 0, 200, 120);
         std::vector<unsigned long> before = target.pixel_values(200, 120);
