@@ -7,6 +7,7 @@
 #include <bit>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "kit/look.hpp"
 
@@ -148,6 +149,38 @@ std::vector<uint32_t> blend_card_over(const CardImage& card, int from_x, int fro
     return out;
 }
 
+std::vector<XRectangle> card_coverage(const CardImage& card) {
+    std::vector<XRectangle> rectangles;
+    // Rectangles that reach the row above, ordered by x, as indices.
+    std::vector<size_t> open, still_open;
+    for (int j = 0; j < card.height; ++j) {
+        const uint32_t* row = card.pixels.data() + static_cast<size_t>(j) * card.width;
+        still_open.clear();
+        size_t next_open = 0;
+        for (int i = 0; i < card.width;) {
+            if (row[i] >> 24 == 0) {
+                ++i;
+                continue;
+            }
+            int start = i;
+            while (i < card.width && row[i] >> 24 != 0) ++i;
+            auto x = static_cast<short>(start);
+            auto width = static_cast<unsigned short>(i - start);
+            while (next_open < open.size() && rectangles[open[next_open]].x < x) ++next_open;
+            if (next_open < open.size() && rectangles[open[next_open]].x == x &&
+                rectangles[open[next_open]].width == width) {
+                ++rectangles[open[next_open]].height;
+                still_open.push_back(open[next_open++]);
+            } else {
+                still_open.push_back(rectangles.size());
+                rectangles.push_back(XRectangle{x, static_cast<short>(j), width, 1});
+            }
+        }
+        std::swap(open, still_open);
+    }
+    return rectangles;
+}
+
 XImage* read_back_area(Display* display, Drawable drawable, int x, int y, int width, int height) {
     // XGetImage waits for its reply, so an error for it is handled before
     // the call returns and the handler can be restored at once.
@@ -217,9 +250,21 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
 
     XImage* below = read_back_area(display, drawable, left, upper, area_width, area_height);
     if (below == nullptr) {
+        // Clipped to the card's coverage: where the card is transparent, its
+        // flat backdrop would paint over the neighbours.
         std::vector<uint32_t> opaque = render_card_opaque(key).pixels;
-        return put_words(display, drawable, gc, opaque, image.width, image.height, origin_x,
-                         origin_y);
+        std::vector<XRectangle> coverage = card_coverage(image);
+        XSetClipRectangles(display, gc, origin_x, origin_y, coverage.data(),
+                           static_cast<int>(coverage.size()), Unsorted);
+        bool put =
+            put_words(display, drawable, gc, opaque, image.width, image.height, origin_x, origin_y);
+        // The GC is shared by everything that draws: leave it unclipped.
+        XGCValues unclipped;
+        unclipped.clip_mask = None;
+        unclipped.clip_x_origin = 0;
+        unclipped.clip_y_origin = 0;
+        XChangeGC(display, gc, GCClipMask | GCClipXOrigin | GCClipYOrigin, &unclipped);
+        return put;
     }
     std::vector<uint32_t> blended =
         blend_card_over(image, left - origin_x, upper - origin_y, below);

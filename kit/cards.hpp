@@ -37,6 +37,11 @@ void blend_card_row(const uint32_t* card, const unsigned char* below, uint32_t* 
 // the size of `below`, composed over the pixels read back into `below`.
 std::vector<uint32_t> blend_card_over(const CardImage& card, int from_x, int from_y, XImage* below);
 
+// Rectangles in image coordinates that together cover exactly the pixels
+// of the card image whose alpha is above 0, each pixel once: runs of such
+// pixels in a row, a run merged with the same run on the rows below it.
+std::vector<XRectangle> card_coverage(const CardImage& card);
+
 // The drawable's pixels in the area, or null when the server refuses with
 // BadMatch (part of a window's area off the screen, or a window not
 // viewable); any other error goes to the error handler in place.

@@ -9,8 +9,10 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "tests/support/process.hpp"
+#include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -48,4 +50,74 @@ TEST(OffscreenWindow, KeepsRunningAndDrawingAndQuitsNormally) {
     EXPECT_EQ(dashboard.wait_exit(5s), 0);
     EXPECT_EQ(dashboard.err(), "");
     XCloseDisplay(display);
+}
+
+namespace {
+
+struct Area {
+    const char* name;
+    int x, y, width, height;
+};
+
+// Where a card drawn opaque (the bar, the gauge and the graph reach off an
+// 800 x 600 screen) is fully transparent: the badge's right edge and the
+// grid's right and bottom edges, with the gaps next to them.
+const Area neighbours[] = {{"badge's right edge", 328, 0, 16, 116},
+                           {"grid's right edge", 648, 118, 16, 312},
+                           {"grid's bottom edge", 8, 408, 656, 22}};
+
+// The areas' pixels in a finished frame: two read-backs in a row alike.
+std::vector<Rgb> neighbour_pixels(Display* display, Window window) {
+    std::vector<Rgb> last;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        WindowImage image(display, window, 680, 440);
+        std::vector<Rgb> pixels;
+        for (const Area& area : neighbours) {
+            for (int y = area.y; y < area.y + area.height; ++y) {
+                for (int x = area.x; x < area.x + area.width; ++x) pixels.push_back(image.at(x, y));
+            }
+        }
+        if (pixels == last) return pixels;
+        last = pixels;
+        std::this_thread::sleep_for(50ms);
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(OffscreenWindow, TheOpaqueCardsLeaveTheirNeighboursAsTheBlendDoes) {
+    EnvChanges env{{"PANELKIT_ROUNDED", std::nullopt}, {"PANELKIT_RENDER_MODE", std::nullopt}};
+    auto run = [&](Xvfb::Screen screen) {
+        Xvfb server(screen);
+        Display* display = server.open();
+        EnvChanges with_display = env;
+        with_display.emplace_back("DISPLAY", server.display_name());
+        DashboardProcess dashboard({"--theme=github-dark"}, with_display);
+        Window window = wait_for_window(display, "CPU Dashboard - monitor");
+        std::vector<Rgb> pixels;
+        if (window != 0) {
+            std::this_thread::sleep_for(300ms);
+            pixels = neighbour_pixels(display, window);
+        }
+        XCloseDisplay(display);
+        return pixels;
+    };
+    // On a large screen every card is blended over what lies below it.
+    std::vector<Rgb> blended = run(Xvfb::Screen{1280, 1024, 24});
+    std::vector<Rgb> opaque = run(Xvfb::Screen{800, 600, 24});
+    ASSERT_FALSE(blended.empty());
+    ASSERT_EQ(opaque.size(), blended.size());
+    size_t offset = 0;
+    for (const Area& area : neighbours) {
+        SCOPED_TRACE(area.name);
+        int differing = 0;
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            for (int x = area.x; x < area.x + area.width; ++x, ++offset) {
+                if (opaque[offset] != blended[offset] && differing++ < 5)
+                    ADD_FAILURE() << "at " << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "kit/card_image.hpp"
@@ -349,13 +350,74 @@ TEST_F(Cards, AWindowPastTheScreenEdgeGetsTheOpaqueCard) {
     EXPECT_TRUE(recorded_errors.empty()) << "the refusal is not an error for anyone else";
     EXPECT_EQ(XSetErrorHandler(before), record_error) << "the handler in place is restored";
 
-    // The card is composed over the flat backdrop instead of the white window.
-    Display* display = target.display();
-    EXPECT_EQ(pixel_rgb(display, target.window(), 60, 35), (Rgb{21, 25, 30}));
-    EXPECT_EQ(pixel_rgb(display, target.window(), 60, 60), (Rgb{8, 10, 13}));
-    EXPECT_EQ(pixel_rgb(display, target.window(), 60, 83), (Rgb{13, 17, 23}));
-    EXPECT_EQ(pixel_rgb(display, target.window(), 60, 95), white) << "past the image";
+    // The card is composed over the flat backdrop instead of the white
+    // window, but only where it covers something: where it is fully
+    // transparent the window stays as it was, as under the blend.
+    CardPixels image = render_card_image(reference_key);
+    CardPixels opaque = render_card_opaque(reference_key);
+    const int origin = 10 - 24;
+    std::vector<Rgb> seen = target.pixels(100, 100);
+    ASSERT_EQ(seen.size(), 100u * 100u) << "the window's visible part";
+    int covered = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            int i = x - origin, j = y - origin;
+            Rgb expected = white;
+            if (j < image.height && image.pixels[j * image.width + i] >> 24 != 0) {
+                expected = rgb_of(opaque.pixels[j * opaque.width + i]);
+                ++covered;
+            }
+            ASSERT_EQ(seen[y * 100 + x], expected) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(covered, 100 * 50) << "the card and its shadow";
     EXPECT_EQ(card_cache().size(), 1u) << "only the blended image is cached";
+
+    // The shared GC is left unclipped.
+    XGCValues values;
+    XGetGCValues(target.display(), target.gc(), GCClipXOrigin | GCClipYOrigin, &values);
+    EXPECT_EQ(values.clip_x_origin, 0);
+    EXPECT_EQ(values.clip_y_origin, 0);
+    XFillRectangle(target.display(), target.window(), target.gc(), 95, 95, 5, 5);
+    EXPECT_EQ(pixel_rgb(target.display(), target.window(), 99, 99), (Rgb{0, 0, 0}));
+}
+
+TEST(CardCoverage, CoversExactlyThePixelsWithAlphaAboveZero) {
+    // '#' some alpha, '.' alpha 0; the word at (4, 0) is transparent but has colour.
+    const char* rows[] = {"##..c#",  //
+                          "##..##",  //
+                          ".####.",  //
+                          "##..##"};
+    CardImage card;
+    card.width = 6;
+    card.height = 4;
+    for (const char* row : rows) {
+        for (int i = 0; i < 6; ++i)
+            card.pixels.push_back(row[i] == '#' ? 0x01000000 : row[i] == 'c' ? 0x00FFFFFF : 0);
+    }
+    std::vector<XRectangle> rectangles = card_coverage(card);
+    auto as_tuple = [](const XRectangle& r) {
+        return std::tuple{int{r.x}, int{r.y}, int{r.width}, int{r.height}};
+    };
+    std::vector<std::tuple<int, int, int, int>> got;
+    for (const XRectangle& r : rectangles) got.push_back(as_tuple(r));
+    EXPECT_EQ(
+        got,
+        (std::vector<std::tuple<int, int, int, int>>{
+            {0, 0, 2, 2}, {5, 0, 1, 1}, {4, 1, 2, 1}, {1, 2, 4, 1}, {0, 3, 2, 1}, {4, 3, 2, 1}}));
+}
+
+TEST(CardCoverage, TilesARenderedCardWithoutGapsOrOverlaps) {
+    CardPixels rendered = render_card_image(reference_key);
+    CardImage card{rendered.pixels, rendered.width, rendered.height, 24};
+    std::vector<int> hits(card.pixels.size(), 0);
+    for (const XRectangle& r : card_coverage(card)) {
+        for (int j = r.y; j < r.y + r.height; ++j) {
+            for (int i = r.x; i < r.x + r.width; ++i) ++hits[j * card.width + i];
+        }
+    }
+    for (size_t k = 0; k < hits.size(); ++k)
+        ASSERT_EQ(hits[k], card.pixels[k] >> 24 != 0 ? 1 : 0) << "pixel " << k;
 }
 
 TEST_F(Cards, ADrawableWithoutGeometryDeclinesButKeepsTheImage) {
