@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/temp_file.hpp"
 
 namespace {
@@ -51,50 +53,48 @@ TEST(Sampling, PrimingNeedsTwoReadsOfTheSameLength) {
     EXPECT_DOUBLE_EQ(primed->mean, 0.0);
 }
 
-TEST(Sampling, AFailedReadFeedsNothingAndKeepsThePreviousSnapshot) {
-    SamplingState state;
-    TempFile stat(four_before);
-    prime_sampling(state, stat.path());
-    stat.rewrite("intr 0\n");
-    EXPECT_FALSE(take_sample(state, stat.path()).has_value());
-    stat.rewrite(four_after);
-    std::optional<CpuSample> sample = take_sample(state, stat.path());
-    ASSERT_TRUE(sample.has_value());
-    EXPECT_NEAR(sample->mean, 50.0, 1e-9);
-    EXPECT_FALSE(sample->count_changed);
-}
-
-TEST(Sampling, ALastingChangeOfTheLineCountResumesAtTheNextTick) {
-    SamplingState state;
-    TempFile stat(four_before);
-    prime_sampling(state, stat.path());
-    stat.rewrite(two_before);
-    EXPECT_FALSE(take_sample(state, stat.path()).has_value());
-    // Compared with the two-line snapshot the changed tick stored.
-    stat.rewrite(two_after);
-    std::optional<CpuSample> sample = take_sample(state, stat.path());
-    ASSERT_TRUE(sample.has_value());
-    EXPECT_EQ(sample->usage, (std::vector<double>{50.0, 100.0}));
-    EXPECT_TRUE(sample->count_changed);
-    std::optional<CpuSample> next = take_sample(state, stat.path());
-    ASSERT_TRUE(next.has_value());
-    EXPECT_EQ(next->usage, (std::vector<double>{0.0, 0.0}));
-    EXPECT_FALSE(next->count_changed);
-}
-
-TEST(Sampling, AOneTickBlipOfTheLineCountFeedsNothingOnBothTicks) {
-    SamplingState state;
-    TempFile stat(four_before);
-    prime_sampling(state, stat.path());
-    stat.rewrite(two_after);
-    EXPECT_FALSE(take_sample(state, stat.path()).has_value());
-    stat.rewrite(four_after);
-    EXPECT_FALSE(take_sample(state, stat.path()).has_value());
-    // Like with like again: the four-line snapshot of the tick before.
-    std::optional<CpuSample> sample = take_sample(state, stat.path());
-    ASSERT_TRUE(sample.has_value());
-    EXPECT_EQ(sample->usage, (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
-    EXPECT_TRUE(sample->count_changed);
+// Ticks after priming with four idle processors: what /proc/stat holds at
+// each, and the sample it gives (none, or the usage and whether it is the
+// first after the number of processor lines changed).
+TEST(Sampling, TicksAcrossFailedReadsAndChangesOfTheLineCount) {
+    struct Tick {
+        const char* stat;
+        std::optional<std::vector<double>> usage;
+        bool count_changed = false;
+    };
+    struct Script {
+        const char* name;
+        std::vector<Tick> ticks;
+    };
+    const Script scripts[] = {
+        // A failed read keeps the previous snapshot.
+        {"failed read", {{"intr 0\n", std::nullopt}, {four_after, {{20, 40, 60, 80}}}}},
+        // The changed snapshot is stored, and the next tick compares with it.
+        {"lasting change",
+         {{two_before, std::nullopt}, {two_after, {{50, 100}}, true}, {two_after, {{0, 0}}}}},
+        {"one-tick blip",
+         {{two_after, std::nullopt},
+          {four_after, std::nullopt},
+          {four_after, {{0, 0, 0, 0}}, true}}},
+    };
+    for (const Script& script : scripts) {
+        SCOPED_TRACE(script.name);
+        SamplingState state;
+        TempFile stat(four_before);
+        ASSERT_TRUE(prime_sampling(state, stat.path()).has_value());
+        for (size_t t = 0; t < script.ticks.size(); ++t) {
+            SCOPED_TRACE("tick " + std::to_string(t));
+            const Tick& tick = script.ticks[t];
+            stat.rewrite(tick.stat);
+            std::optional<CpuSample> sample = take_sample(state, stat.path());
+            ASSERT_EQ(sample.has_value(), tick.usage.has_value());
+            if (!sample) continue;
+            ASSERT_EQ(sample->usage.size(), tick.usage->size());
+            for (size_t i = 0; i < sample->usage.size(); ++i)
+                EXPECT_NEAR(sample->usage[i], (*tick.usage)[i], 1e-9);
+            EXPECT_EQ(sample->count_changed, tick.count_changed);
+        }
+    }
 }
 
 TEST(Sampling, SnapshotsOfDifferentLengthsAtStartUpPrimeNothing) {
