@@ -53,21 +53,6 @@ bool parse_processor_line(const char* line, CpuTimes& times) {
     return true;
 }
 
-// Reads the next piece of a line as fgets does (up to the newline, at most
-// 1023 characters) and gives its length, which fgets does not: a NUL byte
-// inside the line would hide the newline from strchr.
-size_t read_piece(std::FILE* file, char (&buffer)[1024]) {
-    size_t length = 0;
-    while (length < sizeof buffer - 1) {
-        int c = getc_unlocked(file);
-        if (c == EOF) break;
-        buffer[length++] = static_cast<char>(c);
-        if (c == '\n') break;
-    }
-    buffer[length] = '\0';
-    return length;
-}
-
 }  // namespace
 
 bool read_cpu_times(std::vector<CpuTimes>& times, const char* path) {
@@ -76,11 +61,16 @@ bool read_cpu_times(std::vector<CpuTimes>& times, const char* path) {
     times.clear();
     char buffer[1024];
     bool at_line_start = true;
-    while (size_t length = read_piece(file, buffer)) {
-        // A line longer than the buffer arrives in pieces; only the first
-        // piece carries the label.
+    // A line longer than the buffer arrives in pieces; only the first piece
+    // carries the label. Only a piece that fills the buffer, and so puts its
+    // terminator in the last byte, can end mid-line; searching the piece for
+    // its newline would stop at a NUL byte inside the line.
+    const size_t last = sizeof buffer - 1;
+    while (true) {
+        buffer[last] = '\n';
+        if (std::fgets(buffer, sizeof buffer, file) == nullptr) break;
         bool line_start = at_line_start;
-        at_line_start = buffer[length - 1] == '\n';
+        at_line_start = buffer[last] != '\0' || buffer[last - 1] == '\n';
         CpuTimes entry;
         if (line_start && parse_processor_line(buffer, entry)) times.push_back(entry);
     }
