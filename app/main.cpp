@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/cpu_feed.hpp"
+#include "app/dashboard_widgets.hpp"
 #include "app/event_loop.hpp"
 #include "app/sampling.hpp"
 #include "app/window.hpp"
@@ -18,13 +19,6 @@
 #include "options/render_mode.hpp"
 #include "options/theme_selection.hpp"
 #include "present/back_buffer.hpp"
-#include "present/dashboard.hpp"
-#include "widgets/arc_gauge.hpp"
-#include "widgets/core_grid.hpp"
-#include "widgets/dashboard_layout.hpp"
-#include "widgets/history_graph.hpp"
-#include "widgets/load_badge.hpp"
-#include "widgets/usage_bar.hpp"
 
 namespace {
 
@@ -58,28 +52,15 @@ int main(int argc, char** argv) {
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
 
-    XLoadBadge load_badge = make_load_badge(widget_place(styles, dashboard_layout.load_badge));
-    XUsageBar usage_bar = make_usage_bar(widget_place(styles, dashboard_layout.usage_bar));
-    XCoreGrid core_grid = make_core_grid(widget_place(styles, dashboard_layout.core_grid));
-    XArcGauge arc_gauge = make_arc_gauge(widget_place(styles, dashboard_layout.arc_gauge));
-    XHistoryGraph history_graph =
-        make_history_graph(widget_place(styles, dashboard_layout.history_graph));
-    set_up_cpu_widgets(usage_bar, core_grid, arc_gauge, history_graph,
-                       sysconf(_SC_NPROCESSORS_ONLN));
-
-    Dashboard dashboard{.display = &display,
-                        .window = &main_window.window,
-                        .load_badge = &load_badge,
-                        .usage_bar = &usage_bar,
-                        .core_grid = &core_grid,
-                        .arc_gauge = &arc_gauge,
-                        .history_graph = &history_graph};
+    DashboardWidgets widgets = make_dashboard_widgets(styles, sysconf(_SC_NPROCESSORS_ONLN));
+    XLoadBadge& load_badge = widgets.load_badge;
+    Dashboard dashboard = dashboard_of(&display, &main_window.window, widgets);
 
     SamplingState sampling;
     auto feed = [&](const CpuSample& sample, bool priming) {
-        feed_core_grid(core_grid, sample, priming);
-        feed_history_graph(history_graph, sample, priming);
-        feed_totals(usage_bar, arc_gauge, sample);
+        feed_core_grid(widgets.core_grid, sample, priming);
+        feed_history_graph(widgets.history_graph, sample, priming);
+        feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
     };
     if (auto sample = prime_sampling(sampling)) feed(*sample, true);
 

@@ -1,5 +1,5 @@
-// The cost of the largest card of the dashboard: rendering it once, and
-// drawing it from the cache on every frame.
+// The card path: rendering the largest card once, blending it, and drawing
+// each of the dashboard's cards from the cache as every frame does.
 
 #include <benchmark/benchmark.h>
 
@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_server.hpp"
 #include "kit/card_image.hpp"
 #include "kit/cards.hpp"
 #include "kit/look.hpp"
 #include "tests/support/reference_card.hpp"
-#include "tests/support/xvfb.hpp"
 
 namespace {
 
@@ -71,31 +71,46 @@ void BM_BlendCardOver(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendCardOver)->Unit(benchmark::kMicrosecond);
 
-// One draw from the cache: geometry, read-back, blend and write, up to the
-// server having done the write.
-void BM_DrawCardCacheHit(benchmark::State& state) {
-    Xvfb server;
-    Display* display = server.open();
-    int screen = DefaultScreen(display);
-    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 1024, 768, 0,
-                                        BlackPixel(display, screen), WhitePixel(display, screen));
-    XMapWindow(display, window);
-    XSync(display, False);
-    GC gc = DefaultGC(display, screen);
+// One draw of a card from the cache, as a frame draws it: geometry,
+// read-back, blend and write, up to the server having done the write. The
+// sizes are the dashboard's cards; the level strip casts no shadow.
+void BM_DrawCard(benchmark::State& state, int width, int height, double shadow_scale) {
+    Display* display = bench_server().display;
+    static Window window = bench_window(display, BlackPixel(display, DefaultScreen(display)));
+    GC gc = DefaultGC(display, DefaultScreen(display));
     current_look() = Look{};
-    CardKey key = largest_panel();
+    CardKey key = reference_card_key();
+    int radius = corner_radius(0, width, height);
     auto draw = [&] {
-        return draw_card(display, window, gc, 16, 424, 16 + key.width, 424 + key.height, key.radius,
-                         key.top, key.bottom, key.border, 1.0);
+        return draw_card(display, window, gc, 16, 16, 16 + width, 16 + height, radius, key.top,
+                         key.bottom, key.border, shadow_scale);
     };
     if (!draw()) state.SkipWithError("the card was not drawn");
     XSync(display, False);
+    FrameCost cost(bench_server().server.pid());
     for (auto _ : state) {
         draw();
         XSync(display, False);
     }
-    XCloseDisplay(display);
+    cost.report(state);
 }
-BENCHMARK(BM_DrawCardCacheHit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawCard, badge_320x84, 320, 84, 1.0)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawCard, bar_656x84, 656, 84, 1.0)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawCard, grid_640x300, 640, 300, 1.0)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawCard, gauge_336x300, 336, 300, 1.0)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawCard, graph_992x320, 992, 320, 1.0)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawCard, level_strip_6x56, 6, 56, 0.0)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <X11/Xlib.h>
 
 #include "app/cpu_feed.hpp"
+#include "bench/bench_server.hpp"
 #include "kit/look.hpp"
 #include "kit/style_setup.hpp"
 #include "tests/support/placed_widgets.hpp"
-#include "tests/support/xvfb.hpp"
 #include "widgets/core_grid_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
 #include "widgets/history_graph_layout.hpp"
@@ -53,20 +53,13 @@ void BM_HistoryGraphLayout(benchmark::State& state) {
 BENCHMARK(BM_HistoryGraphLayout)->Unit(benchmark::kMicrosecond);
 
 // A mapped window with the dashboard's styles; plain panels, as without a
-// theme. One for the whole program: the kit's fixed-font cache is not keyed
-// by connection, so every draw must go to the same server.
+// theme.
 struct DrawTarget {
-    Xvfb server;
-    Display* display = server.open();
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1024, 768, 0,
-                                        BlackPixel(display, 0), WhitePixel(display, 0));
+    Display* display = bench_server().display;
+    Window window = bench_window(display, WhitePixel(display, DefaultScreen(display)));
     StyleRegistry styles = make_style_registry(display, window);
 
-    DrawTarget() {
-        current_look() = Look{};
-        XMapWindow(display, window);
-        XSync(display, False);
-    }
+    DrawTarget() { current_look() = Look{}; }
 };
 
 DrawTarget& draw_target() {
@@ -80,10 +73,12 @@ void BM_DrawCoreGrid(benchmark::State& state) {
                                static_cast<int>(state.range(0)));
     grid.draw();  // fonts and colours into their caches
     XSync(target.display, False);
+    FrameCost cost(bench_server().server.pid());
     for (auto _ : state) {
         grid.draw();
         XSync(target.display, False);
     }
+    cost.report(state);
 }
 BENCHMARK(BM_DrawCoreGrid)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -92,10 +87,12 @@ void BM_DrawHistoryGraph(benchmark::State& state) {
     XHistoryGraph graph = full_graph(widget_place(target.styles, dashboard_layout.history_graph));
     graph.draw();
     XSync(target.display, False);
+    FrameCost cost(bench_server().server.pid());
     for (auto _ : state) {
         graph.draw();
         XSync(target.display, False);
     }
+    cost.report(state);
 }
 BENCHMARK(BM_DrawHistoryGraph)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -27,6 +27,8 @@ class Xvfb {
     const std::string& display_name() const { return display_name_; }
     // A new connection to the server; the caller closes it.
     Display* open() const;
+    // The server's process, for measuring what it spends.
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "kit/styles.hpp"
+#include "present/dashboard.hpp"
+#include "widgets/arc_gauge.hpp"
+#include "widgets/core_grid.hpp"
+#include "widgets/history_graph.hpp"
+#include "widgets/load_badge.hpp"
+#include "widgets/usage_bar.hpp"
+
+// The dashboard's five widgets at their fixed rectangles, sharing the
+// registry's connection, window and GC.
+struct DashboardWidgets {
+    XLoadBadge load_badge;
+    XUsageBar usage_bar;
+    XCoreGrid core_grid;
+    XArcGauge arc_gauge;
+    XHistoryGraph history_graph;
+};
+
+// Sets the widgets up at their places in the order badge (which reads the
+// load figures), bar, grid, gauge, graph, then as the dashboard shows them
+// until the first sample (a grid cell per online processor).
+DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_processors);
+
+// The record a redraw walks: the given connection and window variables and
+// the widgets, which must stay where they are while it is in use.
+Dashboard dashboard_of(Display** display, Window* window, DashboardWidgets& widgets);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <sys/types.h>
+
+#include <cstdint>
+
+#include "tests/support/xvfb.hpp"
+
+// The one private Xvfb of the benchmark program, with one connection to it.
+// One for the whole program: the kit's font caches are not keyed by
+// connection, so every draw must go to the same server.
+struct BenchServer {
+    Xvfb server{Xvfb::Screen{1280, 1024, 24, 1}};
+    Display* display = server.open();
+};
+
+BenchServer& bench_server();
+
+// A mapped 1024 x 768 window with the given background, ready to draw on.
+Window bench_window(Display* display, unsigned long background);
+
+// What a batch of frames cost the client and the X server, and what the
+// client wrote to the X connection; reported per iteration as the counters
+// client_ms, server_ms and written_KB. Start it after the warm-up, just
+// before the loop, and report right after it; every frame should end with
+// an XSync, so the server has done its share within the batch.
+class FrameCost {
+  public:
+    explicit FrameCost(pid_t server);
+    void report(benchmark::State& state) const;
+
+  private:
+    pid_t server_;
+    int64_t client_start_ns_;
+    int64_t server_start_ns_;
+    int64_t written_start_;
+};
