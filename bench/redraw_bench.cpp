@@ -30,8 +30,8 @@ void select_look(const Theme* theme) {
 // Eight processors, whatever the machine has, so that runs compare.
 constexpr long processors = 8;
 
-// The dashboard in one look on its own window, primed with a fixed sample
-// and fixed load figures, so that every run draws the same frames.
+// The dashboard in one look on its own window, with fixed histories and
+// load figures, so that every run draws the same frames.
 struct DashboardScene {
     Display* display;
     Window window;
@@ -45,15 +45,20 @@ struct DashboardScene {
           styles(make_style_registry(display, window)),
           widgets(make_dashboard_widgets(styles, processors)),
           dashboard(dashboard_of(&display, &window, widgets)) {
-        CpuSample sample;
+        // A few percent of jitter, as on a quiet machine: the sparklines and
+        // the history are jagged, which is what their wide lines cost.
         int cores = widgets.core_grid.core_count;
-        for (int core = 0; core < cores; ++core) {
-            sample.usage.push_back((core * 37 + 11) % 101);
-            sample.mean += sample.usage.back() / cores;
+        for (int k = 0; k < widgets.history_graph.capacity; ++k) {
+            CpuSample sample;
+            for (int core = 0; core < cores; ++core) {
+                sample.usage.push_back((k * 7 + core * 13) % 5);
+                sample.mean += sample.usage.back() / cores;
+            }
+            if (k < widgets.core_grid.history_length)
+                feed_core_grid(widgets.core_grid, sample, false);
+            feed_history_graph(widgets.history_graph, sample, false);
+            feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
         }
-        feed_core_grid(widgets.core_grid, sample, true);
-        feed_history_graph(widgets.history_graph, sample, true);
-        feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
         widgets.load_badge.load1 = 0.42;
         widgets.load_badge.load5 = 0.37;
         widgets.load_badge.load15 = 0.30;
