@@ -19,14 +19,20 @@ struct XArcGauge : WidgetHead {
     Rgb warn_rgb{220, 180, 0};
     Rgb crit_rgb{210, 40, 30};
 
-    // Draws the whole gauge; changes nothing in the record.
-    void draw() const;
+    // Draws the whole gauge into the target; changes nothing in the record.
+    void draw(Drawable target) const;
+    void draw() const;  // into `window`
+
+    // A record equal to the one last drawn draws the same pixels (with the
+    // same theme, look and styles), so an unchanged widget need not be redrawn.
+    friend bool operator==(const XArcGauge&, const XArcGauge&) = default;
 };
 
 // Set-up over the place's connection and rectangle, with the selected
 // theme's colours (or the light defaults without a theme).
 XArcGauge make_arc_gauge(const WidgetHead& place);
 
-// Draws one band of the gauge between two fractions of the scale.
-void draw_arc_band(const WidgetHead& head, int cx, int cy, int radius, double from, double to,
-                   Rgb rgb, int line_width);
+// Draws one band of the gauge into the target between two fractions of
+// the scale.
+void draw_arc_band(const WidgetHead& head, Drawable target, int cx, int cy, int radius, double from,
+                   double to, Rgb rgb, int line_width);

@@ -11,21 +11,26 @@ constexpr int band_width = 14;
 
 }  // namespace
 
-void draw_arc_band(const WidgetHead& head, int cx, int cy, int radius, double from, double to,
-                   Rgb rgb, int line_width) {
+void draw_arc_band(const WidgetHead& head, Drawable target, int cx, int cy, int radius, double from,
+                   double to, Rgb rgb, int line_width) {
     const ArcSpan span = arc_band_span(from, to);
     XSetForeground(head.display, head.gc, widget_pixel(head, rgb));
     set_line_width(head, line_width);
-    XDrawArc(head.display, head.window, head.gc, cx - radius, cy - radius, 2 * radius, 2 * radius,
+    XDrawArc(head.display, target, head.gc, cx - radius, cy - radius, 2 * radius, 2 * radius,
              span.start, span.extent);
     set_line_width(head, 1);
 }
 
 void XArcGauge::draw() const {
+    draw(window);
+}
+
+void XArcGauge::draw(Drawable target) const {
     if (!visible) return;
     const Style style = widget_style(*this);
     // The gauge keeps the colour it was built with, whatever the theme.
-    paint_widget_panel(*this, style, bg_rgb);
+    paint_widget_panel(*this, target, style, bg_rgb);
+    clip_to_widget(*this);
 
     const ArcGaugeGeometry sizes = arc_gauge_geometry(*this);
     XFontStruct* title_font = widget_font(display, style, sizes.title_size, true);
@@ -37,22 +42,23 @@ void XArcGauge::draw() const {
                          text_metrics(scale_font), text_metrics(caption_font));
     const ArcGaugeGeometry& geometry = layout.geometry;
 
-    draw_text(*this, title_font, widget_text_rgb(style), layout.title_x, layout.title_baseline,
-              title);
+    draw_text(*this, target, title_font, widget_text_rgb(style), layout.title_x,
+              layout.title_baseline, title);
 
-    draw_arc_band(*this, geometry.cx, geometry.cy, geometry.radius, 0.0, 1.0, track_rgb,
+    draw_arc_band(*this, target, geometry.cx, geometry.cy, geometry.radius, 0.0, 1.0, track_rgb,
                   band_width);
     for (const GaugeBand& band : layout.bands)
-        draw_arc_band(*this, geometry.cx, geometry.cy, geometry.radius, band.from, band.to,
+        draw_arc_band(*this, target, geometry.cx, geometry.cy, geometry.radius, band.from, band.to,
                       band.rgb, band_width);
 
-    draw_text(*this, scale_font, secondary_text_rgb, layout.zero_x, geometry.scale_baseline, "0");
-    draw_text(*this, scale_font, secondary_text_rgb, layout.hundred_x, geometry.scale_baseline,
-              "100");
-    draw_text(*this, value_font, layout.value_rgb, layout.percent_x, geometry.value_baseline,
-              layout.percent);
-    draw_text(*this, caption_font, secondary_text_rgb, layout.caption_x, layout.caption_baseline,
-              caption);
+    draw_text(*this, target, scale_font, secondary_text_rgb, layout.zero_x, geometry.scale_baseline,
+              "0");
+    draw_text(*this, target, scale_font, secondary_text_rgb, layout.hundred_x,
+              geometry.scale_baseline, "100");
+    draw_text(*this, target, value_font, layout.value_rgb, layout.percent_x,
+              geometry.value_baseline, layout.percent);
+    draw_text(*this, target, caption_font, secondary_text_rgb, layout.caption_x,
+              layout.caption_baseline, caption);
 
-    finish_widget_frame(*this, style);
+    finish_widget_frame(*this, target, style);
 }

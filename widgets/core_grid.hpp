@@ -31,7 +31,14 @@ struct XCoreGrid : WidgetHead {
     // counts as 100); extra samples are ignored, missing ones leave their
     // cores alone.
     void push_samples(const std::vector<double>& samples);
-    void draw();
+    // Draws the whole grid into the target, after re-counting the lists to
+    // a core_count written straight into the record.
+    void draw(Drawable target);
+    void draw();  // into `window`
+
+    // A record equal to the one last drawn draws the same pixels (with the
+    // same theme, look and styles), so an unchanged widget need not be redrawn.
+    friend bool operator==(const XCoreGrid&, const XCoreGrid&) = default;
 };
 
 // Set-up over the place's connection and rectangle, through the constructor.

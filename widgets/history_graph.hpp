@@ -13,6 +13,8 @@ struct HistorySeries {
     std::string name;
     Rgb color;
     std::vector<double> values;  // oldest first
+
+    friend bool operator==(const HistorySeries&, const HistorySeries&) = default;
 };
 
 // Named series of values plotted over time, with a five-step vertical
@@ -38,7 +40,13 @@ struct XHistoryGraph : WidgetHead {
     void clear_series();
     // Feeds the first series only, dropping its oldest values beyond capacity.
     void append_sample(double value);
-    void draw();
+    // Draws the whole graph into the target; changes nothing in the record.
+    void draw(Drawable target);
+    void draw();  // into `window`
+
+    // A record equal to the one last drawn draws the same pixels (with the
+    // same theme, look and styles), so an unchanged widget need not be redrawn.
+    friend bool operator==(const XHistoryGraph&, const XHistoryGraph&) = default;
 };
 
 // Set-up over the place's connection and rectangle, through the constructor.

@@ -10,21 +10,28 @@
 
 namespace {
 
-void draw_placed(const XHistoryGraph& graph, XFontStruct* font, Rgb color, const PlacedText& text) {
-    draw_text(graph, font, color, text.x, text.baseline, text.text);
+void draw_placed(const XHistoryGraph& graph, Drawable target, XFontStruct* font, Rgb color,
+                 const PlacedText& text) {
+    draw_text(graph, target, font, color, text.x, text.baseline, text.text);
 }
 
-void draw_horizontal_line(const XHistoryGraph& graph, Rgb color, int x1, int x2, int y) {
+void draw_horizontal_line(const XHistoryGraph& graph, Drawable target, Rgb color, int x1, int x2,
+                          int y) {
     XSetForeground(graph.display, graph.gc, widget_pixel(graph, color));
-    XDrawLine(graph.display, graph.window, graph.gc, x1, y, x2, y);
+    XDrawLine(graph.display, target, graph.gc, x1, y, x2, y);
 }
 
 }  // namespace
 
 void XHistoryGraph::draw() {
+    draw(window);
+}
+
+void XHistoryGraph::draw(Drawable target) {
     if (!visible) return;
     Style style = widget_style(*this);
-    paint_widget_panel(*this, style, widget_fill(current_theme, bg_rgb, use_bg_rgb));
+    paint_widget_panel(*this, target, style, widget_fill(current_theme, bg_rgb, use_bg_rgb));
+    clip_to_widget(*this);
 
     const HistoryGraphGeometry sizes = history_graph_geometry(*this);
     XFontStruct* title_font = widget_font(display, style, sizes.title_size, true);
@@ -34,28 +41,29 @@ void XHistoryGraph::draw() {
         *this, text_metrics(title_font), text_metrics(legend_font), text_metrics(axis_font));
     Rgb text_rgb = widget_text_rgb(style);
 
-    draw_placed(*this, title_font, text_rgb, layout.title);
+    draw_placed(*this, target, title_font, text_rgb, layout.title);
     int plot_right = layout.plot_left + layout.plot_width;
     for (int y : layout.grid_y)
-        draw_horizontal_line(*this, grid_rgb, layout.plot_left, plot_right, y);
+        draw_horizontal_line(*this, target, grid_rgb, layout.plot_left, plot_right, y);
     for (const PlacedText& label : layout.tick_labels) {
-        draw_placed(*this, legend_font, secondary_text_rgb, label);
+        draw_placed(*this, target, legend_font, secondary_text_rgb, label);
     }
-    draw_placed(*this, axis_font, secondary_text_rgb, layout.span_label);
-    draw_placed(*this, axis_font, secondary_text_rgb, layout.now_label);
-    for (const Polyline& line : layout.lines) draw_widget_polyline(*this, line.color, line.points);
+    draw_placed(*this, target, axis_font, secondary_text_rgb, layout.span_label);
+    draw_placed(*this, target, axis_font, secondary_text_rgb, layout.now_label);
+    for (const Polyline& line : layout.lines)
+        draw_widget_polyline(*this, target, line.color, line.points);
     for (const PlacedLegendLine& entry : layout.legend) {
         if (entry.line.swatch) {
             XSetForeground(display, gc, widget_pixel(*this, entry.line.color));
-            XFillRectangle(display, window, gc, entry.swatch_x, entry.swatch_y, 18, 4);
+            XFillRectangle(display, target, gc, entry.swatch_x, entry.swatch_y, 18, 4);
         }
-        draw_placed(*this, legend_font, text_rgb,
+        draw_placed(*this, target, legend_font, text_rgb,
                     PlacedText{entry.line.text, entry.text_x, entry.baseline});
     }
     XSetForeground(display, gc, widget_pixel(*this, muted_rgb));
-    XDrawRectangle(display, window, gc, layout.plot_left, layout.plot_top,
+    XDrawRectangle(display, target, gc, layout.plot_left, layout.plot_top,
                    static_cast<unsigned>(layout.plot_width),
                    static_cast<unsigned>(layout.plot_height));
 
-    finish_widget_frame(*this, style);
+    finish_widget_frame(*this, target, style);
 }

@@ -20,14 +20,19 @@ struct XLoadBadge : WidgetHead {
     Rgb warn_rgb{200, 170, 0};
     Rgb crit_rgb{210, 40, 30};
 
-    // Draws the whole badge; changes nothing in the record.
-    void draw() const;
+    // Draws the whole badge into the target; changes nothing in the record.
+    void draw(Drawable target) const;
+    void draw() const;  // into `window`
 
     // A primary-button press on the visible badge refreshes the load
     // figures and returns true: the caller then redraws at once. Other
     // presses change nothing and return false.
     bool handle_press(const XButtonEvent& event, const char* loadavg_path = "/proc/loadavg",
                       const char* uptime_path = "/proc/uptime");
+
+    // A record equal to the one last drawn draws the same pixels (with the
+    // same theme, look and styles), so an unchanged widget need not be redrawn.
+    friend bool operator==(const XLoadBadge&, const XLoadBadge&) = default;
 };
 
 // Set-up over the place's connection and rectangle: the processor count,

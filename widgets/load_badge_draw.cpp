@@ -3,9 +3,14 @@
 #include "kit/styles.hpp"
 #include "widgets/load_badge.hpp"
 #include "widgets/load_badge_layout.hpp"
+#include "widgets/widget_frame.hpp"
 #include "widgets/widget_text.hpp"
 
 void XLoadBadge::draw() const {
+    draw(window);
+}
+
+void XLoadBadge::draw(Drawable target) const {
     if (!visible) return;
     const Style style = widget_style(*this);
     const int w = x2 - x1;
@@ -15,13 +20,13 @@ void XLoadBadge::draw() const {
     bool card_drawn = false;
     if (rounded) {
         CardShape panel = badge_panel_card(*this, style, current_look(), corner_radius(0, w, h));
-        card_drawn = draw_card(display, window, gc, panel.x1, panel.y1, panel.x2, panel.y2,
+        card_drawn = draw_card(display, target, gc, panel.x1, panel.y1, panel.x2, panel.y2,
                                panel.radius, panel.top, panel.bottom, panel.border, 1.0);
     }
     // A pure white panel stays white here: the badge never takes the style's fill.
     if (!card_drawn) {
         XSetForeground(display, gc, widget_pixel(*this, panel_rgb));
-        XFillRectangle(display, window, gc, x1, y1, w, h);
+        XFillRectangle(display, target, gc, x1, y1, w, h);
     }
 
     const LoadBadgeGeometry sizes = load_badge_geometry(*this);
@@ -36,29 +41,34 @@ void XLoadBadge::draw() const {
     if (rounded) {
         const CardShape& strip = layout.level_strip;
         strip_drawn =
-            draw_card(display, window, gc, strip.x1, strip.y1, strip.x2, strip.y2, strip.radius,
+            draw_card(display, target, gc, strip.x1, strip.y1, strip.x2, strip.y2, strip.radius,
                       strip.top, strip.bottom, strip.border, 0.0, panel_rgb);
     }
     if (!strip_drawn) {
         const FillRect& bar = layout.level_bar;
-        XFillRectangle(display, window, gc, bar.x, bar.y, bar.width, bar.height);
+        XFillRectangle(display, target, gc, bar.x, bar.y, bar.width, bar.height);
     }
 
+    // Only now: the card's fallback leaves the GC unclipped.
+    clip_to_widget(*this);
+
     const Rgb text = widget_text_rgb(style);
-    draw_text(*this, title_font, text, layout.title_x, layout.title_baseline, title);
-    draw_text(*this, label_font, text, layout.cores_x, layout.title_baseline, layout.cores);
+    draw_text(*this, target, title_font, text, layout.title_x, layout.title_baseline, title);
+    draw_text(*this, target, label_font, text, layout.cores_x, layout.title_baseline, layout.cores);
     for (size_t i = 0; i < 3; ++i) {
-        draw_text(*this, value_font, layout.level, layout.value_x[i], layout.value_baseline,
+        draw_text(*this, target, value_font, layout.level, layout.value_x[i], layout.value_baseline,
                   layout.values[i]);
-        draw_text(*this, label_font, secondary_text_rgb, layout.label_x[i], layout.label_baseline,
-                  badge_labels[i]);
+        draw_text(*this, target, label_font, secondary_text_rgb, layout.label_x[i],
+                  layout.label_baseline, badge_labels[i]);
     }
-    draw_text(*this, label_font, text, layout.uptime_x, layout.uptime_baseline, layout.uptime);
+    draw_text(*this, target, label_font, text, layout.uptime_x, layout.uptime_baseline,
+              layout.uptime);
 
     // The outline follows the look alone, whether or not the card was drawn.
     if (!rounded) {
         XSetForeground(display, gc, style.frame_pixel);
-        XDrawRectangle(display, window, gc, x1, y1, w, h);
+        XDrawRectangle(display, target, gc, x1, y1, w, h);
     }
+    end_widget_clip(*this);
     XFlush(display);
 }

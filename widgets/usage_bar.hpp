@@ -13,8 +13,13 @@ struct XUsageBar : WidgetHead {
     Rgb muted_rgb{150, 150, 150};
     Rgb track_rgb{230, 230, 230};
 
-    // Draws the whole bar; changes nothing in the record.
-    void draw() const;
+    // Draws the whole bar into the target; changes nothing in the record.
+    void draw(Drawable target) const;
+    void draw() const;  // into `window`
+
+    // A record equal to the one last drawn draws the same pixels (with the
+    // same theme, look and styles), so an unchanged widget need not be redrawn.
+    friend bool operator==(const XUsageBar&, const XUsageBar&) = default;
 };
 
 // Set-up over the place's connection and rectangle, with the selected

@@ -12,7 +12,9 @@ struct Style;
 struct StyleRegistry;
 
 // The fields every widget record begins with. The rectangle is left, top,
-// right and bottom; a widget that is not visible draws nothing.
+// right and bottom; a widget that is not visible draws nothing. Its draw
+// targets `window` or a drawable given to it: a window or pixmap of the same
+// screen, depth and size, in window coordinates.
 struct WidgetHead {
     Display* display = nullptr;
     int32_t screen = 0;
@@ -27,6 +29,8 @@ struct WidgetHead {
     std::string title;
     std::string style_name;
     bool visible = true;
+
+    friend bool operator==(const WidgetHead&, const WidgetHead&) = default;
 };
 
 // A widget's rectangle: left, top, right and bottom.

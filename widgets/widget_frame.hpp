@@ -1,13 +1,15 @@
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include "kit/rgb.hpp"
 #include "widgets/widget.hpp"
 
 struct Style;
 struct Theme;
 
-// The frame the panel widgets draw in: the panel first, the square outline
-// last.
+// The frame the widgets draw in: the panel first, then the content clipped
+// to the widget's rectangle, the square outline last.
 
 // The colours the panel widgets take from the selected theme when they are
 // set up, or the light defaults without a theme.
@@ -23,9 +25,20 @@ PanelColors panel_colors();
 // its own bg_rgb or no theme is selected.
 Rgb widget_fill(const Theme* theme, Rgb bg_rgb, bool use_bg_rgb);
 
-// Sets the foreground to the fill's pixel and paints the widget's panel.
-void paint_widget_panel(const WidgetHead& head, const Style& style, Rgb fill);
+// Sets the foreground to the fill's pixel and paints the widget's panel
+// into the target.
+void paint_widget_panel(const WidgetHead& head, Drawable target, const Style& style, Rgb fill);
+
+// The rectangle with the outline's last column and row, held within the 16
+// bits of an X rectangle.
+XRectangle widget_clip_rectangle(const WidgetHead& head);
+
+// Clips the shared GC to the widget's rectangle, so that what the widget
+// draws after its panel (whose card shadow lies outside by design) stays
+// off its neighbours; end_widget_clip leaves the GC unclipped again.
+void clip_to_widget(const WidgetHead& head);
+void end_widget_clip(const WidgetHead& head);
 
 // The square outline (unless the panel was a card, which has its own
-// border) and the flush that end the draw.
-void finish_widget_frame(const WidgetHead& head, const Style& style);
+// border), the end of the clip and the flush that end the draw.
+void finish_widget_frame(const WidgetHead& head, Drawable target, const Style& style);

@@ -4,20 +4,34 @@
 #include "kit/styles.hpp"
 #include "widgets/widget_frame.hpp"
 
-void paint_widget_panel(const WidgetHead& head, const Style& style, Rgb fill) {
+void paint_widget_panel(const WidgetHead& head, Drawable target, const Style& style, Rgb fill) {
     XSetForeground(head.display, head.gc, widget_pixel(head, fill));
-    draw_panel(head.display, head.window, head.gc, style, fill, true, 1.0, head.x1, head.y1,
-               head.x2, head.y2, true);
+    draw_panel(head.display, target, head.gc, style, fill, true, 1.0, head.x1, head.y1, head.x2,
+               head.y2, true);
 }
 
-void finish_widget_frame(const WidgetHead& head, const Style& style) {
+void clip_to_widget(const WidgetHead& head) {
+    XRectangle rectangle = widget_clip_rectangle(head);
+    XSetClipRectangles(head.display, head.gc, 0, 0, &rectangle, 1, Unsorted);
+}
+
+void end_widget_clip(const WidgetHead& head) {
+    XGCValues unclipped;
+    unclipped.clip_mask = None;
+    unclipped.clip_x_origin = 0;
+    unclipped.clip_y_origin = 0;
+    XChangeGC(head.display, head.gc, GCClipMask | GCClipXOrigin | GCClipYOrigin, &unclipped);
+}
+
+void finish_widget_frame(const WidgetHead& head, Drawable target, const Style& style) {
     XSetForeground(head.display, head.gc, style.frame_pixel);
     if (panel_was_card) {
         panel_was_card = false;
     } else {
-        XDrawRectangle(head.display, head.window, head.gc, head.x1, head.y1,
+        XDrawRectangle(head.display, target, head.gc, head.x1, head.y1,
                        static_cast<unsigned>(std::max(head.x2 - head.x1, 0)),
                        static_cast<unsigned>(std::max(head.y2 - head.y1, 0)));
     }
+    end_widget_clip(head);
     XFlush(head.display);
 }

@@ -21,4 +21,5 @@ void set_line_width(const WidgetHead& head, int width);
 
 // The points as one polyline of width 2 in that colour; the GC's line width
 // is 1 again afterwards.
-void draw_widget_polyline(const WidgetHead& head, Rgb color, const std::vector<XPoint>& points);
+void draw_widget_polyline(const WidgetHead& head, Drawable target, Rgb color,
+                          const std::vector<XPoint>& points);

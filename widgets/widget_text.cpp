@@ -48,11 +48,11 @@ std::string format_text(size_t limit, const char* format, ...) {
     return std::string(buffer.data());
 }
 
-void draw_text(const WidgetHead& head, const XFontStruct* font, Rgb rgb, int x, int baseline,
-               const std::string& text) {
+void draw_text(const WidgetHead& head, Drawable target, const XFontStruct* font, Rgb rgb, int x,
+               int baseline, const std::string& text) {
     if (font == nullptr || text.empty()) return;
     XSetFont(head.display, head.gc, font->fid);
     XSetForeground(head.display, head.gc, widget_pixel(head, rgb));
-    XDrawString(head.display, head.window, head.gc, x, baseline, text.data(),
+    XDrawString(head.display, target, head.gc, x, baseline, text.data(),
                 static_cast<int>(text.size()));
 }

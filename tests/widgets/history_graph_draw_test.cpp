@@ -108,15 +108,22 @@ TEST_F(HistoryGraphDrawing, EveryPartInItsPlaceAndColour) {
     EXPECT_EQ(left.foreground, style.frame_pixel);
 }
 
-TEST_F(HistoryGraphDrawing, OutOfScaleValuesAreDrawnOutsideThePlot) {
+TEST_F(HistoryGraphDrawing, OutOfScaleValuesAreDrawnOutsideThePlotButNotOutsideTheWidget) {
     XHistoryGraph graph = make_graph();
-    for (int k = 0; k < 120; ++k) graph.append_sample(k < 100 ? 50.0 : 120.0);
+    for (int k = 0; k < 120; ++k) graph.append_sample(k < 80 ? 50.0 : k < 100 ? 110.0 : 120.0);
     graph.draw();
     auto image = capture();
     HistoryGraphLayout layout = layout_of(graph);
-    int above = height_of(layout, 120.0);
+    int above = height_of(layout, 110.0);
     ASSERT_LT(above, layout.plot_top);
-    EXPECT_EQ(image->at(layout.plot_left + layout.plot_width - 30, above), green);
+    ASSERT_GT(above, graph.y1);
+    EXPECT_EQ(image->at(layout.plot_left + int(90.0 / 119 * layout.plot_width), above), green);
+    // 120 lies above the widget: the line ends at its top edge.
+    int beyond = height_of(layout, 120.0);
+    ASSERT_LT(beyond, graph.y1);
+    EXPECT_GT(image->count(green, graph.x1, graph.y1, graph.x2 - graph.x1, 2), 0);
+    EXPECT_EQ(image->count(green, graph.x1, beyond - 2, graph.x2 - graph.x1, graph.y1 - beyond + 2),
+              0);
 }
 
 TEST_F(HistoryGraphDrawing, AHiddenGraphDrawsNothing) {
