@@ -18,7 +18,7 @@
 #include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
-#include "widgets/core_grid.hpp"
+#include "widgets/core_grid_layout.hpp"
 
 using namespace std::chrono_literals;
 
@@ -36,14 +36,15 @@ std::string stat_text(int processors, long busy) {
     return text + "intr 0\nctxt 0\n";
 }
 
-CoreGridScene grid_scene(int cores) {
+// Where the cells lie; only the labels' baselines follow the fonts.
+CoreGridLayout grid_scene(int cores) {
     XCoreGrid grid(nullptr, 0, 0, nullptr, nullptr, 16, 116, 640, 300);
     grid.set_core_count(cores);
-    return core_grid_scene(grid, core_grid_geometry(grid), 11, 11);
+    return core_grid_layout(grid, TextMetrics{}, TextMetrics{});
 }
 
 // Cells of the layout for `cores` whose four sides are all outlined.
-int cells_drawn(const WindowImage& image, const CoreGridScene& scene) {
+int cells_drawn(const WindowImage& image, const CoreGridLayout& scene) {
     int drawn = 0;
     for (const CoreCell& cell : scene.cells) {
         int middle_x = cell.x + cell.width / 2;
@@ -80,8 +81,8 @@ TEST(ChangingProcessors, TheGridFollowsALastingChangeOfTheProcessorCount) {
                                ChildSetup{bound, ""});
     Window window = wait_for_window(display, "CPU Dashboard - monitor");
     ASSERT_NE(window, 0u) << dashboard.err();
-    const CoreGridScene eight = grid_scene(8);
-    const CoreGridScene two = grid_scene(2);
+    const CoreGridLayout eight = grid_scene(8);
+    const CoreGridLayout two = grid_scene(2);
     EXPECT_TRUE(wait_until(5s, [&] {
         return cells_drawn(WindowImage(display, window, 1024, 768), eight) == 8;
     })) << "the eight cells of the start never appeared";
