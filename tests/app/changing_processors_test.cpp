@@ -13,6 +13,7 @@
 
 #include "tests/support/bound_files.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/stat_text.hpp"
 #include "tests/support/temp_file.hpp"
 #include "tests/support/wait.hpp"
 #include "tests/support/window_image.hpp"
@@ -26,15 +27,6 @@ namespace {
 
 const Rgb muted{150, 150, 150};  // the cell outlines without a theme
 const Rgb red{210, 40, 30};
-
-// /proc/stat with `processors` lines, each `busy` ticks busy and 1000 idle.
-std::string stat_text(int processors, long busy) {
-    std::string text = "cpu  " + std::to_string(busy * processors) + " 0 0 " +
-                       std::to_string(1000 * processors) + "\n";
-    for (int i = 0; i < processors; ++i)
-        text += "cpu" + std::to_string(i) + " " + std::to_string(busy) + " 0 0 1000\n";
-    return text + "intr 0\nctxt 0\n";
-}
 
 // Where the cells lie; only the labels' baselines follow the fonts.
 CoreGridLayout grid_scene(int cores) {
