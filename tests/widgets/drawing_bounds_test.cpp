@@ -107,6 +107,19 @@ BoundsCase graph_case(const char* name, std::vector<double> values, int extra = 
             }};
 }
 
+// A widget as set up, but hidden.
+template <typename Widget>
+BoundsCase hidden_case(const char* name, const WidgetRect& rect,
+                       Widget (*make)(const WidgetHead&)) {
+    return {name, rect,
+            [make](const WidgetHead& place, Drawable target) {
+                Widget widget = make(place);
+                widget.visible = false;
+                widget.draw(target);
+            },
+            false, true};
+}
+
 std::vector<double> wave(double low, double high) {
     std::vector<double> values;
     for (int k = 0; k < 120; ++k) values.push_back(k % 2 == 0 ? low : high);
@@ -151,34 +164,10 @@ std::vector<BoundsCase> bounds_cases() {
         graph_case("graph with a legend taller than itself", wave(-1e6, 1e6), 12),
 
         badge_case("hidden badge", huge, 0, 1, false),
-        {"hidden bar", dashboard_layout.usage_bar,
-         [](const WidgetHead& place, Drawable target) {
-             XUsageBar bar = make_usage_bar(place);
-             bar.visible = false;
-             bar.draw(target);
-         },
-         false, true},
-        {"hidden grid", dashboard_layout.core_grid,
-         [](const WidgetHead& place, Drawable target) {
-             XCoreGrid grid = make_core_grid(place);
-             grid.visible = false;
-             grid.draw(target);
-         },
-         false, true},
-        {"hidden gauge", dashboard_layout.arc_gauge,
-         [](const WidgetHead& place, Drawable target) {
-             XArcGauge gauge = make_arc_gauge(place);
-             gauge.visible = false;
-             gauge.draw(target);
-         },
-         false, true},
-        {"hidden graph", dashboard_layout.history_graph,
-         [](const WidgetHead& place, Drawable target) {
-             XHistoryGraph graph = make_history_graph(place);
-             graph.visible = false;
-             graph.draw(target);
-         },
-         false, true},
+        hidden_case("hidden bar", dashboard_layout.usage_bar, make_usage_bar),
+        hidden_case("hidden grid", dashboard_layout.core_grid, make_core_grid),
+        hidden_case("hidden gauge", dashboard_layout.arc_gauge, make_arc_gauge),
+        hidden_case("hidden graph", dashboard_layout.history_graph, make_history_graph),
     };
 }
 
