@@ -1,6 +1,7 @@
 #include "widgets/arc_gauge_layout.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "metrics/saturating.hpp"
 
@@ -9,8 +10,20 @@ int arc_angle(double fraction) {
 }
 
 ArcSpan arc_band_span(double from, double to) {
-    const int start = arc_angle(to);
-    return ArcSpan{start, arc_angle(from) - start};
+    constexpr int64_t full_turn = 360 * 64;
+    const int64_t end = arc_angle(from);
+    int64_t start = arc_angle(to);
+    int64_t extent = end - start;
+    // The server draws no more than a full turn; a band of more keeps its
+    // fixed end at `from` and becomes a whole ring.
+    if (extent > full_turn || extent < -full_turn) {
+        extent = std::clamp(extent, -full_turn, full_turn);
+        start = end - extent;
+    }
+    // X angles have 16 bits: a start beyond a full turn is the same angle
+    // a whole number of turns nearer.
+    if (start > full_turn || start < -full_turn) start %= full_turn;
+    return ArcSpan{static_cast<int>(start), static_cast<int>(extent)};
 }
 
 std::vector<GaugeBand> arc_gauge_bands(const XArcGauge& gauge) {

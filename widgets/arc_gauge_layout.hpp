@@ -21,7 +21,9 @@ struct ArcSpan {
     friend bool operator==(const ArcSpan&, const ArcSpan&) = default;
 };
 
-// The span of a band between two fractions of the scale.
+// The span of a band between two fractions of the scale: from the angle of
+// `to` to that of `from`, at most a full turn, with a start that fits X's
+// 16-bit angles.
 ArcSpan arc_band_span(double from, double to);
 
 // A band of the gauge between two fractions of the scale.

@@ -3,6 +3,8 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "kit/theme_colors.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/scoped_theme.hpp"
@@ -79,6 +81,25 @@ TEST(ArcAngle, FractionsOfTheHalfCircleTruncated) {
     EXPECT_EQ(arc_angle(0.9), 1151);   // 1151.99..., not 1152
     EXPECT_EQ(arc_angle(0.7), 3456);
     EXPECT_EQ(arc_band_span(0.0, 1.0), (ArcSpan{0, 11520}));
+}
+
+TEST(ArcAngle, ABandBeyondAFullTurnIsAWholeRingEndingAtItsFixedEnd) {
+    struct Case {
+        double from;
+        double to;
+        ArcSpan span;
+    };
+    for (const Case& c : {
+             Case{0.9, 1.5, {-5760, 6911}},    // a little past the scale: as computed
+             Case{0.0, 2.0, {-11520, 23040}},  // exactly a full turn
+             Case{0.9, 1e298, {1151 - 23040, 23040}},
+             Case{0.0, -1e298, {11520, -23040}},  // 11520 + 23040, a turn nearer
+             Case{1e298, 1e298, {-17408, 0}},     // the lowest int, whole turns nearer
+         }) {
+        const ArcSpan span = arc_band_span(c.from, c.to);
+        EXPECT_EQ(span, c.span) << c.from << " to " << c.to;
+        EXPECT_LE(std::abs(span.start), 23040) << c.from << " to " << c.to;
+    }
 }
 
 struct BandCase {
