@@ -49,30 +49,25 @@ bool in_square(const RoundedSquare& square, double x, double y) {
     return qx * qx + qy * qy <= square.radius * square.radius;
 }
 
-// The part of the scale between the fractions from and to.
-bool in_band(double from, double to, double x, double y) {
+// The colour of the topmost shape at (x, y), or null outside the picture.
+// (ux, uy) is the needle's direction from the hub.
+const Rgb* colour_at(double x, double y, double ux, double uy) {
     double dx = x - centre_x;
-    double dy = centre_y - y;
-    if (dy < 0) return false;
-    double distance = std::hypot(dx, dy);
-    if (std::abs(distance - band_radius) > band_width / 2) return false;
-    double fraction = 1 - std::atan2(dy, dx) / std::numbers::pi;
-    return fraction >= from && fraction <= to;
-}
-
-bool in_needle(double x, double y) {
-    double angle = (1 - needle_at) * std::numbers::pi;
-    double ux = std::cos(angle);
-    double uy = -std::sin(angle);
-    double along = std::clamp((x - centre_x) * ux + (y - centre_y) * uy, 0.0, needle_length);
-    return std::hypot(x - (centre_x + along * ux), y - (centre_y + along * uy)) <= needle_width / 2;
-}
-
-const Rgb* colour_at(double x, double y) {
-    if (std::hypot(x - centre_x, y - centre_y) <= hub_radius || in_needle(x, y)) return &needle_rgb;
-    if (in_band(0, warn_at, x, y)) return &ok_rgb;
-    if (in_band(warn_at, crit_at, x, y)) return &warn_rgb;
-    if (in_band(crit_at, 1, x, y)) return &crit_rgb;
+    double dy = y - centre_y;
+    double squared = dx * dx + dy * dy;
+    if (squared <= hub_radius * hub_radius) return &needle_rgb;
+    double along = std::clamp(dx * ux + dy * uy, 0.0, needle_length);
+    double across_x = dx - along * ux;
+    double across_y = dy - along * uy;
+    if (across_x * across_x + across_y * across_y <= needle_width * needle_width / 4)
+        return &needle_rgb;
+    constexpr double inner = band_radius - band_width / 2;
+    constexpr double outer = band_radius + band_width / 2;
+    if (dy <= 0 && squared >= inner * inner && squared <= outer * outer) {
+        double fraction = 1 - std::atan2(-dy, dx) / std::numbers::pi;
+        if (fraction <= warn_at) return &ok_rgb;
+        return fraction <= crit_at ? &warn_rgb : &crit_rgb;
+    }
     if (in_square(face, x, y)) return &face_rgb;
     if (in_square(frame, x, y)) return &frame_rgb;
     return nullptr;
@@ -84,6 +79,9 @@ std::vector<uint32_t> render_icon(int size) {
     if (size <= 0) return {};
     std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
     double unit = picture_side / size;
+    double needle_angle = (1 - needle_at) * std::numbers::pi;
+    double ux = std::cos(needle_angle);
+    double uy = -std::sin(needle_angle);
     for (int row = 0; row < size; ++row) {
         for (int column = 0; column < size; ++column) {
             int covered = 0;
@@ -92,7 +90,7 @@ std::vector<uint32_t> render_icon(int size) {
                 for (int sx = 0; sx < samples; ++sx) {
                     double x = (column + (sx + 0.5) / samples) * unit;
                     double y = (row + (sy + 0.5) / samples) * unit;
-                    if (const Rgb* colour = colour_at(x, y)) {
+                    if (const Rgb* colour = colour_at(x, y, ux, uy)) {
                         ++covered;
                         red += colour->red;
                         green += colour->green;
