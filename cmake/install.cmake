@@ -1,22 +1,26 @@
 # Installing the dashboard the way desktop programs are delivered: the
-# program, its manual page, desktop entry, scalable icon and licence in the
-# places GNUInstallDirs names under CMAKE_INSTALL_PREFIX (and DESTDIR), and a
-# Debian package of the same files built by CPack.
+# program, its manual page, desktop entry, scalable icon, licence and
+# changelog in the places GNUInstallDirs names under CMAKE_INSTALL_PREFIX
+# (and DESTDIR), and a Debian package of the same files built by CPack.
 
 include(GNUInstallDirs)
 
-# The manual page carries the project's version and is installed
-# compressed, as manual pages are on Debian.
+# The manual page carries the project's version. It and the changelog are
+# installed compressed, as Debian wants them.
 configure_file(${PROJECT_SOURCE_DIR}/data/cpu-dashboard.1.in
                ${PROJECT_BINARY_DIR}/cpu-dashboard.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/changelog ${PROJECT_BINARY_DIR}/changelog COPYONLY)
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
-add_custom_command(
-  OUTPUT ${PROJECT_BINARY_DIR}/cpu-dashboard.1.gz
-  COMMAND ${GZIP_EXECUTABLE} -9nkf cpu-dashboard.1
-  DEPENDS ${PROJECT_BINARY_DIR}/cpu-dashboard.1
-  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-  VERBATIM)
-add_custom_target(manual_page ALL DEPENDS ${PROJECT_BINARY_DIR}/cpu-dashboard.1.gz)
+foreach(name cpu-dashboard.1 changelog)
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/${name}.gz
+    COMMAND ${GZIP_EXECUTABLE} -9nkf ${name}
+    DEPENDS ${PROJECT_BINARY_DIR}/${name}
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    VERBATIM)
+endforeach()
+add_custom_target(compressed_documents ALL
+  DEPENDS ${PROJECT_BINARY_DIR}/cpu-dashboard.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
 
 install(TARGETS cpu-dashboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/cpu-dashboard.1.gz
@@ -28,6 +32,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/cpu-dashboard.svg
 # Debian looks for a package's licence under this name.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME cpu-dashboard)
