@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     if (display == nullptr) return 1;
     int screen = DefaultScreen(display);
     MainWindow main_window =
-        create_main_window(display, screen, window_background(display, screen, theme));
+        create_main_window(display, screen, window_background(display, screen, theme), argc, argv);
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
 

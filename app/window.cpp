@@ -1,5 +1,13 @@
 #include "app/window.hpp"
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "app/icon.hpp"
 #include "options/themes.hpp"
 
 namespace {
@@ -8,16 +16,73 @@ constexpr long dashboard_event_mask = KeyPressMask | ButtonPressMask | ButtonRel
                                       PointerMotionMask | ExposureMask | StructureNotifyMask;
 static_assert(dashboard_event_mask == 0x2804D);
 
+constexpr char title[] = "CPU Dashboard - monitor";
+constexpr int window_x = 100;
+constexpr int window_y = 100;
+constexpr int window_width = 1024;
+constexpr int window_height = 768;
+
+// _NET_WM_ICON: for each size its width, its height and its ARGB words,
+// one CARDINAL each (a long on the client side, whatever its width).
+std::vector<long> icon_property() {
+    std::vector<long> data;
+    for (int size : {32, 16}) {
+        data.push_back(size);
+        data.push_back(size);
+        for (uint32_t word : render_icon(size)) data.push_back(static_cast<long>(word));
+    }
+    return data;
+}
+
+void describe_to_window_manager(Display* display, Window window, int argc, char** argv) {
+    XSizeHints size{};
+    size.flags = PPosition | PSize | PMinSize | PMaxSize;
+    size.x = window_x;
+    size.y = window_y;
+    size.width = size.min_width = size.max_width = window_width;
+    size.height = size.min_height = size.max_height = window_height;
+
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+
+    char res_name[] = "cpu-dashboard";
+    char res_class[] = "CpuDashboard";
+    XClassHint class_hint{res_name, res_class};
+
+    // Also sets WM_CLIENT_MACHINE; WM_NAME stays as XStoreName left it.
+    XSetWMProperties(display, window, nullptr, nullptr, argc > 0 ? argv : nullptr,
+                     argc > 0 ? argc : 0, &size, &hints, &class_hint);
+    XSetIconName(display, window, title);
+
+    char* names[] = {const_cast<char*>("_NET_WM_PID"), const_cast<char*>("_NET_WM_NAME"),
+                     const_cast<char*>("UTF8_STRING"), const_cast<char*>("_NET_WM_ICON")};
+    Atom atoms[4];
+    XInternAtoms(display, names, 4, False, atoms);
+    long pid = getpid();
+    XChangeProperty(display, window, atoms[0], XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    XChangeProperty(display, window, atoms[1], atoms[2], 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title), sizeof title - 1);
+    std::vector<long> icon = icon_property();
+    XChangeProperty(display, window, atoms[3], XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+}
+
 }  // namespace
 
-MainWindow create_main_window(Display* display, int screen, unsigned long background) {
+MainWindow create_main_window(Display* display, int screen, unsigned long background, int argc,
+                              char** argv) {
     MainWindow main;
-    main.window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 1024, 768, 1,
-                                      BlackPixel(display, screen), background);
-    XStoreName(display, main.window, "CPU Dashboard - monitor");
+    main.window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), window_x, window_y, window_width,
+                            window_height, 1, BlackPixel(display, screen), background);
+    XStoreName(display, main.window, title);
     XSelectInput(display, main.window, dashboard_event_mask);
     main.delete_atom = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, main.window, &main.delete_atom, 1);
+    describe_to_window_manager(display, main.window, argc, argv);
     XMapWindow(display, main.window);
     return main;
 }

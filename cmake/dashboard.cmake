@@ -1,11 +1,13 @@
 # The options every target of the project is built with, and the folders as
 # libraries whose doors the build enforces.
 
-# Warnings, and the sanitizers when DASHBOARD_SANITIZE is on. A stricter
-# build (warnings as errors, say) adds its flags here and reaches every
-# target at once.
+# Warnings, as errors when DASHBOARD_WERROR is on, and the sanitizers when
+# DASHBOARD_SANITIZE is on; flags added here reach every target at once.
 add_library(dashboard_flags INTERFACE)
 target_compile_options(dashboard_flags INTERFACE -Wall -Wextra)
+if(DASHBOARD_WERROR)
+  target_compile_options(dashboard_flags INTERFACE -Werror)
+endif()
 if(DASHBOARD_SANITIZE)
   target_compile_options(dashboard_flags INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -19,6 +19,7 @@
 #include "kit/style_setup.hpp"
 #include "kit/theme_colors.hpp"
 #include "tests/support/bound_files.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/scoped_theme.hpp"
 #include "tests/support/stat_text.hpp"
@@ -40,7 +41,7 @@ constexpr int window_height = 768;
 
 // The last of the 1024 cells, drawn last of the grid.
 CoreCell last_cell() {
-    XCoreGrid grid(nullptr, 0, 0, nullptr, nullptr, 16, 116, 640, 300);
+    XCoreGrid grid = placed_core_grid();
     grid.set_core_count(processors);
     return core_grid_layout(grid, TextMetrics{}, TextMetrics{}).cells.back();
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/bound_files.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/stat_text.hpp"
 #include "tests/support/temp_file.hpp"
@@ -19,7 +20,9 @@
 #include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
+#include "widgets/core_grid.hpp"
 #include "widgets/core_grid_layout.hpp"
+#include "widgets/dashboard_layout.hpp"
 
 using namespace std::chrono_literals;
 
@@ -28,17 +31,16 @@ namespace {
 const Rgb muted{150, 150, 150};  // the cell outlines without a theme
 const Rgb red{210, 40, 30};
 
-// Where the cells lie; only the labels' baselines follow the fonts.
-CoreGridLayout grid_scene(int cores) {
-    XCoreGrid grid(nullptr, 0, 0, nullptr, nullptr, 16, 116, 640, 300);
+CoreGridLayout grid_layout(int cores) {
+    XCoreGrid grid = placed_core_grid();
     grid.set_core_count(cores);
     return core_grid_layout(grid, TextMetrics{}, TextMetrics{});
 }
 
 // Cells of the layout for `cores` whose four sides are all outlined.
-int cells_drawn(const WindowImage& image, const CoreGridLayout& scene) {
+int cells_drawn(const WindowImage& image, const CoreGridLayout& layout) {
     int drawn = 0;
-    for (const CoreCell& cell : scene.cells) {
+    for (const CoreCell& cell : layout.cells) {
         int middle_x = cell.x + cell.width / 2;
         int middle_y = cell.y + cell.height / 2;
         drawn += image.at(cell.x, middle_y) == muted &&
@@ -73,8 +75,8 @@ TEST(ChangingProcessors, TheGridFollowsALastingChangeOfTheProcessorCount) {
                                ChildSetup{bound, ""});
     Window window = wait_for_window(display, "CPU Dashboard - monitor");
     ASSERT_NE(window, 0u) << dashboard.err();
-    const CoreGridLayout eight = grid_scene(8);
-    const CoreGridLayout two = grid_scene(2);
+    const CoreGridLayout eight = grid_layout(8);
+    const CoreGridLayout two = grid_layout(2);
     EXPECT_TRUE(wait_until(5s, [&] {
         return cells_drawn(WindowImage(display, window, 1024, 768), eight) == 8;
     })) << "the eight cells of the start never appeared";

@@ -54,7 +54,7 @@ class DashboardWindow : public ::testing::Test {
 }  // namespace
 
 TEST_F(DashboardWindow, HasTheDashboardsPlaceTitleMaskAndProtocol) {
-    start({"--an-unknown-option", "stray"});
+    start({"--an-unknown-option", "stray", "--help", "--version"});
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(display_, window_, &attributes));
     EXPECT_EQ(attributes.x, 100);
