@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -183,6 +184,44 @@ TEST(CardImage, GradientRunsFromTopToBottomRow) {
     EXPECT_EQ(at(opaque, key, 50, 1), argb(0, 2, 98, 255));
     // Row 49 / 2 is not a row; row 24 is 48.98 -> 49 and 51.02 -> 51.
     EXPECT_EQ(at(opaque, key, 50, 24), argb(0, 49, 51, 255));
+}
+
+TEST(CardImage, NegativeBlurIsDrawnLikeNoBlur) {
+    CardKey none = reference_card_key();
+    none.shadow_blur = 0;
+    for (int blur : {-1, -5, -30}) {
+        SCOPED_TRACE(blur);
+        CardKey key = none;
+        key.shadow_blur = blur;
+        EXPECT_EQ(card_margin(key), 8);
+        CardPixels image = render_card_image(key);
+        CardPixels reference = render_card_image(none);
+        EXPECT_EQ(image.width, reference.width);
+        EXPECT_EQ(image.height, reference.height);
+        EXPECT_TRUE(image.pixels == reference.pixels);
+        EXPECT_TRUE(render_card_opaque(key).pixels == render_card_opaque(none).pixels);
+    }
+}
+
+// The kit does not clamp channels, so the mixing must hold for any int: the
+// words keep the low byte of the mixed value.
+TEST(CardImage, ChannelsFarOutsideTheByteRangeAreMixedAsNumbers) {
+    CardKey key;
+    key.width = 5;
+    key.height = 3;
+    key.border_width = 1;
+    key.top = {INT_MAX, 1, 100};
+    key.bottom = {INT_MIN, 1, 100};
+    key.border = {INT_MAX, INT_MIN, 100};
+    key.backdrop = {0, 0, INT_MIN};
+    CardPixels image = render_card_image(key);
+    CardPixels opaque = render_card_opaque(key);
+    // Middle row: red half way from INT_MAX to INT_MIN is -0.5, rounded to -1.
+    EXPECT_EQ(describe(at(image, key, 2, 1)), describe(argb(255, 255, 1, 100)));
+    // Top edge, half way to the border: green 1 - 1073741824.5 rounds to -2^30.
+    EXPECT_EQ(describe(at(image, key, 2, 0)), describe(argb(255, 255, 0, 100)));
+    EXPECT_EQ(describe(at(opaque, key, 2, 0)), describe(argb(0, 255, 0, 100)));
+    EXPECT_EQ(describe(at(opaque, key, -1, 1)), describe(0));
 }
 
 }  // namespace
