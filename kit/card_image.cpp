@@ -95,7 +95,9 @@ CardPixels render(const CardKey& key, CardInterior interior, WordOf word, SolidO
     double half_width = key.width / 2.0;
     double half_height = key.height / 2.0;
     double radius = key.radius;
-    double alpha = key.shadow_alpha;
+    // Nothing is more than opaque; beyond 1 the opacity would leave 0..1 and
+    // an infinite one would make 0 x infinity of fully covered pixels.
+    double alpha = std::min(key.shadow_alpha, 1.0);
     double blur = key.shadow_blur > 0 ? key.shadow_blur : 1;
 
     // The horizontal term depends on the column alone.

@@ -122,6 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     bool legal_colours = in_byte_range(key.top) && in_byte_range(key.bottom) &&
                          in_byte_range(key.border) && in_byte_range(key.backdrop);
-    if (legal_colours && !(key.shadow_alpha > 1.0)) check_composition(key, image, opaque);
+    if (legal_colours) check_composition(key, image, opaque);
     return 0;
 }

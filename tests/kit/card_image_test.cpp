@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -222,6 +223,25 @@ TEST(CardImage, ChannelsFarOutsideTheByteRangeAreMixedAsNumbers) {
     EXPECT_EQ(describe(at(image, key, 2, 0)), describe(argb(255, 255, 0, 100)));
     EXPECT_EQ(describe(at(opaque, key, 2, 0)), describe(argb(0, 255, 0, 100)));
     EXPECT_EQ(describe(at(opaque, key, -1, 1)), describe(0));
+}
+
+TEST(CardImage, ShadowAlphaAboveOneIsDrawnAsOne) {
+    CardKey opaque_shadow = reference_card_key();
+    opaque_shadow.shadow_alpha = 1.0;
+    for (double alpha : {1.5, 40.0, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(alpha);
+        CardKey key = reference_card_key();
+        key.shadow_alpha = alpha;
+        for (CardInterior interior : {CardInterior::shortcut, CardInterior::computed}) {
+            EXPECT_TRUE(render_card_image(key, interior).pixels ==
+                        render_card_image(opaque_shadow).pixels);
+            EXPECT_TRUE(render_card_opaque(key, interior).pixels ==
+                        render_card_opaque(opaque_shadow).pixels);
+        }
+    }
+    // Just below the card the smoothstep is 0.9344 (0.45 of it gives 107).
+    CardPixels image = render_card_image(opaque_shadow);
+    EXPECT_EQ(describe(at(image, opaque_shadow, 50, 50)), describe(argb(238, 0, 0, 0)));
 }
 
 }  // namespace
