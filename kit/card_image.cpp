@@ -108,9 +108,10 @@ CardPixels render(const CardKey& key, CardInterior interior, WordOf word, SolidO
 
     // The shortcut's bounds are clamped so that they never reach past the
     // card, whatever the radius and band; inside them the full computation
-    // gives the row colour at full coverage.
+    // gives the row colour at full coverage. The inset is held within the
+    // width, which already leaves no column, so the sums below stay in int.
     int band = std::max(key.border_width, 0);
-    int inset = std::max(std::max(key.radius, 0), band);
+    int inset = std::min(std::max(std::max(key.radius, 0), band), key.width);
     int solid_first = margin + inset + 1;
     int solid_last = margin + key.width - inset - 2;
 

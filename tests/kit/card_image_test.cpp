@@ -146,6 +146,8 @@ TEST(CardImage, InteriorShortcutChangesNoPixel) {
         {"no shadow", [](CardKey& k) { k.shadow_alpha = 0.0; }},
         {"shadow up, no blur", [](CardKey& k) { k.shadow_offset_y = -9, k.shadow_blur = 0; }},
         {"thin strip", [](CardKey& k) { k.width = 120, k.height = 3, k.radius = 1; }},
+        {"radius at the int limit", [](CardKey& k) { k.radius = INT_MAX; }},
+        {"band at the int limit", [](CardKey& k) { k.border_width = INT_MAX; }},
         {"light colours",
          [](CardKey& k) {
              k.top = {247, 248, 250}, k.bottom = {234, 236, 238}, k.border = {200, 205, 210};
