@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "kit/card_image.hpp"
-#include "tests/fuzz/input_file.hpp"
+#include "tests/fuzz/fuzz_support.hpp"
 
 namespace {
 

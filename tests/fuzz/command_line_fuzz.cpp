@@ -22,7 +22,7 @@
 #include "options/render_mode.hpp"
 #include "options/theme_selection.hpp"
 #include "options/themes.hpp"
-#include "tests/fuzz/input_file.hpp"
+#include "tests/fuzz/fuzz_support.hpp"
 
 namespace {
 

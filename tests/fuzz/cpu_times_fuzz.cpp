@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "metrics/cpu_times.hpp"
-#include "tests/fuzz/input_file.hpp"
+#include "tests/fuzz/fuzz_support.hpp"
 
 namespace {
 

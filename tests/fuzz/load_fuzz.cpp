@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "metrics/load.hpp"
-#include "tests/fuzz/input_file.hpp"
+#include "tests/fuzz/fuzz_support.hpp"
 
 namespace {
 
