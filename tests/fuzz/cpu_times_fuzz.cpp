@@ -1,9 +1,13 @@
 // The /proc/stat reader over arbitrary file contents: each input is the
 // whole text of the file.
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "metrics/cpu_times.hpp"
@@ -11,11 +15,44 @@
 
 namespace {
 
-std::vector<CpuTimes> read_all(InputFile& file, const uint8_t* data, size_t size) {
-    // Stale entries must be replaced, never kept.
-    std::vector<CpuTimes> times(3, CpuTimes{-7, -7});
-    bool any = read_cpu_times(times, file.hold(data, size));
-    if (any != !times.empty()) finding("the result disagrees with the list");
+// The reader sees at most this much of a line; the rest arrives in pieces
+// that do not begin with a label.
+constexpr size_t line_piece = 1023;
+
+// A second reading of one line, the plain way: the kernel's "%lld" format
+// and sums in unsigned arithmetic, which wraps as the reader's does.
+bool expected_line(std::string_view piece, CpuTimes& times) {
+    std::string line(piece.substr(0, line_piece));
+    if (line.size() < 4 || line.compare(0, 3, "cpu") != 0 ||
+        !std::isdigit(static_cast<unsigned char>(line[3]))) {
+        return false;
+    }
+    size_t label = 3;
+    while (label < line.size() && std::isdigit(static_cast<unsigned char>(line[label]))) ++label;
+    long long c[16];
+    int count = std::sscanf(line.c_str() + label,
+                            "%lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld "
+                            "%lld %lld %lld",
+                            &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9],
+                            &c[10], &c[11], &c[12], &c[13], &c[14], &c[15]);
+    if (count < 4) return false;
+    uint64_t total = 0;
+    for (int i = 0; i < count; ++i) total += static_cast<uint64_t>(c[i]);
+    uint64_t idle = static_cast<uint64_t>(c[3]);
+    if (count >= 5) idle += static_cast<uint64_t>(c[4]);
+    times = CpuTimes{static_cast<int64_t>(idle), static_cast<int64_t>(total)};
+    return true;
+}
+
+std::vector<CpuTimes> expected_times(std::string_view text) {
+    std::vector<CpuTimes> times;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        CpuTimes entry;
+        if (expected_line(text.substr(0, end), entry)) times.push_back(entry);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
     return times;
 }
 
@@ -31,25 +68,21 @@ bool same(const std::vector<CpuTimes>& a, const std::vector<CpuTimes>& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static InputFile file;
-    std::vector<CpuTimes> whole = read_all(file, data, size);
+    // Stale entries must be replaced, never kept.
+    std::vector<CpuTimes> times(3, CpuTimes{-7, -7});
+    bool any = read_cpu_times(times, file.hold(data, size));
+    if (any != !times.empty()) finding("the result disagrees with the list");
 
-    for (size_t i = 0; i + 1 < whole.size(); ++i) {
-        double usage = cpu_usage_percent(whole[i], whole[i + 1]);
+    for (size_t i = 0; i + 1 < times.size(); ++i) {
+        double usage = cpu_usage_percent(times[i], times[i + 1]);
         if (!(usage >= 0.0 && usage <= 100.0)) finding("usage outside 0..100");
     }
 
-    // Lines are read independently of each other, so the file split after
-    // the newline nearest its middle gives the two halves' entries in turn.
-    // Inputs with a NUL byte are left out of this comparison: a NUL hides
-    // the rest of its line from the reader.
-    if (std::memchr(data, 0, size) != nullptr) return 0;
-    const uint8_t* middle = data + size / 2;
-    const void* newline = std::memchr(middle, '\n', size - size / 2);
-    if (newline == nullptr) return 0;
-    size_t first = static_cast<const uint8_t*>(newline) - data + 1;
-    std::vector<CpuTimes> halves = read_all(file, data, first);
-    std::vector<CpuTimes> second = read_all(file, data + first, size - first);
-    halves.insert(halves.end(), second.begin(), second.end());
-    if (!same(whole, halves)) finding("a line read differently after a line break moved");
+    // Inputs with a NUL byte are left out of the comparison: a NUL hides
+    // the rest of its line from both readings, and where its line ends is
+    // then the reader's own business.
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (text.find('\0') != std::string_view::npos) return 0;
+    if (!same(times, expected_times(text))) finding("a line was read against the rules");
     return 0;
 }
