@@ -20,7 +20,8 @@ namespace {
 constexpr size_t line_piece = 1023;
 
 // A second reading of one line, the plain way: the kernel's "%lld" format
-// and sums in unsigned arithmetic, which wraps as the reader's does.
+// and sums in unsigned arithmetic, which wraps as the reader's does. A NUL
+// byte ends the text of its line, but not the line.
 bool expected_line(std::string_view piece, CpuTimes& times) {
     std::string line(piece.substr(0, line_piece));
     if (line.size() < 4 || line.compare(0, 3, "cpu") != 0 ||
@@ -78,11 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!(usage >= 0.0 && usage <= 100.0)) finding("usage outside 0..100");
     }
 
-    // Inputs with a NUL byte are left out of the comparison: a NUL hides
-    // the rest of its line from both readings, and where its line ends is
-    // then the reader's own business.
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (text.find('\0') != std::string_view::npos) return 0;
     if (!same(times, expected_times(text))) finding("a line was read against the rules");
     return 0;
 }
