@@ -10,6 +10,14 @@ int round_to_int(double value) {
     return static_cast<int>(std::lround(value));
 }
 
+// round(from + (to - from) * t) per channel; the difference is taken in
+// double, as channels far outside 0..255 would overflow an int.
+Rgb toward(Rgb from, Rgb to, double t) {
+    auto channel = [t](int a, int b) { return round_to_int(a + (static_cast<double>(b) - a) * t); };
+    return Rgb{channel(from.red, to.red), channel(from.green, to.green),
+               channel(from.blue, to.blue)};
+}
+
 uint32_t pack_word(int alpha, int red, int green, int blue) {
     return (static_cast<uint32_t>(alpha) & 0xFF) << 24 | (static_cast<uint32_t>(red) & 0xFF) << 16 |
            (static_cast<uint32_t>(green) & 0xFF) << 8 | (static_cast<uint32_t>(blue) & 0xFF);
@@ -31,9 +39,7 @@ std::vector<Rgb> row_colours(const CardKey& key, int margin, int image_height) {
         if (key.height >= 2) {
             t = std::clamp(static_cast<double>(j - margin) / (key.height - 1), 0.0, 1.0);
         }
-        colours[j] = Rgb{round_to_int(key.top.red + (key.bottom.red - key.top.red) * t),
-                         round_to_int(key.top.green + (key.bottom.green - key.top.green) * t),
-                         round_to_int(key.top.blue + (key.bottom.blue - key.top.blue) * t)};
+        colours[j] = toward(key.top, key.bottom, t);
     }
     return colours;
 }
@@ -50,9 +56,7 @@ Rgb card_colour(const CardKey& key, Rgb row, double distance) {
     int band = key.border_width;
     if (band <= 0 || distance <= -band) return row;
     double u = std::clamp((distance + band) / band, 0.0, 1.0);
-    return Rgb{round_to_int(row.red + (key.border.red - row.red) * u),
-               round_to_int(row.green + (key.border.green - row.green) * u),
-               round_to_int(row.blue + (key.border.blue - row.blue) * u)};
+    return toward(row, key.border, u);
 }
 
 uint32_t image_word(const CardKey& key, Rgb row, const PixelShape& shape) {
@@ -72,11 +76,8 @@ uint32_t opaque_word(const CardKey& key, Rgb row, const PixelShape& shape) {
                  round_to_int(backdrop.green - backdrop.green * shape.shadow),
                  round_to_int(backdrop.blue - backdrop.blue * shape.shadow)};
     if (shape.coverage <= 0.0) return pack_word(0, shadowed.red, shadowed.green, shadowed.blue);
-    Rgb colour = card_colour(key, row, shape.distance);
-    double cov = shape.coverage;
-    return pack_word(0, round_to_int((colour.red - shadowed.red) * cov + shadowed.red),
-                     round_to_int((colour.green - shadowed.green) * cov + shadowed.green),
-                     round_to_int((colour.blue - shadowed.blue) * cov + shadowed.blue));
+    Rgb mixed = toward(shadowed, card_colour(key, row, shape.distance), shape.coverage);
+    return pack_word(0, mixed.red, mixed.green, mixed.blue);
 }
 
 // Walks the image row by row; `word` turns a row colour and a pixel's shape
@@ -94,7 +95,9 @@ CardPixels render(const CardKey& key, CardInterior interior, WordOf word, SolidO
     double half_width = key.width / 2.0;
     double half_height = key.height / 2.0;
     double radius = key.radius;
-    double alpha = key.shadow_alpha;
+    // Nothing is more than opaque; beyond 1 the opacity would leave 0..1 and
+    // an infinite one would make 0 x infinity of fully covered pixels.
+    double alpha = std::min(key.shadow_alpha, 1.0);
     double blur = key.shadow_blur > 0 ? key.shadow_blur : 1;
 
     // The horizontal term depends on the column alone.
@@ -105,9 +108,10 @@ CardPixels render(const CardKey& key, CardInterior interior, WordOf word, SolidO
 
     // The shortcut's bounds are clamped so that they never reach past the
     // card, whatever the radius and band; inside them the full computation
-    // gives the row colour at full coverage.
+    // gives the row colour at full coverage. The inset is held within the
+    // width, which already leaves no column, so the sums below stay in int.
     int band = std::max(key.border_width, 0);
-    int inset = std::max(std::max(key.radius, 0), band);
+    int inset = std::min(std::max(std::max(key.radius, 0), band), key.width);
     int solid_first = margin + inset + 1;
     int solid_last = margin + key.width - inset - 2;
 
@@ -141,7 +145,12 @@ CardPixels render(const CardKey& key, CardInterior interior, WordOf word, SolidO
 }  // namespace
 
 int32_t card_margin(const CardKey& key) {
-    if (key.shadow_alpha > 0.0) return std::abs(key.shadow_offset_y) + key.shadow_blur + 2;
+    // A blur below 0 fades like a blur of 1, which a blur of 0 already
+    // leaves room for; taken as it is, it would crop the card or make the
+    // image size negative.
+    if (key.shadow_alpha > 0.0) {
+        return std::abs(key.shadow_offset_y) + std::max(key.shadow_blur, 0) + 2;
+    }
     return 2;
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -144,6 +146,8 @@ TEST(CardImage, InteriorShortcutChangesNoPixel) {
         {"no shadow", [](CardKey& k) { k.shadow_alpha = 0.0; }},
         {"shadow up, no blur", [](CardKey& k) { k.shadow_offset_y = -9, k.shadow_blur = 0; }},
         {"thin strip", [](CardKey& k) { k.width = 120, k.height = 3, k.radius = 1; }},
+        {"radius at the int limit", [](CardKey& k) { k.radius = INT_MAX; }},
+        {"band at the int limit", [](CardKey& k) { k.border_width = INT_MAX; }},
         {"light colours",
          [](CardKey& k) {
              k.top = {247, 248, 250}, k.bottom = {234, 236, 238}, k.border = {200, 205, 210};
@@ -183,6 +187,63 @@ TEST(CardImage, GradientRunsFromTopToBottomRow) {
     EXPECT_EQ(at(opaque, key, 50, 1), argb(0, 2, 98, 255));
     // Row 49 / 2 is not a row; row 24 is 48.98 -> 49 and 51.02 -> 51.
     EXPECT_EQ(at(opaque, key, 50, 24), argb(0, 49, 51, 255));
+}
+
+TEST(CardImage, NegativeBlurIsDrawnLikeNoBlur) {
+    CardKey none = reference_card_key();
+    none.shadow_blur = 0;
+    for (int blur : {-1, -5, -30}) {
+        SCOPED_TRACE(blur);
+        CardKey key = none;
+        key.shadow_blur = blur;
+        EXPECT_EQ(card_margin(key), 8);
+        CardPixels image = render_card_image(key);
+        CardPixels reference = render_card_image(none);
+        EXPECT_EQ(image.width, reference.width);
+        EXPECT_EQ(image.height, reference.height);
+        EXPECT_TRUE(image.pixels == reference.pixels);
+        EXPECT_TRUE(render_card_opaque(key).pixels == render_card_opaque(none).pixels);
+    }
+}
+
+// The kit does not clamp channels, so the mixing must hold for any int: the
+// words keep the low byte of the mixed value.
+TEST(CardImage, ChannelsFarOutsideTheByteRangeAreMixedAsNumbers) {
+    CardKey key;
+    key.width = 5;
+    key.height = 3;
+    key.border_width = 1;
+    key.top = {INT_MAX, 1, 100};
+    key.bottom = {INT_MIN, 1, 100};
+    key.border = {INT_MAX, INT_MIN, 100};
+    key.backdrop = {0, 0, INT_MIN};
+    CardPixels image = render_card_image(key);
+    CardPixels opaque = render_card_opaque(key);
+    // Middle row: red half way from INT_MAX to INT_MIN is -0.5, rounded to -1.
+    EXPECT_EQ(describe(at(image, key, 2, 1)), describe(argb(255, 255, 1, 100)));
+    // Top edge, half way to the border: green 1 - 1073741824.5 rounds to -2^30.
+    EXPECT_EQ(describe(at(image, key, 2, 0)), describe(argb(255, 255, 0, 100)));
+    EXPECT_EQ(describe(at(opaque, key, 2, 0)), describe(argb(0, 255, 0, 100)));
+    EXPECT_EQ(describe(at(opaque, key, -1, 1)), describe(0));
+}
+
+TEST(CardImage, ShadowAlphaAboveOneIsDrawnAsOne) {
+    CardKey opaque_shadow = reference_card_key();
+    opaque_shadow.shadow_alpha = 1.0;
+    for (double alpha : {1.5, 40.0, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(alpha);
+        CardKey key = reference_card_key();
+        key.shadow_alpha = alpha;
+        for (CardInterior interior : {CardInterior::shortcut, CardInterior::computed}) {
+            EXPECT_TRUE(render_card_image(key, interior).pixels ==
+                        render_card_image(opaque_shadow).pixels);
+            EXPECT_TRUE(render_card_opaque(key, interior).pixels ==
+                        render_card_opaque(opaque_shadow).pixels);
+        }
+    }
+    // Just below the card the smoothstep is 0.9344 (0.45 of it gives 107).
+    CardPixels image = render_card_image(opaque_shadow);
+    EXPECT_EQ(describe(at(image, opaque_shadow, 50, 50)), describe(argb(238, 0, 0, 0)));
 }
 
 }  // namespace
