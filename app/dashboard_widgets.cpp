@@ -16,12 +16,14 @@ DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_proce
     return widgets;
 }
 
-Dashboard dashboard_of(Display** display, Window* window, DashboardWidgets& widgets) {
+Dashboard dashboard_of(Display** display, Window* window, DashboardWidgets& widgets,
+                       unsigned long background) {
     return Dashboard{.display = display,
                      .window = window,
                      .load_badge = &widgets.load_badge,
                      .usage_bar = &widgets.usage_bar,
                      .core_grid = &widgets.core_grid,
                      .arc_gauge = &widgets.arc_gauge,
-                     .history_graph = &widgets.history_graph};
+                     .history_graph = &widgets.history_graph,
+                     .background = background};
 }

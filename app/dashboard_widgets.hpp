@@ -25,6 +25,8 @@ struct DashboardWidgets {
 // until the first sample (a grid cell per online processor).
 DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_processors);
 
-// The record a redraw walks: the given connection and window variables and
-// the widgets, which must stay where they are while it is in use.
-Dashboard dashboard_of(Display** display, Window* window, DashboardWidgets& widgets);
+// The record a redraw walks: the given connection and window variables, the
+// widgets, which must stay where they are while it is in use, and the
+// window's background pixel.
+Dashboard dashboard_of(Display** display, Window* window, DashboardWidgets& widgets,
+                       unsigned long background);

@@ -47,14 +47,14 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
     int screen = DefaultScreen(display);
-    MainWindow main_window =
-        create_main_window(display, screen, window_background(display, screen, theme), argc, argv);
+    unsigned long background = window_background(display, screen, theme);
+    MainWindow main_window = create_main_window(display, screen, background, argc, argv);
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
 
     DashboardWidgets widgets = make_dashboard_widgets(styles, sysconf(_SC_NPROCESSORS_ONLN));
     XLoadBadge& load_badge = widgets.load_badge;
-    Dashboard dashboard = dashboard_of(&display, &main_window.window, widgets);
+    Dashboard dashboard = dashboard_of(&display, &main_window.window, widgets, background);
 
     SamplingState sampling;
     auto feed = [&](const CpuSample& sample, bool priming) {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "kit/card_layer.hpp"
 #include "kit/look.hpp"
 
 namespace {
@@ -43,10 +44,20 @@ int catch_read_back_refusal(Display* display, XErrorEvent* error) {
     return trap.previous(display, error);
 }
 
-// Puts native words as a ZPixmap image of the root visual; false when the
-// image cannot be made or the server's pixel layout is not 32 bits.
-bool put_words(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>& words, int width,
-               int height, int x, int y) {
+// The blend reads and writes 0x00RRGGBB words, which only these screens
+// take as pixels; a 30-bit screen, for one, puts red at bit 20.
+bool pixels_are_rgb_words(Display* display) {
+    int screen = DefaultScreen(display);
+    const Visual* visual = DefaultVisual(display, screen);
+    return visual->c_class == TrueColor && DefaultDepth(display, screen) >= 24 &&
+           visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
+           visual->blue_mask == 0x0000FF;
+}
+
+}  // namespace
+
+bool put_card_words(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>& words,
+                    int width, int height, int x, int y) {
     int screen = DefaultScreen(display);
     XImage* image =
         XCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
@@ -62,18 +73,6 @@ bool put_words(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>
     XDestroyImage(image);
     return fits;
 }
-
-// The blend reads and writes 0x00RRGGBB words, which only these screens
-// take as pixels; a 30-bit screen, for one, puts red at bit 20.
-bool pixels_are_rgb_words(Display* display) {
-    int screen = DefaultScreen(display);
-    const Visual* visual = DefaultVisual(display, screen);
-    return visual->c_class == TrueColor && DefaultDepth(display, screen) >= 24 &&
-           visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
-           visual->blue_mask == 0x0000FF;
-}
-
-}  // namespace
 
 size_t CardKeyHash::operator()(const CardKey& key) const {
     uint64_t hash = 0x14650FB0739D0383ull;
@@ -217,6 +216,11 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
     key.border = border;
     key.backdrop = backdrop.value_or(look.backdrop_rgb);
 
+    if (in_card_frame(drawable)) {
+        draw_frame_card(key, x1, y1);
+        return true;
+    }
+
     CardCache& cache = card_cache();
     auto found = cache.find(key);
     if (found == cache.end()) {
@@ -256,8 +260,8 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
         std::vector<XRectangle> coverage = card_coverage(image);
         XSetClipRectangles(display, gc, origin_x, origin_y, coverage.data(),
                            static_cast<int>(coverage.size()), Unsorted);
-        bool put =
-            put_words(display, drawable, gc, opaque, image.width, image.height, origin_x, origin_y);
+        bool put = put_card_words(display, drawable, gc, opaque, image.width, image.height,
+                                  origin_x, origin_y);
         // The GC is shared by everything that draws: leave it unclipped.
         XGCValues unclipped;
         unclipped.clip_mask = None;
@@ -269,5 +273,5 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
     std::vector<uint32_t> blended =
         blend_card_over(image, left - origin_x, upper - origin_y, below);
     XDestroyImage(below);
-    return put_words(display, drawable, gc, blended, area_width, area_height, left, upper);
+    return put_card_words(display, drawable, gc, blended, area_width, area_height, left, upper);
 }

@@ -42,12 +42,18 @@ std::vector<uint32_t> blend_card_over(const CardImage& card, int from_x, int fro
 // pixels in a row, a run merged with the same run on the rows below it.
 std::vector<XRectangle> card_coverage(const CardImage& card);
 
+// Puts native 0x00RRGGBB words as an image of the default visual at (x, y);
+// false when the image cannot be made or the server's pixels are not 32 bits.
+bool put_card_words(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>& words,
+                    int width, int height, int x, int y);
+
 // The drawable's pixels in the area, or null when the server refuses with
 // BadMatch (part of a window's area off the screen, or a window not
 // viewable); any other error goes to the error handler in place.
 XImage* read_back_area(Display* display, Drawable drawable, int x, int y, int width, int height);
 
-// Draws an anti-aliased card over the drawable's contents. False when the
+// Draws an anti-aliased card over the drawable's contents, or, into a frame
+// of the card layer, from the layer (kit/card_layer.hpp). False when the
 // caller must paint something else (card too small, display not true
 // colour with 8-bit channels at 0xRRGGBB, geometry unreadable, image not
 // creatable).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "options/render_mode.hpp"
+#include "present/frame.hpp"
 
 namespace {
 
@@ -10,12 +11,6 @@ void copy_to_window(Display* display, Window window, const BackBuffer& buffer,
                     const ExposedArea& area) {
     XCopyArea(display, buffer.pixmap, window, DefaultGC(display, DefaultScreen(display)), area.x,
               area.y, area.width, area.height, area.x, area.y);
-}
-
-void copy_window_into_buffer(Display* display, Window window, BackBuffer& buffer) {
-    XCopyArea(display, window, buffer.pixmap, DefaultGC(display, DefaultScreen(display)), 0, 0,
-              buffer.width, buffer.height, 0, 0);
-    buffer.valid = true;
 }
 
 }  // namespace
@@ -35,33 +30,22 @@ std::optional<ExposedArea> clip_to_buffer(const ExposedArea& area, int buffer_wi
     return ExposedArea{left, top, right - left, bottom - top};
 }
 
-void capture_frame(Display* display, Window window) {
+void capture_frame(const Frame& frame) {
     BackBuffer& buffer = back_buffer();
     if (render_mode() == RenderMode::immediate || !buffer.expose_seen) return;
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-        return;
-    if (window != buffer.window) {
-        buffer.valid = false;
-        buffer.window = window;
-    }
-    bool same_size = attributes.width == buffer.width && attributes.height == buffer.height;
-    if (buffer.pixmap != 0 && !same_size) {
-        XFreePixmap(display, buffer.pixmap);
-        buffer.pixmap = 0;
-    }
-    if (buffer.pixmap == 0) {
-        buffer.width = attributes.width;
-        buffer.height = attributes.height;
-        buffer.pixmap =
-            XCreatePixmap(display, window, buffer.width, buffer.height, attributes.depth);
-    }
-    copy_window_into_buffer(display, window, buffer);
+    // The frame was composed in its pixmap and shown whole: the pixmap is a
+    // complete copy of the window, nothing to copy.
+    buffer.window = frame.window;
+    buffer.pixmap = frame.pixmap;
+    buffer.width = frame.width;
+    buffer.height = frame.height;
+    buffer.valid = true;
 }
 
-bool handle_expose(Display* display, Window window, int x, int y, int width, int height) {
+namespace {
+
+bool repair_from_buffer(Display* display, Window window, int x, int y, int width, int height) {
     BackBuffer& buffer = back_buffer();
-    buffer.expose_seen = true;
     RenderMode mode = render_mode();
     if (mode == RenderMode::immediate) return false;
     if (!buffer.valid || buffer.pixmap == 0 || window != buffer.window) return false;
@@ -80,4 +64,14 @@ bool handle_expose(Display* display, Window window, int x, int y, int width, int
     }
     XFlush(display);
     return true;
+}
+
+}  // namespace
+
+bool handle_expose(Display* display, Window window, int x, int y, int width, int height) {
+    back_buffer().expose_seen = true;
+    if (repair_from_buffer(display, window, x, y, width, height)) return true;
+    // The window lost pixels the redraw may not have changed.
+    current_frame().show_whole = true;
+    return false;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 
 // A server-side copy of the last frame, from which exposures are repaired
-// in the dirty and retained modes.
+// in the dirty and retained modes: the frame pixmap of present/frame.hpp.
 struct BackBuffer {
     Pixmap pixmap = 0;
     int width = 0;
@@ -18,10 +18,12 @@ struct BackBuffer {
 // The process-wide back buffer.
 BackBuffer& back_buffer();
 
-// Copies the window's frame into the back buffer, (re)creating the pixmap
-// when the window's size changed. Nothing in immediate mode, before the
-// first exposure, or while the window is not viewable.
-void capture_frame(Display* display, Window window);
+struct Frame;
+
+// Makes the frame just shown the back buffer. Nothing in immediate mode or
+// before the first exposure; a window that is not viewable gets no frame,
+// so the buffer keeps the last one it had.
+void capture_frame(const Frame& frame);
 
 // Repairs an exposed rectangle from the back buffer; false when the caller
 // must redraw instead.

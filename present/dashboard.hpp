@@ -9,7 +9,8 @@ struct XArcGauge;
 struct XHistoryGraph;
 
 // What a redraw walks: the connection and window (through the entry
-// point's variables) and the five widgets, drawn in the order of the fields.
+// point's variables) and the five widgets, drawn in the order of the
+// fields, over the window's background pixel.
 struct Dashboard {
     Display** display = nullptr;
     Window* window = nullptr;
@@ -18,8 +19,11 @@ struct Dashboard {
     XCoreGrid* core_grid = nullptr;
     XArcGauge* arc_gauge = nullptr;
     XHistoryGraph* history_graph = nullptr;
+    unsigned long background = 0;
 };
 
-// One frame: clear the window, draw the widgets, flush, and in the dirty and
-// retained modes copy the frame into the back buffer.
+// One frame, composed in the frame pixmap (present/frame.hpp) from the
+// window's background and the widgets that changed since the last one, then
+// shown on the window in one copy; in the dirty and retained modes it is
+// the back buffer from then on. A window that is not viewable gets none.
 void redraw(Dashboard& dashboard);

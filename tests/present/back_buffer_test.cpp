@@ -13,6 +13,7 @@
 #include "options/render_mode.hpp"
 #include "present/back_buffer.hpp"
 #include "present/dashboard.hpp"
+#include "present/frame.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -27,6 +28,7 @@ class Presentation : public ::testing::Test {
   protected:
     void SetUp() override {
         back_buffer() = BackBuffer{};
+        current_frame() = Frame{};
         display_ = server_.open();
         screen_ = DefaultScreen(display_);
         window_ =
@@ -35,6 +37,7 @@ class Presentation : public ::testing::Test {
         XSelectInput(display_, window_, ExposureMask | StructureNotifyMask);
         dashboard_.display = &display_;
         dashboard_.window = &window_;
+        dashboard_.background = WhitePixel(display_, screen_);
     }
     void TearDown() override { XCloseDisplay(display_); }
 
@@ -191,7 +194,7 @@ TEST_F(Presentation, DirtyModeWithARectangleOutsideTheBufferCopiesNothing) {
     EXPECT_EQ(at(1023, 767), blue);
 }
 
-TEST_F(Presentation, ImmediateModeRedrawsForEveryExposureAndNeverQueriesTheWindow) {
+TEST_F(Presentation, ImmediateModeRedrawsForEveryExposureAndKeepsNoBackBuffer) {
     render_mode() = RenderMode::immediate;
     map_and_settle();
     EXPECT_EQ(back_buffer().pixmap, 0u);
@@ -200,11 +203,21 @@ TEST_F(Presentation, ImmediateModeRedrawsForEveryExposureAndNeverQueriesTheWindo
     EXPECT_GT(exposures_, 0);
     EXPECT_EQ(redraws_, exposures_);
     EXPECT_EQ(back_buffer().pixmap, 0u);
-    // A frame of a dashboard without widgets is one request, the clear:
-    // no attribute query and no copy.
-    unsigned long before = NextRequest(display_);
-    redraw(dashboard_);
-    EXPECT_EQ(NextRequest(display_) - before, 1u);
+    EXPECT_FALSE(back_buffer().valid);
+}
+
+TEST_F(Presentation, ARedrawAfterAnExposureShowsTheWholeFrame) {
+    render_mode() = RenderMode::immediate;
+    map_and_settle();
+    // Nothing changes in a dashboard without widgets, so only a frame shown
+    // whole brings the mark onto the uncovered window.
+    GC gc = DefaultGC(display_, screen_);
+    XSetForeground(display_, gc, 0x0000ff);
+    XFillRectangle(display_, current_frame().pixmap, gc, 200, 200, 100, 100);
+    cover_and_uncover(150, 150, 300, 300);
+    EXPECT_EQ(redraws_, exposures_);
+    EXPECT_EQ(at(250, 250), blue);
+    EXPECT_EQ(at(160, 160), white);
 }
 
 TEST_F(Presentation, AGrownWindowGetsANewBufferOfItsSize) {

@@ -1,0 +1,196 @@
+#include "kit/card_layer.hpp"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "kit/cards.hpp"
+
+namespace {
+
+// A card as the layer holds it: where it was drawn, and the box of its
+// visible pixels in frame coordinates (clipped to the frame).
+struct LayerCard {
+    CardKey key;
+    int x1 = 0;
+    int y1 = 0;
+    XRectangle box{};
+};
+
+struct CardLayer {
+    CardFrame frame;
+    bool active = false;
+    bool fresh = false;
+    bool missed = false;
+    std::vector<LayerCard> cards;  // in the order they were composed
+};
+
+CardLayer& card_layer() {
+    static CardLayer layer;
+    return layer;
+}
+
+// Rows blended at a time over a flat background, so that a large card
+// needs no buffer of its whole size.
+constexpr int band_rows = 64;
+
+bool overlaps(const XRectangle& a, const XRectangle& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+XRectangle intersection(const XRectangle& a, const XRectangle& b) {
+    int left = std::max<int>(a.x, b.x);
+    int top = std::max<int>(a.y, b.y);
+    int right = std::min(a.x + a.width, b.x + b.width);
+    int bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top) return XRectangle{};
+    return XRectangle{static_cast<short>(left), static_cast<short>(top),
+                      static_cast<unsigned short>(right - left),
+                      static_cast<unsigned short>(bottom - top)};
+}
+
+XRectangle clipped_to(const XRectangle& box, int width, int height) {
+    return intersection(box, XRectangle{0, 0, static_cast<unsigned short>(width),
+                                        static_cast<unsigned short>(height)});
+}
+
+// The card's pixels in `box` (frame coordinates) blended over the flat
+// background and put into the layer, band by band; what the blend makes of
+// them over a frame of that colour.
+void compose_over_background(const CardFrame& frame, const CardImage& image, int origin_x,
+                             int origin_y, const XRectangle& box) {
+    // The little-endian bytes of the background pixel, as a read-back gives them.
+    std::vector<unsigned char> below(static_cast<size_t>(box.width) * 4);
+    for (size_t i = 0; i < box.width; ++i) {
+        for (int byte = 0; byte < 4; ++byte)
+            below[4 * i + byte] = static_cast<unsigned char>(frame.background >> (8 * byte));
+    }
+    std::vector<uint32_t> band(static_cast<size_t>(box.width) * band_rows);
+    for (int top = 0; top < box.height; top += band_rows) {
+        int rows = std::min(band_rows, box.height - top);
+        for (int j = 0; j < rows; ++j) {
+            const uint32_t* source = image.pixels.data() +
+                                     static_cast<size_t>(box.y + top + j - origin_y) * image.width +
+                                     (box.x - origin_x);
+            blend_card_row(source, below.data(), band.data() + static_cast<size_t>(j) * box.width,
+                           box.width);
+        }
+        put_card_words(frame.display, frame.layer, frame.gc, band, box.width, rows, box.x,
+                       box.y + top);
+    }
+}
+
+// The card blended over what the layer holds in `box`, as over a frame.
+void compose_over_layer(const CardFrame& frame, const CardImage& image, int origin_x, int origin_y,
+                        const XRectangle& box) {
+    XImage* below = read_back_area(frame.display, frame.layer, box.x, box.y, box.width, box.height);
+    if (below == nullptr) return;
+    std::vector<uint32_t> blended =
+        blend_card_over(image, box.x - origin_x, box.y - origin_y, below);
+    XDestroyImage(below);
+    put_card_words(frame.display, frame.layer, frame.gc, blended, box.width, box.height, box.x,
+                   box.y);
+}
+
+// Composes a card of a fresh frame into the layer and copies it into the frame.
+LayerCard compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
+    const CardFrame& frame = layer.frame;
+    CardPixels rendered = render_card_image(key);
+    const int margin = card_margin(key);
+    const int origin_x = x1 - margin;
+    const int origin_y = y1 - margin;
+    XRectangle bounds = visible_card_bounds(rendered);
+    bounds.x = static_cast<short>(bounds.x + origin_x);
+    bounds.y = static_cast<short>(bounds.y + origin_y);
+    LayerCard card{key, x1, y1, clipped_to(bounds, frame.width, frame.height)};
+    if (card.box.width == 0) return card;
+
+    CardImage image{std::move(rendered.pixels), rendered.width, rendered.height, margin};
+    bool over_background =
+        std::none_of(layer.cards.begin(), layer.cards.end(),
+                     [&](const LayerCard& c) { return overlaps(c.box, card.box); });
+    if (over_background) {
+        compose_over_background(frame, image, origin_x, origin_y, card.box);
+    } else {
+        compose_over_layer(frame, image, origin_x, origin_y, card.box);
+    }
+    return card;
+}
+
+void copy_from_layer(const CardFrame& frame, const XRectangle& box) {
+    if (box.width == 0) return;
+    XCopyArea(frame.display, frame.layer, frame.frame, frame.gc, box.x, box.y, box.width,
+              box.height, box.x, box.y);
+}
+
+}  // namespace
+
+void begin_card_frame(const CardFrame& frame, bool fresh) {
+    CardLayer& layer = card_layer();
+    layer.frame = frame;
+    // Without a layer pixmap, cards drawn into the frame are read back there.
+    layer.active = frame.layer != 0;
+    layer.fresh = fresh;
+    layer.missed = false;
+    if (!fresh || !layer.active) return;
+    layer.cards.clear();
+    XSetForeground(frame.display, frame.gc, frame.background);
+    XFillRectangle(frame.display, frame.layer, frame.gc, 0, 0, frame.width, frame.height);
+}
+
+bool end_card_frame() {
+    CardLayer& layer = card_layer();
+    layer.active = false;
+    return !layer.missed;
+}
+
+bool in_card_frame(Drawable drawable) {
+    const CardLayer& layer = card_layer();
+    return layer.active && drawable == layer.frame.frame;
+}
+
+void draw_frame_card(const CardKey& key, int x1, int y1) {
+    CardLayer& layer = card_layer();
+    if (layer.fresh) {
+        layer.cards.push_back(compose(layer, key, x1, y1));
+        copy_from_layer(layer.frame, layer.cards.back().box);
+        return;
+    }
+    auto held = std::find_if(layer.cards.begin(), layer.cards.end(), [&](const LayerCard& card) {
+        return card.key == key && card.x1 == x1 && card.y1 == y1;
+    });
+    if (held == layer.cards.end()) {
+        // Composing it now would put it over the layer's other cards in an
+        // order no frame drew; the frame starts over instead.
+        layer.missed = true;
+        return;
+    }
+    // Only the card's rectangle, with the column and row past it that a
+    // widget's outline takes, can have been drawn over since the fresh
+    // frame; its shadow around that stays as the fresh frame left it.
+    XRectangle drawn_over{static_cast<short>(x1), static_cast<short>(y1),
+                          static_cast<unsigned short>(key.width + 1),
+                          static_cast<unsigned short>(key.height + 1)};
+    copy_from_layer(layer.frame, intersection(held->box, drawn_over));
+}
+
+XRectangle visible_card_bounds(const CardPixels& image) {
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int j = 0; j < image.height; ++j) {
+        const uint32_t* row = image.pixels.data() + static_cast<size_t>(j) * image.width;
+        for (int i = 0; i < image.width; ++i) {
+            if (row[i] >> 24 == 0) continue;
+            left = std::min(left, i);
+            right = std::max(right, i);
+            top = std::min(top, j);
+            bottom = std::max(bottom, j);
+        }
+    }
+    if (right < 0) return XRectangle{};
+    return XRectangle{static_cast<short>(left), static_cast<short>(top),
+                      static_cast<unsigned short>(right - left + 1),
+                      static_cast<unsigned short>(bottom - top + 1)};
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "kit/card_image.hpp"
+
+// Cards composed once, for frames drawn in a pixmap over a flat background.
+//
+// The blend of a card depends only on its image and on the pixels beneath
+// it. In a frame that starts as one flat colour, where nothing but that
+// colour and the cards drawn before lies beneath a card's visible pixels,
+// those pixels are the same in every frame that draws the same cards. The
+// card layer keeps them: a pixmap of the frame's size in which a fresh
+// frame's cards are composed, in the order they are drawn, exactly as they
+// would be blended over the frame itself. Every later frame copies each
+// card's box from there, and nothing is read back from the frame.
+
+// Where the frame's cards go: the frame being drawn, the layer pixmap of
+// the same size and depth, and a GC for copies between them.
+struct CardFrame {
+    Display* display = nullptr;
+    Drawable frame = 0;
+    Pixmap layer = 0;
+    GC gc = nullptr;
+    int width = 0;
+    int height = 0;
+    unsigned long background = 0;  // the pixel the frame starts as
+};
+
+// Until end_card_frame, the cards drawn into `frame.frame` go through the
+// layer (when there is one: without, they are read back as anywhere). A fresh frame starts the
+// layer over: the caller has filled the frame with the background and draws every card of the
+// frame. Any other frame copies its cards from the layer.
+void begin_card_frame(const CardFrame& frame, bool fresh);
+
+// Ends the frame; false when a card was drawn that the layer does not
+// hold, and the frame must be drawn again, fresh.
+bool end_card_frame();
+
+// Whether a card drawn into `drawable` goes through the layer.
+bool in_card_frame(Drawable drawable);
+
+// Draws the card whose top-left corner is (x1, y1) into the frame.
+void draw_frame_card(const CardKey& key, int x1, int y1);
+
+// The smallest rectangle, in image coordinates, holding every pixel of the
+// image whose alpha is above 0; empty (width 0) when there is none.
+XRectangle visible_card_bounds(const CardPixels& image);

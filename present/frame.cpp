@@ -1,0 +1,71 @@
+#include "present/frame.hpp"
+
+#include <algorithm>
+
+namespace {
+
+void free_pixmaps(Frame& frame) {
+    if (frame.pixmap != 0) XFreePixmap(frame.display, frame.pixmap);
+    if (frame.card_layer != 0) XFreePixmap(frame.display, frame.card_layer);
+    frame.pixmap = 0;
+    frame.card_layer = 0;
+}
+
+}  // namespace
+
+Frame& current_frame() {
+    static Frame frame;
+    return frame;
+}
+
+bool fit_frame(Display* display, Window window, const XWindowAttributes& attributes) {
+    Frame& frame = current_frame();
+    bool same_window = frame.display == display && frame.window == window;
+    if (same_window && frame.pixmap != 0 && frame.width == attributes.width &&
+        frame.height == attributes.height) {
+        return false;
+    }
+    // Pixmaps of another window's frame stay with it; their connection may
+    // be closed already.
+    if (same_window) free_pixmaps(frame);
+    if (!same_window || frame.gc == nullptr) {
+        XGCValues values;
+        values.graphics_exposures = False;
+        frame.gc = XCreateGC(display, window, GCGraphicsExposures, &values);
+    }
+    frame.display = display;
+    frame.window = window;
+    frame.width = attributes.width;
+    frame.height = attributes.height;
+    frame.depth = attributes.depth;
+    frame.pixmap = XCreatePixmap(display, window, frame.width, frame.height, frame.depth);
+    return true;
+}
+
+void make_card_layer(Frame& frame) {
+    if (frame.card_layer != 0) return;
+    frame.card_layer =
+        XCreatePixmap(frame.display, frame.window, frame.width, frame.height, frame.depth);
+}
+
+void FrameArea::add(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) return;
+    if (empty()) {
+        *this = FrameArea{left, top, right, bottom};
+        return;
+    }
+    x1 = std::min(x1, left);
+    y1 = std::min(y1, top);
+    x2 = std::max(x2, right);
+    y2 = std::max(y2, bottom);
+}
+
+void show_frame(const Frame& frame, const FrameArea& area) {
+    int left = std::max(area.x1, 0);
+    int top = std::max(area.y1, 0);
+    int right = std::min(area.x2, frame.width);
+    int bottom = std::min(area.y2, frame.height);
+    if (right <= left || bottom <= top) return;
+    XCopyArea(frame.display, frame.pixmap, frame.window, frame.gc, left, top, right - left,
+              bottom - top, left, top);
+}

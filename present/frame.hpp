@@ -1,0 +1,47 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+// Where the dashboard's frames are composed before they are shown: a pixmap
+// of the window's size, which one copy puts on the window whole, so that
+// nobody sees a frame half drawn; beside it, in a look with cards, the
+// layer the kit composes the cards of a frame in (kit/card_layer.hpp), and
+// a GC for copies that ask for no exposure events. In the dirty and retained modes the frame pixmap
+// is also the back buffer.
+struct Frame {
+    Display* display = nullptr;
+    Window window = 0;
+    Pixmap pixmap = 0;
+    Pixmap card_layer = 0;
+    GC gc = nullptr;
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    bool show_whole = false;  // the next frame goes onto the window whole
+};
+
+// The process-wide frame.
+Frame& current_frame();
+
+// Gives the frame the window's size and depth (from its attributes), making
+// its pixmap anew when they differ or the window is another one; true when
+// it did, and the frame must be drawn fresh.
+bool fit_frame(Display* display, Window window, const XWindowAttributes& attributes);
+
+// The card layer's pixmap, made when a look first draws cards (the plain
+// look never does); the frame it is made for must be drawn fresh.
+void make_card_layer(Frame& frame);
+
+// The part of the frame a redraw changed: left, top, right and bottom.
+struct FrameArea {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+
+    bool empty() const { return x2 <= x1 || y2 <= y1; }
+    void add(int left, int top, int right, int bottom);
+};
+
+// Copies that part of the frame onto the window, in one request.
+void show_frame(const Frame& frame, const FrameArea& area);
