@@ -38,31 +38,36 @@ struct DashboardScene {
     StyleRegistry styles;
     DashboardWidgets widgets;
     Dashboard dashboard;
+    int ticks = 0;
 
     DashboardScene(Display* connection, const Theme* theme)
         : display(connection),
           window(bench_window(display, window_background(display, DefaultScreen(display), theme))),
           styles(make_style_registry(display, window)),
           widgets(make_dashboard_widgets(styles, processors)),
-          dashboard(dashboard_of(&display, &window, widgets)) {
-        // A few percent of jitter, as on a quiet machine: the sparklines and
-        // the history are jagged, which is what their wide lines cost.
-        int cores = widgets.core_grid.core_count;
-        for (int k = 0; k < widgets.history_graph.capacity; ++k) {
-            CpuSample sample;
-            for (int core = 0; core < cores; ++core) {
-                sample.usage.push_back((k * 7 + core * 13) % 5);
-                sample.mean += sample.usage.back() / cores;
-            }
-            if (k < widgets.core_grid.history_length)
-                feed_core_grid(widgets.core_grid, sample, false);
-            feed_history_graph(widgets.history_graph, sample, false);
-            feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
-        }
+          dashboard(dashboard_of(&display, &window, widgets,
+                                 window_background(display, DefaultScreen(display), theme))) {
+        for (int k = 0; k < widgets.history_graph.capacity; ++k) feed_next_sample();
         widgets.load_badge.load1 = 0.42;
         widgets.load_badge.load5 = 0.37;
         widgets.load_badge.load15 = 0.30;
         widgets.load_badge.uptime_seconds = 3 * 86400 + 4 * 3600 + 5 * 60;
+    }
+
+    // A tick's sample: a few percent of jitter, as on a quiet machine, so
+    // the sparklines and the history are jagged, which is what their wide
+    // lines cost.
+    void feed_next_sample() {
+        int cores = widgets.core_grid.core_count;
+        CpuSample sample;
+        for (int core = 0; core < cores; ++core) {
+            sample.usage.push_back((ticks * 7 + core * 13) % 5);
+            sample.mean += sample.usage.back() / cores;
+        }
+        feed_core_grid(widgets.core_grid, sample, false);
+        feed_history_graph(widgets.history_graph, sample, false);
+        feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
+        ++ticks;
     }
 };
 
@@ -73,7 +78,11 @@ DashboardScene& scene_for(const Theme* theme) {
     return *scene;
 }
 
-void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode) {
+// A frame as a tick draws it: a new sample in the CPU widgets, the same
+// load figures; with `changed` false, a frame in which nothing changed, as
+// an exposure in the immediate mode or a press on the badge draws it.
+void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode,
+               bool changed = true) {
     const Theme* theme = theme_name != nullptr ? find_theme(theme_name) : nullptr;
     select_look(theme);
     render_mode() = mode;
@@ -83,6 +92,7 @@ void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode)
     XSync(scene.display, False);
     FrameCost cost(bench_server().server.pid());
     for (auto _ : state) {
+        if (changed) scene.feed_next_sample();
         redraw(scene.dashboard);
         XSync(scene.display, False);
     }
@@ -105,6 +115,10 @@ BENCHMARK_CAPTURE(BM_Redraw, github_dark_dirty, "github-dark", RenderMode::dirty
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained, "github-dark", RenderMode::retained)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, github_dark_immediate_unchanged, "github-dark", RenderMode::immediate,
+                  false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
