@@ -102,7 +102,8 @@ class CardLayerTest : public ::testing::Test {
     }
 
     bool drawn_through_the_layer(const std::vector<Card>& cards, bool fresh) {
-        begin_card_frame(CardFrame{display_, frame_, layer_, gc_, width, height, background}, fresh);
+        begin_card_frame(CardFrame{display_, frame_, layer_, gc_, width, height, background},
+                         fresh);
         draw(frame_, cards);
         return end_card_frame();
     }
