@@ -39,15 +39,6 @@ BenchServer& bench_server() {
     return server;
 }
 
-Window bench_window(Display* display, unsigned long background) {
-    int screen = DefaultScreen(display);
-    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 1024, 768, 0,
-                                        BlackPixel(display, screen), background);
-    XMapWindow(display, window);
-    XSync(display, False);
-    return window;
-}
-
 FrameCost::FrameCost(pid_t server)
     : server_(server),
       client_start_ns_(clock_ns(CLOCK_PROCESS_CPUTIME_ID)),

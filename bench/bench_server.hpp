@@ -18,9 +18,6 @@ struct BenchServer {
 
 BenchServer& bench_server();
 
-// A mapped 1024 x 768 window with the given background, ready to draw on.
-Window bench_window(Display* display, unsigned long background);
-
 // What a batch of frames cost the client and the X server, and what the
 // client wrote to the X connection; reported per iteration as the counters
 // client_ms, server_ms and written_KB. Start it after the warm-up, just

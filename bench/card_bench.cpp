@@ -14,6 +14,7 @@
 #include "kit/cards.hpp"
 #include "kit/look.hpp"
 #include "tests/support/reference_card.hpp"
+#include "tests/support/x_client.hpp"
 
 namespace {
 
@@ -76,7 +77,7 @@ BENCHMARK(BM_BlendCardOver)->Unit(benchmark::kMicrosecond);
 // sizes are the dashboard's cards; the level strip casts no shadow.
 void BM_DrawCard(benchmark::State& state, int width, int height, double shadow_scale) {
     Display* display = bench_server().display;
-    static Window window = bench_window(display, BlackPixel(display, DefaultScreen(display)));
+    static Window window = mapped_window(display, BlackPixel(display, DefaultScreen(display)));
     GC gc = DefaultGC(display, DefaultScreen(display));
     current_look() = Look{};
     CardKey key = reference_card_key();

@@ -28,38 +28,13 @@ using namespace std::chrono_literals;
 constexpr int marker_x = 1000;
 constexpr int marker_y = 494;
 
-Window dashboard_window(Display* display) {
-    Window root, parent;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name != nullptr) {
-            if (std::string(name) == "CPU Dashboard - monitor") found = children[i];
-            XFree(name);
-        }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
 // The dashboard's window once its first complete frame is on it, polled
 // every half millisecond; 0 after ten seconds without one.
 Window first_complete_frame(Display* display, Rgb outline) {
     auto deadline = Clock::now() + 10s;
-    Window window = 0;
     while (Clock::now() < deadline) {
-        if (window == 0) window = dashboard_window(display);
-        XWindowAttributes attributes;
-        // A window that is not viewable yet cannot be read back.
-        if (window != 0 && XGetWindowAttributes(display, window, &attributes) &&
-            attributes.map_state == IsViewable &&
-            pixel_rgb(display, window, marker_x, marker_y) == outline) {
-            return window;
-        }
+        Window window = viewable_window(display, "CPU Dashboard - monitor");
+        if (window != 0 && pixel_rgb(display, window, marker_x, marker_y) == outline) return window;
         std::this_thread::sleep_for(500us);
     }
     return 0;

@@ -10,15 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "app/cpu_feed.hpp"
-#include "app/dashboard_widgets.hpp"
-#include "app/window.hpp"
 #include "bench/bench_server.hpp"
 #include "kit/look.hpp"
-#include "kit/style_setup.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
 #include "present/back_buffer.hpp"
+#include "tests/support/dashboard_scene.hpp"
 
 namespace {
 
@@ -27,54 +24,20 @@ void select_look(const Theme* theme) {
     apply_theme_look(theme);
 }
 
-// Eight processors, whatever the machine has, so that runs compare.
-constexpr long processors = 8;
+// The dashboard in one look on its own window with full histories; a tick's
+// samples jitter by a few percent, as on a quiet machine, so the sparklines
+// and the history are jagged, which is what their wide lines cost.
+struct RedrawScene {
+    DashboardScene scene;
+    Dashboard dashboard = scene.dashboard_on(scene.window);
 
-// The dashboard in one look on its own window, with fixed histories and
-// load figures, so that every run draws the same frames.
-struct DashboardScene {
-    Display* display;
-    Window window;
-    StyleRegistry styles;
-    DashboardWidgets widgets;
-    Dashboard dashboard;
-    int ticks = 0;
-
-    DashboardScene(Display* connection, const Theme* theme)
-        : display(connection),
-          window(bench_window(display, window_background(display, DefaultScreen(display), theme))),
-          styles(make_style_registry(display, window)),
-          widgets(make_dashboard_widgets(styles, processors)),
-          dashboard(dashboard_of(&display, &window, widgets,
-                                 window_background(display, DefaultScreen(display), theme))) {
-        for (int k = 0; k < widgets.history_graph.capacity; ++k) feed_next_sample();
-        widgets.load_badge.load1 = 0.42;
-        widgets.load_badge.load5 = 0.37;
-        widgets.load_badge.load15 = 0.30;
-        widgets.load_badge.uptime_seconds = 3 * 86400 + 4 * 3600 + 5 * 60;
-    }
-
-    // A tick's sample: a few percent of jitter, as on a quiet machine, so
-    // the sparklines and the history are jagged, which is what their wide
-    // lines cost.
-    void feed_next_sample() {
-        int cores = widgets.core_grid.core_count;
-        CpuSample sample;
-        for (int core = 0; core < cores; ++core) {
-            sample.usage.push_back((ticks * 7 + core * 13) % 5);
-            sample.mean += sample.usage.back() / cores;
-        }
-        feed_core_grid(widgets.core_grid, sample, false);
-        feed_history_graph(widgets.history_graph, sample, false);
-        feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
-        ++ticks;
-    }
+    RedrawScene(Display* display, const Theme* theme) : scene(display, theme, 5, 120) {}
 };
 
-DashboardScene& scene_for(const Theme* theme) {
-    static std::map<std::string, std::unique_ptr<DashboardScene>> scenes;
-    std::unique_ptr<DashboardScene>& scene = scenes[theme != nullptr ? theme->name : ""];
-    if (!scene) scene = std::make_unique<DashboardScene>(bench_server().display, theme);
+RedrawScene& scene_for(const Theme* theme) {
+    static std::map<std::string, std::unique_ptr<RedrawScene>> scenes;
+    std::unique_ptr<RedrawScene>& scene = scenes[theme != nullptr ? theme->name : ""];
+    if (!scene) scene = std::make_unique<RedrawScene>(bench_server().display, theme);
     return *scene;
 }
 
@@ -87,14 +50,15 @@ void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode,
     select_look(theme);
     render_mode() = mode;
     back_buffer().expose_seen = true;  // as after the first exposure, so frames are captured
-    DashboardScene& scene = scene_for(theme);
+    RedrawScene& scene = scene_for(theme);
+    Display* display = scene.scene.display;
     for (int warm_up = 0; warm_up < 2; ++warm_up) redraw(scene.dashboard);
-    XSync(scene.display, False);
+    XSync(display, False);
     FrameCost cost(bench_server().server.pid());
     for (auto _ : state) {
-        if (changed) scene.feed_next_sample();
+        if (changed) scene.scene.tick();
         redraw(scene.dashboard);
-        XSync(scene.display, False);
+        XSync(display, False);
     }
     cost.report(state);
     select_look(nullptr);

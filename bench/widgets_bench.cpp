@@ -10,6 +10,7 @@
 #include "kit/look.hpp"
 #include "kit/style_setup.hpp"
 #include "tests/support/placed_widgets.hpp"
+#include "tests/support/x_client.hpp"
 #include "widgets/core_grid_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
 #include "widgets/history_graph_layout.hpp"
@@ -56,7 +57,7 @@ BENCHMARK(BM_HistoryGraphLayout)->Unit(benchmark::kMicrosecond);
 // theme.
 struct DrawTarget {
     Display* display = bench_server().display;
-    Window window = bench_window(display, WhitePixel(display, DefaultScreen(display)));
+    Window window = mapped_window(display, WhitePixel(display, DefaultScreen(display)));
     StyleRegistry styles = make_style_registry(display, window);
 
     DrawTarget() { current_look() = Look{}; }

@@ -99,16 +99,16 @@ void compose_over_layer(const CardFrame& frame, const CardImage& image, int orig
 LayerCard compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
     const CardFrame& frame = layer.frame;
     CardPixels rendered = render_card_image(key);
-    const int margin = card_margin(key);
-    const int origin_x = x1 - margin;
-    const int origin_y = y1 - margin;
-    XRectangle bounds = visible_card_bounds(rendered);
+    const CardImage image{std::move(rendered.pixels), rendered.width, rendered.height,
+                          card_margin(key)};
+    const int origin_x = x1 - image.margin;
+    const int origin_y = y1 - image.margin;
+    XRectangle bounds = visible_card_bounds(image);
     bounds.x = static_cast<short>(bounds.x + origin_x);
     bounds.y = static_cast<short>(bounds.y + origin_y);
     LayerCard card{key, x1, y1, clipped_to(bounds, frame.width, frame.height)};
     if (card.box.width == 0) return card;
 
-    CardImage image{std::move(rendered.pixels), rendered.width, rendered.height, margin};
     bool over_background =
         std::none_of(layer.cards.begin(), layer.cards.end(),
                      [&](const LayerCard& c) { return overlaps(c.box, card.box); });
@@ -175,22 +175,4 @@ void draw_frame_card(const CardKey& key, int x1, int y1) {
                           static_cast<unsigned short>(key.width + 1),
                           static_cast<unsigned short>(key.height + 1)};
     copy_from_layer(layer.frame, intersection(held->box, drawn_over));
-}
-
-XRectangle visible_card_bounds(const CardPixels& image) {
-    int left = image.width, right = -1, top = image.height, bottom = -1;
-    for (int j = 0; j < image.height; ++j) {
-        const uint32_t* row = image.pixels.data() + static_cast<size_t>(j) * image.width;
-        for (int i = 0; i < image.width; ++i) {
-            if (row[i] >> 24 == 0) continue;
-            left = std::min(left, i);
-            right = std::max(right, i);
-            top = std::min(top, j);
-            bottom = std::max(bottom, j);
-        }
-    }
-    if (right < 0) return XRectangle{};
-    return XRectangle{static_cast<short>(left), static_cast<short>(top),
-                      static_cast<unsigned short>(right - left + 1),
-                      static_cast<unsigned short>(bottom - top + 1)};
 }

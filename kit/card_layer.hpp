@@ -42,7 +42,3 @@ bool in_card_frame(Drawable drawable);
 
 // Draws the card whose top-left corner is (x1, y1) into the frame.
 void draw_frame_card(const CardKey& key, int x1, int y1);
-
-// The smallest rectangle, in image coordinates, holding every pixel of the
-// image whose alpha is above 0; empty (width 0) when there is none.
-XRectangle visible_card_bounds(const CardPixels& image);

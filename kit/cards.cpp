@@ -180,6 +180,47 @@ std::vector<XRectangle> card_coverage(const CardImage& card) {
     return rectangles;
 }
 
+XRectangle visible_card_bounds(const CardImage& card) {
+    std::vector<XRectangle> runs = card_coverage(card);
+    if (runs.empty()) return XRectangle{};
+    int left = card.width, top = card.height, right = 0, bottom = 0;
+    for (const XRectangle& run : runs) {
+        left = std::min<int>(left, run.x);
+        top = std::min<int>(top, run.y);
+        right = std::max(right, run.x + run.width);
+        bottom = std::max(bottom, run.y + run.height);
+    }
+    return XRectangle{static_cast<short>(left), static_cast<short>(top),
+                      static_cast<unsigned short>(right - left),
+                      static_cast<unsigned short>(bottom - top)};
+}
+
+void reset_gc_clip(Display* display, GC gc) {
+    XGCValues unclipped;
+    unclipped.clip_mask = None;
+    unclipped.clip_x_origin = 0;
+    unclipped.clip_y_origin = 0;
+    XChangeGC(display, gc, GCClipMask | GCClipXOrigin | GCClipYOrigin, &unclipped);
+}
+
+CardKey card_key(int x1, int y1, int x2, int y2, int radius, Rgb top, Rgb bottom, Rgb border,
+                 double shadow_scale, std::optional<Rgb> backdrop) {
+    const Look& look = current_look();
+    CardKey key;
+    key.width = x2 - x1;
+    key.height = y2 - y1;
+    key.radius = std::min(radius, std::min(key.width, key.height) / 2);
+    key.border_width = look.card_border_width;
+    key.shadow_offset_y = look.shadow_offset_y;
+    key.shadow_blur = look.shadow_blur;
+    key.shadow_alpha = shadow_scale * look.shadow_strength;
+    key.top = top;
+    key.bottom = bottom;
+    key.border = border;
+    key.backdrop = backdrop.value_or(look.backdrop_rgb);
+    return key;
+}
+
 XImage* read_back_area(Display* display, Drawable drawable, int x, int y, int width, int height) {
     // XGetImage waits for its reply, so an error for it is handled before
     // the call returns and the handler can be restored at once.
@@ -202,20 +243,8 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
     if (width <= 2 || height <= 2) return false;
     if (!pixels_are_rgb_words(display)) return false;
 
-    const Look& look = current_look();
-    CardKey key;
-    key.width = width;
-    key.height = height;
-    key.radius = std::min(radius, std::min(width, height) / 2);
-    key.border_width = look.card_border_width;
-    key.shadow_offset_y = look.shadow_offset_y;
-    key.shadow_blur = look.shadow_blur;
-    key.shadow_alpha = shadow_scale * look.shadow_strength;
-    key.top = top;
-    key.bottom = bottom;
-    key.border = border;
-    key.backdrop = backdrop.value_or(look.backdrop_rgb);
-
+    const CardKey key =
+        card_key(x1, y1, x2, y2, radius, top, bottom, border, shadow_scale, backdrop);
     if (in_card_frame(drawable)) {
         draw_frame_card(key, x1, y1);
         return true;
@@ -263,11 +292,7 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
         bool put = put_card_words(display, drawable, gc, opaque, image.width, image.height,
                                   origin_x, origin_y);
         // The GC is shared by everything that draws: leave it unclipped.
-        XGCValues unclipped;
-        unclipped.clip_mask = None;
-        unclipped.clip_x_origin = 0;
-        unclipped.clip_y_origin = 0;
-        XChangeGC(display, gc, GCClipMask | GCClipXOrigin | GCClipYOrigin, &unclipped);
+        reset_gc_clip(display, gc);
         return put;
     }
     std::vector<uint32_t> blended =

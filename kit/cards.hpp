@@ -42,6 +42,11 @@ std::vector<uint32_t> blend_card_over(const CardImage& card, int from_x, int fro
 // pixels in a row, a run merged with the same run on the rows below it.
 std::vector<XRectangle> card_coverage(const CardImage& card);
 
+// The smallest rectangle, in image coordinates, holding every pixel of the
+// card image whose alpha is above 0 (all of card_coverage); empty (width 0)
+// when there is none.
+XRectangle visible_card_bounds(const CardImage& card);
+
 // Puts native 0x00RRGGBB words as an image of the default visual at (x, y);
 // false when the image cannot be made or the server's pixels are not 32 bits.
 bool put_card_words(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>& words,
@@ -51,6 +56,15 @@ bool put_card_words(Display* display, Drawable drawable, GC gc, std::vector<uint
 // BadMatch (part of a window's area off the screen, or a window not
 // viewable); any other error goes to the error handler in place.
 XImage* read_back_area(Display* display, Drawable drawable, int x, int y, int width, int height);
+
+// Leaves the GC unclipped: no clip mask, clip origin 0, 0.
+void reset_gc_clip(Display* display, GC gc);
+
+// The key of the card draw_card draws over the rectangle from (x1, y1) to
+// (x2, y2): the caller's colours and radius (at most half the smaller
+// side), the current look's border and shadow.
+CardKey card_key(int x1, int y1, int x2, int y2, int radius, Rgb top, Rgb bottom, Rgb border,
+                 double shadow_scale, std::optional<Rgb> backdrop = std::nullopt);
 
 // Draws an anti-aliased card over the drawable's contents, or, into a frame
 // of the card layer, from the layer (kit/card_layer.hpp). False when the

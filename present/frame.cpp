@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "present/back_buffer.hpp"
+
 namespace {
 
 void free_pixmaps(Frame& frame) {
@@ -61,11 +63,9 @@ void FrameArea::add(int left, int top, int right, int bottom) {
 }
 
 void show_frame(const Frame& frame, const FrameArea& area) {
-    int left = std::max(area.x1, 0);
-    int top = std::max(area.y1, 0);
-    int right = std::min(area.x2, frame.width);
-    int bottom = std::min(area.y2, frame.height);
-    if (right <= left || bottom <= top) return;
-    XCopyArea(frame.display, frame.pixmap, frame.window, frame.gc, left, top, right - left,
-              bottom - top, left, top);
+    auto shown = clip_to_buffer({area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1},
+                                frame.width, frame.height);
+    if (!shown) return;
+    XCopyArea(frame.display, frame.pixmap, frame.window, frame.gc, shown->x, shown->y, shown->width,
+              shown->height, shown->x, shown->y);
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "kit/cards.hpp"
 #include "kit/panels.hpp"
 #include "kit/styles.hpp"
 #include "widgets/widget_frame.hpp"
@@ -16,11 +17,7 @@ void clip_to_widget(const WidgetHead& head) {
 }
 
 void end_widget_clip(const WidgetHead& head) {
-    XGCValues unclipped;
-    unclipped.clip_mask = None;
-    unclipped.clip_x_origin = 0;
-    unclipped.clip_y_origin = 0;
-    XChangeGC(head.display, head.gc, GCClipMask | GCClipXOrigin | GCClipYOrigin, &unclipped);
+    reset_gc_clip(head.display, head.gc);
 }
 
 void finish_widget_frame(const WidgetHead& head, Drawable target, const Style& style) {

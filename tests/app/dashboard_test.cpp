@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "kit/theme_colors.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/wait.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
@@ -133,15 +133,6 @@ class CompleteDashboard : public testing::Test {
         });
         if (!finished) image.reset();
         return image;
-    }
-
-    bool wait_until(std::chrono::milliseconds timeout, const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return done();
     }
 
     // The graph laid out with the fonts the dashboard gets from the same server.

@@ -12,6 +12,7 @@
 
 #include "options/themes.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/wait.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -55,10 +56,9 @@ TEST_P(WholeFrames, APanelNeverShowsTheBareBackground) {
 
     // Wait for the first frame, then read the probes one pixel at a time for
     // a few seconds, across several frames.
-    auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (pixel_rgb(display, window, probes[0].x, probes[0].y) == background &&
-           std::chrono::steady_clock::now() < deadline) {
-    }
+    wait_until(
+        5s, [&] { return pixel_rgb(display, window, probes[0].x, probes[0].y) != background; },
+        1ms);
     int samples = 0, bare = 0;
     auto end = std::chrono::steady_clock::now() + 3s;
     while (std::chrono::steady_clock::now() < end) {

@@ -12,8 +12,8 @@
 #include "kit/card_layer.hpp"
 #include "kit/cards.hpp"
 #include "kit/look.hpp"
-#include "tests/support/reference_card.hpp"
 #include "tests/support/shared_server.hpp"
+#include "tests/support/window_image.hpp"
 
 namespace {
 
@@ -115,19 +115,7 @@ class CardLayerTest : public ::testing::Test {
     }
 
     std::vector<unsigned long> pixels(Drawable drawable) {
-        XImage* image = XGetImage(display_, drawable, 0, 0, width, height, AllPlanes, ZPixmap);
-        std::vector<unsigned long> out;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) out.push_back(XGetPixel(image, x, y));
-        XDestroyImage(image);
-        return out;
-    }
-
-    int differences(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
-        int count = 0;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] != b[i];
-        return count +
-               static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+        return pixel_values(display_, drawable, width, height);
     }
 
     Display* display_ = nullptr;
@@ -139,38 +127,11 @@ class CardLayerTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(VisibleCardBounds, HoldExactlyThePixelsWithAlpha) {
-    CardKey key = reference_card_key();
-    for (double alpha : {0.45, 0.0}) {
-        key.shadow_alpha = alpha;
-        CardPixels image = render_card_image(key);
-        XRectangle bounds = visible_card_bounds(image);
-        int outside = 0, on_left = 0, on_right = 0, on_top = 0, on_bottom = 0;
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                if (image.pixels[static_cast<size_t>(y) * image.width + x] >> 24 == 0) continue;
-                bool inside = x >= bounds.x && x < bounds.x + bounds.width && y >= bounds.y &&
-                              y < bounds.y + bounds.height;
-                outside += !inside;
-                on_left += x == bounds.x;
-                on_right += x == bounds.x + bounds.width - 1;
-                on_top += y == bounds.y;
-                on_bottom += y == bounds.y + bounds.height - 1;
-            }
-        }
-        EXPECT_EQ(outside, 0) << alpha;
-        // Every edge of the box touches a visible pixel: the box is the smallest.
-        EXPECT_GT(on_left * on_right * on_top * on_bottom, 0) << alpha;
-    }
-    CardPixels blank{std::vector<uint32_t>(12, 0), 4, 3};
-    EXPECT_EQ(visible_card_bounds(blank).width, 0);
-}
-
 TEST_F(CardLayerTest, AFreshFrameAndTheFramesAfterItMatchTheReadBackPath) {
     std::vector<Card> cards = dashboard_cards(Rgb{0, 170, 70});
     std::vector<unsigned long> expected = drawn_over_the_window(cards);
     ASSERT_TRUE(drawn_fresh(cards));
-    EXPECT_EQ(differences(pixels(frame_), expected), 0);
+    EXPECT_EQ(pixel_differences(pixels(frame_), expected, width), "");
     // What was drawn over a card's rectangle, outline column and row
     // included, is gone once the card is drawn again; what lies elsewhere
     // is the caller's.
@@ -180,7 +141,7 @@ TEST_F(CardLayerTest, AFreshFrameAndTheFramesAfterItMatchTheReadBackPath) {
     std::vector<unsigned long> frame = pixels(frame_);
     EXPECT_EQ(frame[0], 0xff00ffu);
     frame[0] = expected[0];
-    EXPECT_EQ(differences(frame, expected), 0);
+    EXPECT_EQ(pixel_differences(frame, expected, width), "");
 }
 
 TEST_F(CardLayerTest, ACardTheLayerDoesNotHoldAsksForAFreshFrame) {
@@ -189,7 +150,7 @@ TEST_F(CardLayerTest, ACardTheLayerDoesNotHoldAsksForAFreshFrame) {
     std::vector<Card> red = dashboard_cards(Rgb{210, 40, 30});
     EXPECT_FALSE(drawn_through_the_layer(red, false));
     ASSERT_TRUE(drawn_fresh(red));
-    EXPECT_EQ(differences(pixels(frame_), drawn_over_the_window(red)), 0);
+    EXPECT_EQ(pixel_differences(pixels(frame_), drawn_over_the_window(red), width), "");
     EXPECT_TRUE(drawn_through_the_layer(red, false));
 }
 
@@ -200,5 +161,5 @@ TEST_F(CardLayerTest, OutsideAFrameCardsAreReadBack) {
     EXPECT_FALSE(in_card_frame(frame_));
     // Over the frame as it is, each card is blended once more.
     draw(frame_, {cards[2]});
-    EXPECT_GT(differences(pixels(frame_), expected), 0);
+    EXPECT_NE(pixel_differences(pixels(frame_), expected, width), "");
 }

@@ -15,6 +15,7 @@
 #include "kit/cards.hpp"
 #include "kit/look.hpp"
 #include "tests/support/reference_card.hpp"
+#include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -54,14 +55,7 @@ class CardWindow {
 
     // Every pixel value of the window's top-left width x height area, row by row.
     std::vector<unsigned long> pixel_values(int width, int height) const {
-        XImage* image = XGetImage(display_, window_, 0, 0, width, height, AllPlanes, ZPixmap);
-        std::vector<unsigned long> out;
-        if (image == nullptr) return out;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) out.push_back(XGetPixel(image, x, y));
-        }
-        XDestroyImage(image);
-        return out;
+        return ::pixel_values(display_, window_, width, height);
     }
 
     // The same as colours, on a 24-bit true-colour screen.
@@ -465,4 +459,32 @@ TEST(ReadBackArea, OnlyTheRefusalOfItsOwnRequestIsSwallowed) {
     EXPECT_EQ(recorded_errors[1].error_code, BadMatch);
     EXPECT_EQ(XSetErrorHandler(before), record_error);
     XCloseDisplay(display);
+}
+
+TEST(VisibleCardBounds, HoldExactlyThePixelsWithAlpha) {
+    CardKey key = reference_card_key();
+    for (double alpha : {0.45, 0.0}) {
+        key.shadow_alpha = alpha;
+        CardPixels rendered = render_card_image(key);
+        const CardImage image{rendered.pixels, rendered.width, rendered.height, card_margin(key)};
+        XRectangle bounds = visible_card_bounds(image);
+        int outside = 0, on_left = 0, on_right = 0, on_top = 0, on_bottom = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (image.pixels[static_cast<size_t>(y) * image.width + x] >> 24 == 0) continue;
+                bool inside = x >= bounds.x && x < bounds.x + bounds.width && y >= bounds.y &&
+                              y < bounds.y + bounds.height;
+                outside += !inside;
+                on_left += x == bounds.x;
+                on_right += x == bounds.x + bounds.width - 1;
+                on_top += y == bounds.y;
+                on_bottom += y == bounds.y + bounds.height - 1;
+            }
+        }
+        EXPECT_EQ(outside, 0) << alpha;
+        // Every edge of the box touches a visible pixel: the box is the smallest.
+        EXPECT_GT(on_left * on_right * on_top * on_bottom, 0) << alpha;
+    }
+    const CardImage blank{std::vector<uint32_t>(12, 0), 4, 3, 0};
+    EXPECT_EQ(visible_card_bounds(blank).width, 0);
 }

@@ -5,7 +5,6 @@
 // shadow. Everything else of the window must stay as it was.
 
 #include <algorithm>
-#include <climits>
 #include <ostream>
 #include <vector>
 
@@ -35,28 +34,14 @@ inline PixelBox outline_box(const WidgetRect& rect) {
 // The box of the pixels with alpha above 0 of the card that the current
 // look draws over the rectangle, with its shadow at full scale.
 inline PixelBox card_shadow_box(const WidgetRect& rect, int radius) {
-    const Look& look = current_look();
-    CardKey key;
-    key.width = rect.x2 - rect.x1;
-    key.height = rect.y2 - rect.y1;
-    key.radius = std::min(radius, std::min(key.width, key.height) / 2);
-    key.border_width = look.card_border_width;
-    key.shadow_offset_y = look.shadow_offset_y;
-    key.shadow_blur = look.shadow_blur;
-    key.shadow_alpha = look.shadow_strength;
+    const CardKey key = card_key(rect.x1, rect.y1, rect.x2, rect.y2, radius, {}, {}, {}, 1.0);
     CardPixels rendered = render_card_image(key);
     const CardImage image{std::move(rendered.pixels), rendered.width, rendered.height,
                           card_margin(key)};
-    PixelBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (const XRectangle& run : card_coverage(image)) {
-        box.x1 = std::min(box.x1, int{run.x});
-        box.y1 = std::min(box.y1, int{run.y});
-        box.x2 = std::max(box.x2, run.x + run.width);
-        box.y2 = std::max(box.y2, run.y + run.height);
-    }
-    const int left = rect.x1 - image.margin;
-    const int top = rect.y1 - image.margin;
-    return PixelBox{left + box.x1, top + box.y1, left + box.x2, top + box.y2};
+    const XRectangle box = visible_card_bounds(image);
+    const int left = rect.x1 - image.margin + box.x;
+    const int top = rect.y1 - image.margin + box.y;
+    return PixelBox{left, top, left + box.width, top + box.height};
 }
 
 // The boxes a widget at the rectangle may draw into: the badge's card takes

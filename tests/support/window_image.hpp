@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "kit/rgb.hpp"
 
@@ -45,3 +47,32 @@ class WindowImage {
     int width_;
     int height_;
 };
+
+// Every pixel value of a drawable's top-left width x height area, row by
+// row; empty when it cannot be read back.
+inline std::vector<unsigned long> pixel_values(Display* display, Drawable drawable, int width,
+                                               int height) {
+    XImage* image = XGetImage(display, drawable, 0, 0, width, height, AllPlanes, ZPixmap);
+    std::vector<unsigned long> out;
+    if (image == nullptr) return out;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) out.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return out;
+}
+
+// How two readings of an area `width` pixels wide differ: empty when they
+// are the same, else how many pixels and the first of them.
+inline std::string pixel_differences(const std::vector<unsigned long>& a,
+                                     const std::vector<unsigned long>& b, int width) {
+    if (a.size() != b.size())
+        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (count++ == 0) first = i;
+    }
+    if (count == 0) return "";
+    return std::to_string(count) + ", the first at (" + std::to_string(first % width) + ", " +
+           std::to_string(first / width) + ")";
+}

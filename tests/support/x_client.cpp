@@ -33,12 +33,26 @@ bool viewable(Display* display, Window window) {
 
 }  // namespace
 
+Window mapped_window(Display* display, unsigned long background, int x, int y, int width,
+                     int height) {
+    int screen = DefaultScreen(display);
+    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, width, height,
+                                        0, BlackPixel(display, screen), background);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+Window viewable_window(Display* display, const std::string& title) {
+    Window window = find_named_child(display, DefaultRootWindow(display), title);
+    return window != 0 && viewable(display, window) ? window : 0;
+}
+
 Window wait_for_window(Display* display, const std::string& title,
                        std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        Window window = find_named_child(display, DefaultRootWindow(display), title);
-        if (window != 0 && viewable(display, window)) return window;
+        if (Window window = viewable_window(display, title)) return window;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return 0;

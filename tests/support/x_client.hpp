@@ -9,6 +9,14 @@
 
 // What a test needs to look at and drive another client's window from outside.
 
+// A mapped window of the given size at (x, y) with the given background,
+// ready to draw on once the server has it (the call waits for that).
+Window mapped_window(Display* display, unsigned long background, int x = 0, int y = 0,
+                     int width = 1024, int height = 768);
+
+// The viewable top-level window titled `title`, or 0 when there is none.
+Window viewable_window(Display* display, const std::string& title);
+
 // The top-level window titled `title`, or 0 when none appears (and is
 // viewable) within the time-out.
 Window wait_for_window(Display* display, const std::string& title,

@@ -20,6 +20,7 @@
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/shared_server.hpp"
+#include "tests/support/wait.hpp"
 #include "tests/support/x_client.hpp"
 #include "widgets/usage_bar_layout.hpp"
 
@@ -64,16 +65,6 @@ class RunningDashboard : public testing::Test {
                                   700, &root_x, &root_y, &child);
             XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, 0);
             XSync(display_, False);
-            if (done()) return true;
-            std::this_thread::sleep_for(40ms);
-        }
-        return false;
-    }
-
-    // Polls without touching the pointer, so the tick may run.
-    bool wait_until(std::chrono::milliseconds duration, const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + duration;
-        while (std::chrono::steady_clock::now() < deadline) {
             if (done()) return true;
             std::this_thread::sleep_for(40ms);
         }
@@ -133,7 +124,9 @@ TEST_F(RunningDashboard, PrimaryClickOnTheBadgeRedrawsAtOnce) {
     // The first frame may come before the redraw that answers the window's
     // first exposure; once a patch has been repainted, that one is done too.
     paint_over_badge();
-    ASSERT_TRUE(wait_until(5s, [&] { return badge_repainted(); }));
+    // Polls without touching the pointer, so the tick may run.
+    ASSERT_TRUE(wait_until(
+        5s, [&] { return badge_repainted(); }, 40ms));
 
     paint_over_badge();
     // With the pointer moving no tick runs, and a click beside the badge or

@@ -236,19 +236,18 @@ TEST_F(DrawingBounds, AWidgetDrawsTheSamePixelsIntoAPixmapAsIntoItsWindow) {
             SCOPED_TRACE(std::string(theme) + ": " + bounds_case.name);
             fill(window_, background);
             bounds_case.draw(place(bounds_case.rect), window_);
-            auto in_window = capture();
+            XSync(display_, False);
+            const std::vector<unsigned long> in_window =
+                pixel_values(display_, window_, width, height);
 
             fill(pixmap, background);
             fill(window_, sentinel);
             bounds_case.draw(place(bounds_case.rect), pixmap);
             EXPECT_EQ(capture()->count(sentinel, 0, 0, width, height), width * height)
                 << "drawn into the window";
-            XSync(display_, False);
-            const WindowImage in_pixmap(display_, pixmap, width, height);
-            int differ = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) differ += in_pixmap.at(x, y) != in_window->at(x, y);
-            EXPECT_EQ(differ, 0);
+            EXPECT_EQ(
+                pixel_differences(pixel_values(display_, pixmap, width, height), in_window, width),
+                "");
         }
         XFreePixmap(display_, pixmap);
     }

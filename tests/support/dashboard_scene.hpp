@@ -1,0 +1,67 @@
+#pragma once
+
+// The dashboard's five widgets on a window of their own, fed a fixed run of
+// samples and load figures, for the checks and benchmarks that must draw
+// the same frames on every run. The caller selects the theme and the look
+// first, as start-up does.
+
+#include <X11/Xlib.h>
+
+#include "app/cpu_feed.hpp"
+#include "app/dashboard_widgets.hpp"
+#include "app/window.hpp"
+#include "kit/style_setup.hpp"
+#include "options/themes.hpp"
+#include "present/dashboard.hpp"
+#include "tests/support/x_client.hpp"
+
+struct DashboardScene {
+    Display* display;
+    unsigned long background;
+    Window window;
+    StyleRegistry styles;
+    DashboardWidgets widgets;
+    int spread;  // every per-core figure lies in 0 .. spread - 1
+    int ticks = 0;
+
+    // Eight processors whatever the machine has, so that runs compare, and
+    // `ticks` samples already fed.
+    DashboardScene(Display* connection, const Theme* theme, int sample_spread, int ticks_fed)
+        : display(connection),
+          background(window_background(display, DefaultScreen(display), theme)),
+          window(mapped_window(display, background)),
+          styles(make_style_registry(display, window)),
+          widgets(make_dashboard_widgets(styles, 8)),
+          spread(sample_spread) {
+        for (int k = 0; k < ticks_fed; ++k) tick();
+        set_load(0.42);
+    }
+
+    // A tick's sample: jagged per-core figures and their mean.
+    void tick() {
+        CpuSample sample;
+        int cores = widgets.core_grid.core_count;
+        for (int core = 0; core < cores; ++core) {
+            sample.usage.push_back((ticks * 37 + core * 53) % spread);
+            sample.mean += sample.usage.back() / cores;
+        }
+        feed_core_grid(widgets.core_grid, sample, false);
+        feed_history_graph(widgets.history_graph, sample, false);
+        feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
+        ++ticks;
+    }
+
+    // The 1-minute load over one processor, so that it sets the level alone.
+    void set_load(double load1) {
+        widgets.load_badge.load1 = load1;
+        widgets.load_badge.load5 = 0.37;
+        widgets.load_badge.load15 = 0.30;
+        widgets.load_badge.uptime_seconds = 3 * 86400 + 4 * 3600 + 5 * 60;
+        widgets.load_badge.cores = 1;
+    }
+
+    // The record a redraw of these widgets on `target` walks.
+    Dashboard dashboard_on(Window& target) {
+        return dashboard_of(&display, &target, widgets, background);
+    }
+};
