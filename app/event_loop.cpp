@@ -4,9 +4,19 @@
 #include <X11/keysym.h>
 #include <sys/select.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
+
+// The tick waits for this long with nothing from the server...
+constexpr microseconds quiet_wait{500000};
+// ...but runs at least this often, however busy the connection is.
+constexpr microseconds longest_tick_interval{1000000};
 
 enum class WaitResult { readable, timed_out, failed };
 
@@ -15,13 +25,14 @@ enum class WaitResult { readable, timed_out, failed };
 // never make the socket readable, so they count as readable at once.
 // Requests still in Xlib's output buffer are sent first, so the server is
 // never left waiting for what we wait on.
-WaitResult wait_for_server(Display* display, int fd) {
+WaitResult wait_for_server(Display* display, int fd, microseconds wait) {
     XFlush(display);
     if (XQLength(display) > 0) return WaitResult::readable;
     fd_set read_set;
     FD_ZERO(&read_set);
     FD_SET(fd, &read_set);
-    timeval timeout{0, 500000};
+    timeval timeout{static_cast<time_t>(wait.count() / 1000000),
+                    static_cast<suseconds_t>(wait.count() % 1000000)};
     int result = select(fd + 1, &read_set, nullptr, nullptr, &timeout);
     if (result > 0) return WaitResult::readable;
     return result == 0 ? WaitResult::timed_out : WaitResult::failed;
@@ -29,6 +40,16 @@ WaitResult wait_for_server(Display* display, int fd) {
 
 bool is_close_request(const XClientMessageEvent& event, Atom delete_atom) {
     return static_cast<Atom>(event.data.l[0]) == delete_atom;
+}
+
+// The last of the window's queued configure events, which says where the
+// window is now: a drag or a tiling manager sends many in a row.
+XConfigureEvent latest_configure(Display* display, const XConfigureEvent& event) {
+    XEvent later;
+    XConfigureEvent latest = event;
+    while (XCheckTypedWindowEvent(display, event.window, ConfigureNotify, &later))
+        latest = later.xconfigure;
+    return latest;
 }
 
 // Dispatches one event; false when it asks to quit.
@@ -41,6 +62,10 @@ bool dispatch(XEvent& event, Atom delete_atom, const LoopHandlers& handlers) {
             return true;
         case Expose:
             if (handlers.expose) handlers.expose(event.xexpose);
+            return true;
+        case ConfigureNotify:
+            if (handlers.configure)
+                handlers.configure(latest_configure(event.xany.display, event.xconfigure));
             return true;
         case ClientMessage:
             return !is_close_request(event.xclient, delete_atom);
@@ -71,13 +96,26 @@ bool is_quit_key(XKeyEvent& event) {
 
 void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& handlers) {
     const int fd = ConnectionNumber(display);
+    Clock::time_point last_tick = Clock::now();
+    // Counted from the end of a tick, so that a slow one is never followed
+    // by another before the events that came meanwhile are handled.
+    auto tick = [&] {
+        if (handlers.tick) handlers.tick();
+        last_tick = Clock::now();
+    };
     while (true) {
-        switch (wait_for_server(display, fd)) {
+        const auto overdue_in =
+            std::chrono::duration_cast<microseconds>(last_tick + longest_tick_interval - Clock::now());
+        if (overdue_in <= microseconds::zero()) {
+            tick();
+            continue;
+        }
+        switch (wait_for_server(display, fd, std::min(quiet_wait, overdue_in))) {
             case WaitResult::readable:
                 if (!drain(display, delete_atom, handlers)) return;
                 break;
             case WaitResult::timed_out:
-                if (handlers.tick) handlers.tick();
+                tick();
                 break;
             case WaitResult::failed:
                 break;

@@ -5,16 +5,20 @@
 #include <functional>
 
 // What the loop does besides quitting: the tick after 500 ms of silence
-// from the server, and the handlers of pointer presses and exposures.
+// from the server (or a second after the last one while events keep
+// coming), and the handlers of pointer presses, exposures and changes of
+// the window's size or place (the last of those queued, when several are).
 struct LoopHandlers {
     std::function<void()> tick;
     std::function<void(const XButtonEvent&)> button_press;
     std::function<void(const XExposeEvent&)> expose;
+    std::function<void(const XConfigureEvent&)> configure;
 };
 
 // True for Escape, or for a key whose text is exactly "q".
 bool is_quit_key(XKeyEvent& event);
 
 // Waits on the connection and dispatches its events until the user quits
-// (Escape, q, or the window manager's close request).
+// (Escape, q, or the window manager's close request). A steady stream of
+// events never holds the tick back for more than a second.
 void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& handlers);

@@ -12,6 +12,7 @@
 #include "app/dashboard_widgets.hpp"
 #include "app/event_loop.hpp"
 #include "app/sampling.hpp"
+#include "app/screen.hpp"
 #include "app/window.hpp"
 #include "kit/look.hpp"
 #include "kit/style_setup.hpp"
@@ -47,12 +48,21 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
     int screen = DefaultScreen(display);
+    const double scale = screen_scale(display);
+    scale_look(scale);
     unsigned long background = window_background(display, screen, theme);
-    MainWindow main_window = create_main_window(display, screen, background, argc, argv);
+    const WindowPlacement placement =
+        initial_placement(work_area(display, screen), scaled_window_size(scale), scale);
+    const WindowSize start_size{placement.width, placement.height};
+    MainWindow main_window =
+        create_main_window(display, screen, background, placement,
+                           smallest_window_size(start_size, scale), argc, argv);
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
 
-    DashboardWidgets widgets = make_dashboard_widgets(styles, sysconf(_SC_NPROCESSORS_ONLN));
+    DashboardWidgets widgets =
+        make_dashboard_widgets(styles, sysconf(_SC_NPROCESSORS_ONLN),
+                               dashboard_layout_for(start_size, scale), scale);
     XLoadBadge& load_badge = widgets.load_badge;
     Dashboard dashboard = dashboard_of(&display, &main_window.window, widgets, background);
 
@@ -79,6 +89,13 @@ int main(int argc, char** argv) {
     handlers.expose = [&](const XExposeEvent& event) {
         if (!handle_expose(display, main_window.window, event.x, event.y, event.width,
                            event.height))
+            redraw(dashboard);
+    };
+    // A new size gets its layout and a whole frame at once; the exposure
+    // that follows is repaired from it.
+    handlers.configure = [&](const XConfigureEvent& event) {
+        if (place_dashboard_widgets(widgets,
+                                    dashboard_layout_for({event.width, event.height}, scale)))
             redraw(dashboard);
     };
     run_event_loop(display, main_window.delete_atom, handlers);

@@ -17,10 +17,6 @@ constexpr long dashboard_event_mask = KeyPressMask | ButtonPressMask | ButtonRel
 static_assert(dashboard_event_mask == 0x2804D);
 
 constexpr char title[] = "CPU Dashboard - monitor";
-constexpr int window_x = 100;
-constexpr int window_y = 100;
-constexpr int window_width = 1024;
-constexpr int window_height = 768;
 
 // _NET_WM_ICON: for each size its width, its height and its ARGB words,
 // one CARDINAL each (a long on the client side, whatever its width).
@@ -34,13 +30,17 @@ std::vector<long> icon_property() {
     return data;
 }
 
-void describe_to_window_manager(Display* display, Window window, int argc, char** argv) {
+void describe_to_window_manager(Display* display, Window window, const WindowPlacement& placement,
+                                WindowSize smallest, int argc, char** argv) {
+    // Resizable down to the smallest size, with no largest.
     XSizeHints size{};
-    size.flags = PPosition | PSize | PMinSize | PMaxSize;
-    size.x = window_x;
-    size.y = window_y;
-    size.width = size.min_width = size.max_width = window_width;
-    size.height = size.min_height = size.max_height = window_height;
+    size.flags = PPosition | PSize | PMinSize;
+    size.x = placement.x;
+    size.y = placement.y;
+    size.width = placement.width;
+    size.height = placement.height;
+    size.min_width = smallest.width;
+    size.min_height = smallest.height;
 
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
@@ -72,17 +72,19 @@ void describe_to_window_manager(Display* display, Window window, int argc, char*
 
 }  // namespace
 
-MainWindow create_main_window(Display* display, int screen, unsigned long background, int argc,
+MainWindow create_main_window(Display* display, int screen, unsigned long background,
+                              const WindowPlacement& placement, WindowSize smallest, int argc,
                               char** argv) {
     MainWindow main;
-    main.window =
-        XCreateSimpleWindow(display, RootWindow(display, screen), window_x, window_y, window_width,
-                            window_height, 1, BlackPixel(display, screen), background);
+    main.window = XCreateSimpleWindow(
+        display, RootWindow(display, screen), placement.x, placement.y,
+        static_cast<unsigned>(placement.width), static_cast<unsigned>(placement.height),
+        window_border, BlackPixel(display, screen), background);
     XStoreName(display, main.window, title);
     XSelectInput(display, main.window, dashboard_event_mask);
     main.delete_atom = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, main.window, &main.delete_atom, 1);
-    describe_to_window_manager(display, main.window, argc, argv);
+    describe_to_window_manager(display, main.window, placement, smallest, argc, argv);
     XMapWindow(display, main.window);
     return main;
 }

@@ -2,20 +2,23 @@
 
 #include <X11/Xlib.h>
 
+#include "app/placement.hpp"
+
 struct Theme;
 
-// The dashboard's one top-level window: 1024 x 768 at (100, 100), titled,
-// listening to keys, buttons, motion, exposure and structure changes, and
-// mapped. The window manager's close request is its only protocol. Before
-// the window is mapped it tells the window manager its class, command,
-// machine, process, icon and fixed size (the layout does not follow a
-// resize); argv is the command line the program was started with.
+// The dashboard's one top-level window at its placement, titled, listening
+// to keys, buttons, motion, exposure and structure changes, and mapped. The
+// window manager's close request is its only protocol. Before the window is
+// mapped it tells the window manager its class, command, machine, process,
+// icon, its position and size and the smallest size it may be given (there
+// is no largest); argv is the command line the program was started with.
 struct MainWindow {
     Window window = 0;
     Atom delete_atom = 0;
 };
 
-MainWindow create_main_window(Display* display, int screen, unsigned long background, int argc,
+MainWindow create_main_window(Display* display, int screen, unsigned long background,
+                              const WindowPlacement& placement, WindowSize smallest, int argc,
                               char** argv);
 
 // The theme's background colour, allocated directly in the default colormap

@@ -210,9 +210,9 @@ CardKey card_key(int x1, int y1, int x2, int y2, int radius, Rgb top, Rgb bottom
     key.width = x2 - x1;
     key.height = y2 - y1;
     key.radius = std::min(radius, std::min(key.width, key.height) / 2);
-    key.border_width = look.card_border_width;
-    key.shadow_offset_y = look.shadow_offset_y;
-    key.shadow_blur = look.shadow_blur;
+    key.border_width = look_length(look, look.card_border_width);
+    key.shadow_offset_y = look_length(look, look.shadow_offset_y);
+    key.shadow_blur = look_length(look, look.shadow_blur);
     key.shadow_alpha = shadow_scale * look.shadow_strength;
     key.top = top;
     key.bottom = bottom;

@@ -37,15 +37,25 @@ void apply_theme_look(const Theme* theme) {
     look.backdrop_rgb = to_rgb(theme->background);
 }
 
+void scale_look(double scale) {
+    current_look().scale = scale;
+}
+
+int32_t look_length(const Look& look, int32_t length) {
+    return static_cast<int32_t>(std::lround(length * look.scale));
+}
+
 bool rounding_active() {
     return current_look().rounded && !rounding_vetoed();
 }
 
 int corner_radius(int font_height, int width, int height) {
     const Look& look = current_look();
-    int base = std::min(std::max(font_height, int{look.radius_base}), 40);
-    double factor =
-        (height > 89 || width > 299) ? look.radius_scale_large : look.radius_scale_small;
+    const double scale = look.scale;
+    int base = std::min(std::max(font_height, look_length(look, look.radius_base)),
+                        look_length(look, 40));
+    double factor = (height > 89 * scale || width > 299 * scale) ? look.radius_scale_large
+                                                                 : look.radius_scale_small;
     int radius = static_cast<int>(std::lround(base * factor));
     radius = std::min(radius, std::min(width, height) / 2);
     return std::max(radius, 0);

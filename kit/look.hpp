@@ -20,6 +20,7 @@ struct Look {
     double top_lighten = 0.07;
     double bottom_darken = 0.05;
     Rgb backdrop_rgb{13, 17, 23};
+    double scale = 1.0;  // of the lengths above, which hold at scale 1
 };
 
 // The process-wide look.
@@ -28,6 +29,14 @@ Look& current_look();
 // Takes the look from the selected theme (or none), unless PANELKIT_ROUNDED
 // vetoes rounding.
 void apply_theme_look(const Theme* theme);
+
+// Sets the scale of the look's lengths (radius base, border band, shadow
+// offset and blur), which the corner-radius rule's cap and size thresholds
+// follow too.
+void scale_look(double scale);
+
+// A length of the look at its scale, rounded to whole pixels.
+int32_t look_length(const Look& look, int32_t length);
 
 // Rounded drawing is on and PANELKIT_ROUNDED (read at every call) is not
 // exactly "0" or "off".

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int band_width = 14;
+constexpr int band_width = 14;  // at scale 1
 
 }  // namespace
 
@@ -18,7 +18,7 @@ void draw_arc_band(const WidgetHead& head, Drawable target, int cx, int cy, int 
     set_line_width(head, line_width);
     XDrawArc(head.display, target, head.gc, cx - radius, cy - radius, 2 * radius, 2 * radius,
              span.start, span.extent);
-    set_line_width(head, 1);
+    set_line_width(head, thin_line_width(head));
 }
 
 void XArcGauge::draw() const {
@@ -45,11 +45,12 @@ void XArcGauge::draw(Drawable target) const {
     draw_text(*this, target, title_font, widget_text_rgb(style), layout.title_x,
               layout.title_baseline, title);
 
+    const int band = scaled(*this, band_width);
     draw_arc_band(*this, target, geometry.cx, geometry.cy, geometry.radius, 0.0, 1.0, track_rgb,
-                  band_width);
-    for (const GaugeBand& band : layout.bands)
-        draw_arc_band(*this, target, geometry.cx, geometry.cy, geometry.radius, band.from, band.to,
-                      band.rgb, band_width);
+                  band);
+    for (const GaugeBand& filled : layout.bands)
+        draw_arc_band(*this, target, geometry.cx, geometry.cy, geometry.radius, filled.from,
+                      filled.to, filled.rgb, band);
 
     draw_text(*this, target, scale_font, secondary_text_rgb, layout.zero_x, geometry.scale_baseline,
               "0");

@@ -46,15 +46,16 @@ ArcGaugeGeometry arc_gauge_geometry(const XArcGauge& gauge) {
     const int w = gauge.x2 - gauge.x1;
     const int h = gauge.y2 - gauge.y1;
     const int half = w / 2;
+    auto px = [&gauge](int length) { return scaled(gauge, length); };
     ArcGaugeGeometry geometry;
     geometry.cx = gauge.x1 + half;
-    geometry.radius = std::max(std::min(half - 20, h - 60), 20);
-    geometry.cy = gauge.y1 + geometry.radius + 28;
-    geometry.scale_baseline = gauge.y1 + geometry.radius + 44;
+    geometry.radius = std::max(std::min(half - px(20), h - px(60)), px(20));
+    geometry.cy = gauge.y1 + geometry.radius + px(28);
+    geometry.scale_baseline = gauge.y1 + geometry.radius + px(44);
     geometry.value_baseline = geometry.cy - saturating_truncate<int>(0.35 * geometry.radius);
-    geometry.title_size = scaled_font_size(0.033, h, 11, 16);
-    geometry.value_size = scaled_font_size(0.2, geometry.radius, 16, 48);
-    geometry.scale_size = scaled_font_size(0.08, geometry.radius, 11, 18);
+    geometry.title_size = scaled_font_size(0.033, h, 11, 16, gauge.scale);
+    geometry.value_size = scaled_font_size(0.2, geometry.radius, 16, 48, gauge.scale);
+    geometry.scale_size = scaled_font_size(0.08, geometry.radius, 11, 18, gauge.scale);
     return geometry;
 }
 
@@ -66,13 +67,14 @@ ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title
     layout.bands = arc_gauge_bands(gauge);
     layout.value_rgb = arc_gauge_value_rgb(gauge);
     const int r = geometry.radius;
-    layout.title_x = gauge.x1 + 8;
-    layout.title_baseline = gauge.y1 + title.ascent + 4;
-    layout.zero_x = geometry.cx - r - 4;
-    layout.hundred_x = geometry.cx + r + 4 - scale.width("100");
+    auto px = [&gauge](int length) { return scaled(gauge, length); };
+    layout.title_x = gauge.x1 + px(8);
+    layout.title_baseline = gauge.y1 + title.ascent + px(4);
+    layout.zero_x = geometry.cx - r - px(4);
+    layout.hundred_x = geometry.cx + r + px(4) - scale.width("100");
     layout.percent = format_text(15, "%.0f%%", gauge.value);
     layout.percent_x = geometry.cx - value.width(layout.percent) / 2;
     layout.caption_x = geometry.cx - caption.width(gauge.caption) / 2;
-    layout.caption_baseline = geometry.value_baseline + caption.ascent + 10;
+    layout.caption_baseline = geometry.value_baseline + caption.ascent + px(10);
     return layout;
 }

@@ -57,7 +57,7 @@ void fill_synthetic_samples(XCoreGrid& grid) {
 XCoreGrid::XCoreGrid(Display* display, int screen, Window window, GC gc, StyleRegistry* styles,
                      int x, int y, int width, int height)
     : WidgetHead{display,   screen,     window,      gc,          styles, x,   y,
-                 x + width, y + height, "XCoreGrid", "CPU cores", "",     true} {
+                 x + width, y + height, "XCoreGrid", "CPU cores", "",     true,  1.0} {
     const PanelColors colors = panel_colors();
     bg_rgb = colors.background;
     grid_rgb = colors.grid;
@@ -66,8 +66,10 @@ XCoreGrid::XCoreGrid(Display* display, int screen, Window window, GC gc, StyleRe
 }
 
 XCoreGrid make_core_grid(const WidgetHead& place) {
-    return XCoreGrid(place.display, place.screen, place.window, place.gc, place.styles, place.x1,
-                     place.y1, place.x2 - place.x1, place.y2 - place.y1);
+    XCoreGrid grid(place.display, place.screen, place.window, place.gc, place.styles, place.x1,
+                   place.y1, place.x2 - place.x1, place.y2 - place.y1);
+    grid.scale = place.scale;
+    return grid;
 }
 
 void XCoreGrid::set_core_count(int n) {

@@ -59,12 +59,13 @@ CoreGridGeometry core_grid_geometry(const XCoreGrid& grid) {
     CoreGridGeometry geometry;
     int width = grid.x2 - grid.x1;
     int height = grid.y2 - grid.y1;
-    geometry.title_size = scaled_font_size(0.033, height, 11, 16);
-    geometry.header_height = geometry.title_size + 8;
+    int padding = scaled(grid, 8);
+    geometry.title_size = scaled_font_size(0.033, height, 11, 16, grid.scale);
+    geometry.header_height = geometry.title_size + padding;
     geometry.shape = grid_shape(grid.core_count);
-    geometry.cell_width = (width - 8) / geometry.shape.columns;
-    geometry.cell_height = (height - geometry.header_height - 8) / geometry.shape.rows;
-    geometry.label_size = scaled_font_size(0.1, geometry.cell_height, 11, 16);
+    geometry.cell_width = (width - padding) / geometry.shape.columns;
+    geometry.cell_height = (height - geometry.header_height - padding) / geometry.shape.rows;
+    geometry.label_size = scaled_font_size(0.1, geometry.cell_height, 11, 16, grid.scale);
     return geometry;
 }
 
@@ -72,8 +73,9 @@ CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
                                 const TextMetrics& label) {
     CoreGridLayout layout;
     const CoreGridGeometry& geometry = layout.geometry = core_grid_geometry(grid);
-    layout.title_x = grid.x1 + 8;
-    layout.title_baseline = grid.y1 + title.ascent + 4;
+    auto px = [&grid](int length) { return scaled(grid, length); };
+    layout.title_x = grid.x1 + px(8);
+    layout.title_baseline = grid.y1 + title.ascent + px(4);
     size_t cores = std::min({static_cast<size_t>(std::max(grid.core_count, 0)),
                              grid.core_history.size(), grid.core_value.size()});
     layout.cells.reserve(cores);
@@ -81,17 +83,17 @@ CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
         int column = static_cast<int>(j) % geometry.shape.columns;
         int row = static_cast<int>(j) / geometry.shape.columns;
         CoreCell cell;
-        cell.x = grid.x1 + column * geometry.cell_width + 4;
-        cell.y = grid.y1 + geometry.header_height + row * geometry.cell_height + 4;
-        cell.width = geometry.cell_width - 4;
-        cell.height = geometry.cell_height - 4;
+        cell.x = grid.x1 + column * geometry.cell_width + px(4);
+        cell.y = grid.y1 + geometry.header_height + row * geometry.cell_height + px(4);
+        cell.width = geometry.cell_width - px(4);
+        cell.height = geometry.cell_height - px(4);
         cell.label = core_label(j, grid.core_value[j]);
-        cell.label_x = cell.x + 5;
-        cell.label_baseline = cell.y + label.ascent + 4;
-        cell.box_x = cell.x + 4;
-        cell.box_y = cell.y + geometry.label_size + 10;
-        cell.box_width = std::max(geometry.cell_width - 12, 10);
-        cell.box_height = std::max(geometry.cell_height - 18 - geometry.label_size, 6);
+        cell.label_x = cell.x + px(5);
+        cell.label_baseline = cell.y + label.ascent + px(4);
+        cell.box_x = cell.x + px(4);
+        cell.box_y = cell.y + geometry.label_size + px(10);
+        cell.box_width = std::max(geometry.cell_width - px(12), px(10));
+        cell.box_height = std::max(geometry.cell_height - px(18) - geometry.label_size, px(6));
         cell.centre_y = cell.box_y + cell.box_height / 2;
         cell.sparkline = sparkline_points(grid.core_history[j], grid.history_length, cell.box_x,
                                           cell.box_y, cell.box_width, cell.box_height);

@@ -59,7 +59,7 @@ SeriesStats series_stats(const HistorySeries& series) {
 
 std::vector<LegendLine> legend_lines(const XHistoryGraph& graph, const TextMetrics& legend_font) {
     std::vector<LegendLine> lines;
-    int available = std::max(graph.x2 - graph.x1 - 40, 20);
+    int available = std::max(graph.x2 - graph.x1 - scaled(graph, 40), scaled(graph, 20));
     for (const HistorySeries& one : graph.series) {
         SeriesStats stats = series_stats(one);
         std::string current = one.name + "  cur " + one_decimal(stats.current);
@@ -78,9 +78,9 @@ std::vector<LegendLine> legend_lines(const XHistoryGraph& graph, const TextMetri
 
 HistoryGraphGeometry history_graph_geometry(const XHistoryGraph& graph) {
     int height = graph.y2 - graph.y1;
-    return HistoryGraphGeometry{scaled_font_size(0.033, height, 11, 16),
-                                scaled_font_size(0.032, height, 11, 16),
-                                scaled_font_size(0.028, height, 11, 14)};
+    return HistoryGraphGeometry{scaled_font_size(0.033, height, 11, 16, graph.scale),
+                                scaled_font_size(0.032, height, 11, 16, graph.scale),
+                                scaled_font_size(0.028, height, 11, 14, graph.scale)};
 }
 
 namespace {
@@ -123,43 +123,46 @@ HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMe
     std::array<std::string, 5> labels = tick_labels(scale);
     std::vector<LegendLine> entries = legend_lines(graph, legend);
 
-    layout.header_height = layout.geometry.title_size + 8;
-    layout.line_height = layout.geometry.legend_size + 8;
+    auto px = [&graph](int length) { return scaled(graph, length); };
+    layout.header_height = layout.geometry.title_size + px(8);
+    layout.line_height = layout.geometry.legend_size + px(8);
     int legend_height = static_cast<int>(entries.size()) * layout.line_height;
-    layout.label_margin = 8;
+    layout.label_margin = px(8);
     for (const std::string& label : labels) {
-        layout.label_margin = std::max(layout.label_margin, legend.width(label) + 8);
+        layout.label_margin = std::max(layout.label_margin, legend.width(label) + px(8));
     }
     layout.plot_left = graph.x1 + layout.label_margin;
-    layout.plot_top = graph.y1 + layout.header_height + legend_height + 4;
-    layout.plot_width = std::max(graph.x2 - 8 - layout.plot_left, 10);
-    layout.plot_height = std::max(graph.y2 - 16 - layout.plot_top, 10);
+    layout.plot_top = graph.y1 + layout.header_height + legend_height + px(4);
+    layout.plot_width = std::max(graph.x2 - px(8) - layout.plot_left, px(10));
+    layout.plot_height = std::max(graph.y2 - px(16) - layout.plot_top, px(10));
     for (int i = 0; i < 5; ++i) layout.grid_y[i] = layout.plot_top + (i * layout.plot_height) / 4;
 
-    layout.title = PlacedText{graph.title, graph.x1 + 8, graph.y1 + title.ascent + 4};
+    layout.swatch_width = px(18);
+    layout.swatch_height = px(4);
+    layout.title = PlacedText{graph.title, graph.x1 + px(8), graph.y1 + title.ascent + px(4)};
     // The top label hangs below its line, the bottom one sits on its line,
     // the others are centred on theirs.
     for (int k = 0; k < 5; ++k) {
         int baseline = layout.grid_y[k] + legend.ascent / 2;
         if (k == 0) baseline = layout.grid_y[k] + legend.ascent;
-        if (k == 4) baseline = layout.grid_y[k] - 2;
-        int x = layout.plot_left - 4 - legend.width(labels[k]);
+        if (k == 4) baseline = layout.grid_y[k] - px(2);
+        int x = layout.plot_left - px(4) - legend.width(labels[k]);
         layout.tick_labels[k] = PlacedText{labels[k], x, baseline};
     }
     char span[16];
     std::snprintf(span, sizeof span, "-%ds", static_cast<int>(graph.span_seconds));
-    layout.span_label = PlacedText{span, layout.plot_left, graph.y2 - 3};
+    layout.span_label = PlacedText{span, layout.plot_left, graph.y2 - px(3)};
     int plot_right = layout.plot_left + layout.plot_width;
-    layout.now_label = PlacedText{"now", plot_right - axis.width("now"), graph.y2 - 3};
+    layout.now_label = PlacedText{"now", plot_right - axis.width("now"), graph.y2 - px(3)};
 
     layout.lines = series_lines(graph, scale, layout);
 
-    int baseline = graph.y1 + layout.header_height + legend.ascent + 4;
+    int baseline = graph.y1 + layout.header_height + legend.ascent + px(4);
     for (LegendLine& line : entries) {
         PlacedLegendLine placed;
-        placed.swatch_x = graph.x1 + 8;
-        placed.swatch_y = baseline + 2 - legend.ascent;
-        placed.text_x = graph.x1 + 32;
+        placed.swatch_x = graph.x1 + px(8);
+        placed.swatch_y = baseline + px(2) - legend.ascent;
+        placed.text_x = graph.x1 + px(32);
         placed.baseline = baseline;
         placed.line = std::move(line);
         layout.legend.push_back(std::move(placed));

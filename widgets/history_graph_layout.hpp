@@ -66,7 +66,7 @@ struct Polyline {
 
 struct PlacedLegendLine {
     LegendLine line;
-    int swatch_x = 0, swatch_y = 0;  // an 18 × 4 swatch, when the line has one
+    int swatch_x = 0, swatch_y = 0;  // the layout's swatch, when the line has one
     int text_x = 0;
     int baseline = 0;
 };
@@ -78,6 +78,7 @@ struct HistoryGraphLayout {
     int line_height = 0;
     int label_margin = 0;
     int plot_left = 0, plot_top = 0, plot_width = 0, plot_height = 0;
+    int swatch_width = 18, swatch_height = 4;  // at scale 1
     std::array<int, 5> grid_y{};
     PlacedText title;
     std::array<PlacedText, 5> tick_labels;

@@ -4,6 +4,7 @@
 #include "widgets/load_badge.hpp"
 #include "widgets/load_badge_layout.hpp"
 #include "widgets/widget_frame.hpp"
+#include "widgets/widget_lines.hpp"
 #include "widgets/widget_text.hpp"
 
 void XLoadBadge::draw() const {
@@ -67,7 +68,7 @@ void XLoadBadge::draw(Drawable target) const {
     // The outline follows the look alone, whether or not the card was drawn.
     if (!rounded) {
         XSetForeground(display, gc, style.frame_pixel);
-        XDrawRectangle(display, target, gc, x1, y1, w, h);
+        draw_widget_outline(*this, target);
     }
     end_widget_clip(*this);
     XFlush(display);

@@ -41,20 +41,28 @@ CardShape badge_panel_card(const XLoadBadge& badge, const Style& style, const Lo
 }
 
 CardShape badge_level_strip(const XLoadBadge& badge, Rgb level) {
-    int h = badge.y2 - badge.y1;
-    return CardShape{badge.x1 + 7,  badge.y1 + 14, badge.x1 + 13,
-                     badge.y2 - 14, (h - 28) / 2,  mix_rgb(level, white, 0.15),
-                     level,         level};
+    const int inset = scaled(badge, 14);
+    const int h = badge.y2 - badge.y1;
+    return CardShape{badge.x1 + scaled(badge, 7),
+                     badge.y1 + inset,
+                     badge.x1 + scaled(badge, 13),
+                     badge.y2 - inset,
+                     (h - 2 * inset) / 2,
+                     mix_rgb(level, white, 0.15),
+                     level,
+                     level};
 }
 
 FillRect badge_level_bar(const XLoadBadge& badge) {
-    return FillRect{badge.x1, badge.y1, 8, badge.y2 - badge.y1};
+    return FillRect{badge.x1, badge.y1, scaled(badge, 8), badge.y2 - badge.y1};
 }
 
 LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge) {
-    int h = badge.y2 - badge.y1;
-    return LoadBadgeGeometry{scaled_font_size(0.033, h, 11, 16), scaled_font_size(0.055, h, 13, 28),
-                             scaled_font_size(0.03, h, 11, 14)};
+    const int h = badge.y2 - badge.y1;
+    const double scale = badge.scale;
+    return LoadBadgeGeometry{scaled_font_size(0.033, h, 11, 16, scale),
+                             scaled_font_size(0.055, h, 13, 28, scale),
+                             scaled_font_size(0.03, h, 11, 14, scale)};
 }
 
 LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& title,
@@ -66,17 +74,18 @@ LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& ti
     layout.level_bar = badge_level_bar(badge);
 
     const int w = badge.x2 - badge.x1;
-    layout.title_x = badge.x1 + 16;
-    layout.title_baseline = badge.y1 + title.ascent + 4;
+    auto px = [&badge](int length) { return scaled(badge, length); };
+    layout.title_x = badge.x1 + px(16);
+    layout.title_baseline = badge.y1 + title.ascent + px(4);
     layout.cores = cores_text(badge.cores);
-    layout.cores_x = badge.x2 - 8 - label.width(layout.cores);
+    layout.cores_x = badge.x2 - px(8) - label.width(layout.cores);
 
     // The title's pixel size, not its ascent, sets where the rows may start.
-    layout.row_start = badge.y1 + sizes.title_size + 12;
-    layout.spare = badge.y2 - layout.row_start - sizes.value_size - 2 * sizes.label_size - 18;
+    layout.row_start = badge.y1 + sizes.title_size + px(12);
+    layout.spare = badge.y2 - layout.row_start - sizes.value_size - 2 * sizes.label_size - px(18);
     layout.row_top = layout.spare > 1 ? layout.row_start + layout.spare / 2 : layout.row_start;
     layout.value_baseline = layout.row_top + value.ascent;
-    layout.label_baseline = layout.value_baseline + label.ascent + 6;
+    layout.label_baseline = layout.value_baseline + label.ascent + px(6);
 
     const double loads[3] = {badge.load1, badge.load5, badge.load15};
     std::array<int, 3> widths{};
@@ -96,6 +105,6 @@ LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& ti
 
     layout.uptime = uptime_text(badge.uptime_seconds);
     layout.uptime_x = badge.x1 + (w - label.width(layout.uptime)) / 2;
-    layout.uptime_baseline = badge.y2 - 10;
+    layout.uptime_baseline = badge.y2 - px(10);
     return layout;
 }

@@ -53,9 +53,9 @@ std::vector<BarSegment> usage_bar_segments(const FillRect& track, double value, 
 UsageBarGeometry usage_bar_geometry(const XUsageBar& bar) {
     const int h = bar.y2 - bar.y1;
     UsageBarGeometry geometry;
-    geometry.bar_height = std::max(h - 16, 8);
+    geometry.bar_height = std::max(h - scaled(bar, 16), scaled(bar, 8));
     geometry.bar_top = bar.y1 + (h - geometry.bar_height) / 2;
-    geometry.font_size = scaled_font_size(0.45, geometry.bar_height, 11, 40);
+    geometry.font_size = scaled_font_size(0.45, geometry.bar_height, 11, 40, bar.scale);
     return geometry;
 }
 
@@ -66,11 +66,12 @@ UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font) {
     layout.text_baseline = layout.geometry.bar_top + (bh + font.ascent - font.descent) / 2;
     layout.percent = format_text(15, "%.0f%%", fill_ratio(bar.value, bar.max_value) * 100.0);
     const int percent_width = font.width(layout.percent);
-    layout.title_x = bar.x1 + 8;
-    layout.percent_x = bar.x2 - 8 - percent_width;
+    auto px = [&bar](int length) { return scaled(bar, length); };
+    layout.title_x = bar.x1 + px(8);
+    layout.percent_x = bar.x2 - px(8) - percent_width;
     // The track starts 8 pixels after the title and ends 8 before the percentage.
-    const int bx = bar.x1 + font.width(bar.title) + 16;
-    const int bw = std::max(bar.x2 - 16 - percent_width - bx, 10);
+    const int bx = bar.x1 + font.width(bar.title) + px(16);
+    const int bw = std::max(bar.x2 - px(16) - percent_width - bx, px(10));
     layout.track = FillRect{bx, layout.geometry.bar_top, bw, bh};
     layout.segments = usage_bar_segments(layout.track, bar.value, bar.max_value);
     return layout;

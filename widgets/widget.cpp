@@ -1,20 +1,31 @@
 #include "widgets/widget.hpp"
 
+#include <cmath>
+
 #include "kit/colors.hpp"
 #include "kit/styles.hpp"
 
-WidgetHead widget_place(StyleRegistry& styles, const WidgetRect& rect) {
+WidgetHead widget_place(StyleRegistry& styles, const WidgetRect& rect, double scale) {
     WidgetHead head;
     head.display = styles.display;
     head.screen = styles.screen;
     head.window = styles.window;
     head.gc = styles.gc;
     head.styles = &styles;
+    move_widget(head, rect);
+    head.scale = scale;
+    return head;
+}
+
+void move_widget(WidgetHead& head, const WidgetRect& rect) {
     head.x1 = rect.x1;
     head.y1 = rect.y1;
     head.x2 = rect.x2;
     head.y2 = rect.y2;
-    return head;
+}
+
+int scaled(const WidgetHead& head, int length) {
+    return static_cast<int>(std::lround(length * head.scale));
 }
 
 Style widget_style(const WidgetHead& head) {

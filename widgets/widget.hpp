@@ -29,6 +29,7 @@ struct WidgetHead {
     std::string title;
     std::string style_name;
     bool visible = true;
+    double scale = 1.0;  // of every length the widget draws with but its rectangle
 
     friend bool operator==(const WidgetHead&, const WidgetHead&) = default;
 };
@@ -39,11 +40,20 @@ struct WidgetRect {
     int32_t y1 = 0;
     int32_t x2 = 0;
     int32_t y2 = 0;
+
+    friend bool operator==(const WidgetRect&, const WidgetRect&) = default;
 };
 
-// A widget's head at its rectangle, sharing the registry's connection,
-// window, GC and styles.
-WidgetHead widget_place(StyleRegistry& styles, const WidgetRect& rect);
+// A widget's head at its rectangle and scale, sharing the registry's
+// connection, window, GC and styles.
+WidgetHead widget_place(StyleRegistry& styles, const WidgetRect& rect, double scale = 1.0);
+
+// Moves the widget to the rectangle.
+void move_widget(WidgetHead& head, const WidgetRect& rect);
+
+// A length of the design at scale 1 at the widget's scale, rounded to whole
+// pixels (halves away from zero).
+int scaled(const WidgetHead& head, int length);
 
 // The head at `place` with its class name and title, shown, and drawing
 // with the registry's default style.

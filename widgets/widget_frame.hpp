@@ -35,7 +35,8 @@ XRectangle widget_clip_rectangle(const WidgetHead& head);
 
 // Clips the shared GC to the widget's rectangle, so that what the widget
 // draws after its panel (whose card shadow lies outside by design) stays
-// off its neighbours; end_widget_clip leaves the GC unclipped again.
+// off its neighbours, and starts its thin lines (widget_lines.hpp);
+// end_widget_clip leaves the GC unclipped again.
 void clip_to_widget(const WidgetHead& head);
 void end_widget_clip(const WidgetHead& head);
 

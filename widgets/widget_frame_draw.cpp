@@ -4,6 +4,7 @@
 #include "kit/panels.hpp"
 #include "kit/styles.hpp"
 #include "widgets/widget_frame.hpp"
+#include "widgets/widget_lines.hpp"
 
 void paint_widget_panel(const WidgetHead& head, Drawable target, const Style& style, Rgb fill) {
     XSetForeground(head.display, head.gc, widget_pixel(head, fill));
@@ -14,6 +15,7 @@ void paint_widget_panel(const WidgetHead& head, Drawable target, const Style& st
 void clip_to_widget(const WidgetHead& head) {
     XRectangle rectangle = widget_clip_rectangle(head);
     XSetClipRectangles(head.display, head.gc, 0, 0, &rectangle, 1, Unsorted);
+    start_thin_lines(head);
 }
 
 void end_widget_clip(const WidgetHead& head) {
@@ -25,9 +27,7 @@ void finish_widget_frame(const WidgetHead& head, Drawable target, const Style& s
     if (panel_was_card) {
         panel_was_card = false;
     } else {
-        XDrawRectangle(head.display, target, head.gc, head.x1, head.y1,
-                       static_cast<unsigned>(std::max(head.x2 - head.x1, 0)),
-                       static_cast<unsigned>(std::max(head.y2 - head.y1, 0)));
+        draw_widget_outline(head, target);
     }
     end_widget_clip(head);
     XFlush(head.display);

@@ -19,7 +19,23 @@ inline short x_coordinate(double value) {
 // Sets the GC's line width for the lines and arcs that follow.
 void set_line_width(const WidgetHead& head, int width);
 
-// The points as one polyline of width 2 in that colour; the GC's line width
-// is 1 again afterwards.
+// The width of the widget's thin lines (outlines, cells, grid lines): 1 at
+// scale 1, the scale rounded above it.
+int thin_line_width(const WidgetHead& head);
+
+// Above scale 1, sets the thin width for the lines that follow; at scale 1
+// the lines are drawn at the width the GC has.
+void start_thin_lines(const WidgetHead& head);
+
+// The rectangle to outline the widget with at the thin width, so that the
+// whole width lies inside the rectangle, edges included: the rectangle
+// itself at width 1.
+FillRect outline_path(const WidgetHead& head);
+
+// Outlines the widget's rectangle in the GC's foreground at the thin width.
+void draw_widget_outline(const WidgetHead& head, Drawable target);
+
+// The points as one polyline of width 2 (at the widget's scale) in that
+// colour; the GC's line width is the thin one again afterwards.
 void draw_widget_polyline(const WidgetHead& head, Drawable target, Rgb color,
                           const std::vector<XPoint>& points);

@@ -23,9 +23,10 @@ TextMetrics text_metrics(const XFontStruct* font) {
     return metrics;
 }
 
-int scaled_font_size(double factor, int extent, int lowest, int highest) {
+int scaled_font_size(double factor, int extent, int lowest, int highest, double scale) {
     int size = static_cast<int>(std::lround(factor * extent));
-    return std::clamp(size, lowest, highest);
+    return std::clamp(size, static_cast<int>(std::lround(lowest * scale)),
+                      static_cast<int>(std::lround(highest * scale)));
 }
 
 XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, bool bold) {

@@ -30,8 +30,8 @@ struct TextMetrics {
 TextMetrics text_metrics(const XFontStruct* font);
 
 // A font's pixel size: factor x extent rounded half away from zero, then
-// held within lowest..highest.
-int scaled_font_size(double factor, int extent, int lowest, int highest);
+// held within lowest..highest, limits that grow with the scale.
+int scaled_font_size(double factor, int extent, int lowest, int highest, double scale = 1.0);
 
 // fixed_font at that size, or the style's font when none loads (may be null).
 XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, bool bold);

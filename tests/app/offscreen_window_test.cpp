@@ -18,13 +18,28 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// The dashboard's window, given its default size and place where the
+// screen is too small for them (the dashboard itself starts smaller there),
+// as a user may do.
+Window window_past_the_edge(Display* display) {
+    Window window = wait_for_window(display, "CPU Dashboard - monitor");
+    if (window == 0) return 0;
+    XMoveResizeWindow(display, window, 100, 100, 1024, 768);
+    XSync(display, False);
+    return window;
+}
+
+}  // namespace
+
 TEST(OffscreenWindow, KeepsRunningAndDrawingAndQuitsNormally) {
     Xvfb server(Xvfb::Screen{800, 600, 24});
     Display* display = server.open();
     DashboardProcess dashboard({"--theme=github-dark"}, {{"DISPLAY", server.display_name()},
                                                          {"PANELKIT_ROUNDED", std::nullopt},
                                                          {"PANELKIT_RENDER_MODE", std::nullopt}});
-    Window window = wait_for_window(display, "CPU Dashboard - monitor");
+    Window window = window_past_the_edge(display);
     ASSERT_NE(window, 0u);
 
     // The usage bar's card reaches past x 800 on the screen. Left of its
@@ -94,7 +109,7 @@ TEST(OffscreenWindow, TheOpaqueCardsLeaveTheirNeighboursAsTheBlendDoes) {
         EnvChanges with_display = env;
         with_display.emplace_back("DISPLAY", server.display_name());
         DashboardProcess dashboard({"--theme=github-dark"}, with_display);
-        Window window = wait_for_window(display, "CPU Dashboard - monitor");
+        Window window = window_past_the_edge(display);
         std::vector<Rgb> pixels;
         if (window != 0) {
             std::this_thread::sleep_for(300ms);

@@ -149,15 +149,14 @@ TEST(WindowManagerView, EveryPropertyIsSetWhenTheWindowAsksToBeMapped) {
     XSizeHints size{};
     long supplied = 0;
     ASSERT_TRUE(XGetWMNormalHints(display, window, &size, &supplied));
-    EXPECT_EQ(size.flags, PPosition | PSize | PMinSize | PMaxSize);
+    // Resizable down to half its size, with no largest.
+    EXPECT_EQ(size.flags, PPosition | PSize | PMinSize);
     EXPECT_EQ(size.x, 100);
     EXPECT_EQ(size.y, 100);
     EXPECT_EQ(size.width, 1024);
     EXPECT_EQ(size.height, 768);
-    EXPECT_EQ(size.min_width, 1024);
-    EXPECT_EQ(size.min_height, 768);
-    EXPECT_EQ(size.max_width, 1024);
-    EXPECT_EQ(size.max_height, 768);
+    EXPECT_EQ(size.min_width, 512);
+    EXPECT_EQ(size.min_height, 384);
 
     XWMHints* hints = XGetWMHints(display, window);
     ASSERT_NE(hints, nullptr);

@@ -15,11 +15,13 @@
 #include <thread>
 
 #include "kit/styles.hpp"
+#include "tests/support/bound_files.hpp"
 #include "tests/support/font_path.hpp"
 #include "tests/support/pixels.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/shared_server.hpp"
+#include "tests/support/temp_file.hpp"
 #include "tests/support/wait.hpp"
 #include "tests/support/x_client.hpp"
 #include "widgets/usage_bar_layout.hpp"
@@ -53,8 +55,8 @@ class RunningDashboard : public testing::Test {
 
     Rgb at(int x, int y) { return pixel_rgb(display_, window_, x, y); }
 
-    // Moves the pointer over the window every 40 ms, which keeps the
-    // dashboard's tick from running, until `done` holds or the time is up.
+    // Moves the pointer over the window every 40 ms, under which the
+    // dashboard ticks once a second, until `done` holds or the time is up.
     bool keep_pointer_moving(std::chrono::milliseconds duration,
                              const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + duration;
@@ -70,16 +72,6 @@ class RunningDashboard : public testing::Test {
         }
         return false;
     }
-
-    // Covers part of the badge's panel from outside the dashboard.
-    void paint_over_badge() {
-        GC gc = DefaultGC(display_, DefaultScreen(display_));
-        XSetForeground(display_, gc, BlackPixel(display_, DefaultScreen(display_)));
-        XFillRectangle(display_, window_, gc, 40, 60, 16, 8);
-        XSync(display_, False);
-    }
-
-    bool badge_repainted() { return at(48, 64) == white; }
 
     Display* display_ = nullptr;
     Window window_ = 0;
@@ -120,24 +112,67 @@ TEST_F(RunningDashboard, WidgetsInTheirPlaces) {
     EXPECT_TRUE(keep_pointer_moving(10s, widgets_in_place)) << "not in place: " << mismatch;
 }
 
-TEST_F(RunningDashboard, PrimaryClickOnTheBadgeRedrawsAtOnce) {
-    // The first frame may come before the redraw that answers the window's
-    // first exposure; once a patch has been repainted, that one is done too.
-    paint_over_badge();
-    // Polls without touching the pointer, so the tick may run.
-    ASSERT_TRUE(wait_until(
-        5s, [&] { return badge_repainted(); }, 40ms));
+// The badge over a load file the test rewrites (root only, in a private
+// mount namespace): a primary click shows the new figures at once, other
+// clicks leave them to the next tick. While the pointer moves the tick runs
+// once a second, so a change that comes within a few hundred milliseconds of
+// a click is the click's, give or take a tick that happens to fall there:
+// hence several rounds.
+TEST(RunningDashboardBadge, APrimaryClickShowsNewFiguresAtOnce) {
+    const std::string calm = "0.00 0.00 0.00 1/100 1\n";
+    const std::string busy = "99.00 0.00 0.00 1/100 1\n";
+    TempFile loadavg(calm);
+    TempFile uptime("1000.00 1000.00\n");
+    BoundFiles bound{{loadavg.path(), "/proc/loadavg"}, {uptime.path(), "/proc/uptime"}};
+    if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
 
-    paint_over_badge();
-    // With the pointer moving no tick runs, and a click beside the badge or
-    // with another button redraws nothing.
-    click(display_, window_, 500, 108);
-    click(display_, window_, 176, 58, Button3);
-    click(display_, window_, 176, 58, Button2);
-    EXPECT_FALSE(keep_pointer_moving(1200ms, [&] { return badge_repainted(); }));
+    Xvfb server;
+    Display* display = server.open();
+    DashboardProcess process({}, {{"DISPLAY", server.display_name()},
+                                  {"PANELKIT_THEME", std::nullopt},
+                                  {"PANELKIT_ROUNDED", std::nullopt}},
+                             ChildSetup{bound, ""});
+    Window window = wait_for_window(display, "CPU Dashboard - monitor");
+    ASSERT_NE(window, 0u) << process.err();
+    // The plain look's level bar on the badge's left edge.
+    const Rgb green{0, 170, 70}, red{210, 40, 30};
+    auto level = [&] { return pixel_rgb(display, window, 19, 58); };
+    // Keeps the pointer moving while it waits for the level to be `wanted`.
+    auto shows_within = [&](std::chrono::milliseconds time, Rgb wanted) {
+        auto deadline = std::chrono::steady_clock::now() + time;
+        for (int step = 0; std::chrono::steady_clock::now() < deadline; ++step) {
+            int root_x = 0, root_y = 0;
+            Window child;
+            XTranslateCoordinates(display, window, DefaultRootWindow(display), 1000 + step % 2, 700,
+                                  &root_x, &root_y, &child);
+            XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, 0);
+            XSync(display, False);
+            if (level() == wanted) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return level() == wanted;
+    };
+    ASSERT_TRUE(shows_within(10s, green)) << "the badge was never drawn";
 
-    click(display_, window_, 176, 58, Button1);
-    EXPECT_TRUE(keep_pointer_moving(1000ms, [&] { return badge_repainted(); }));
+    int rounds_left_alone = 0;
+    for (int round = 0; round < 5; ++round) {
+        const bool to_busy = round % 2 == 0;
+        const Rgb before = to_busy ? green : red;
+        const Rgb after = to_busy ? red : green;
+        ASSERT_TRUE(shows_within(3s, before));
+        loadavg.rewrite(to_busy ? busy : calm);
+        click(display, window, 500, 108);
+        click(display, window, 176, 58, Button3);
+        click(display, window, 176, 58, Button2);
+        rounds_left_alone += !shows_within(150ms, after);
+        click(display, window, 176, 58, Button1);
+        EXPECT_TRUE(shows_within(300ms, after)) << "round " << round;
+    }
+    EXPECT_GT(rounds_left_alone, 0) << "the other clicks refreshed the figures too";
+
+    press_key(display, window, XK_Escape);
+    EXPECT_EQ(process.wait_exit(10s), 0);
+    XCloseDisplay(display);
 }
 
 TEST(DashboardWithoutFonts, DrawsEverythingButText) {

@@ -1,0 +1,74 @@
+#include "app/screen.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xresource.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "options/display_scale.hpp"
+
+namespace {
+
+// The Xft.dpi resource's value, or an empty string.
+std::string xft_dpi(Display* display) {
+    // The resource database arrives with the connection: no round trip.
+    const char* resources = XResourceManagerString(display);
+    if (resources == nullptr) return {};
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    std::string dpi;
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr)
+        dpi = value.addr;
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+// The CARDINALs of a root window property, empty when it is not set.
+std::vector<long> cardinals(Display* display, Window root, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, root, property, 0, 1024, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        type == XA_CARDINAL && format == 32) {
+        const long* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
+}  // namespace
+
+double screen_scale(Display* display) {
+    std::string dpi = xft_dpi(display);
+    return display_scale(std::getenv("PANELKIT_SCALE"), dpi.empty() ? nullptr : dpi.c_str());
+}
+
+ScreenArea work_area(Display* display, int screen) {
+    const ScreenArea whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    char* names[] = {const_cast<char*>("_NET_WORKAREA"), const_cast<char*>("_NET_CURRENT_DESKTOP")};
+    Atom atoms[2] = {None, None};
+    // Atoms no window manager made yet stay None: there is no work area then.
+    XInternAtoms(display, names, 2, True, atoms);
+    if (atoms[0] == None) return whole;
+    Window root = RootWindow(display, screen);
+    std::vector<long> areas = cardinals(display, root, atoms[0]);
+    std::vector<long> desktop =
+        atoms[1] != None ? cardinals(display, root, atoms[1]) : std::vector<long>{};
+    // Four CARDINALs a desktop: left, top, width, height.
+    long index = desktop.empty() ? 0 : desktop[0];
+    if (index < 0 || static_cast<unsigned long>(index) >= areas.size() / 4) return whole;
+    const long* area = &areas[4 * static_cast<size_t>(index)];
+    ScreenArea found{static_cast<int>(area[0]), static_cast<int>(area[1]),
+                     static_cast<int>(area[2]), static_cast<int>(area[3])};
+    if (found.width <= 0 || found.height <= 0) return whole;
+    return found;
+}

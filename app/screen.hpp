@@ -1,0 +1,15 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "app/placement.hpp"
+
+// What the dashboard learns of its screen at start-up.
+
+// The scale to draw at: PANELKIT_SCALE, else the Xft.dpi resource of the
+// server's resource database (as xrdb sets it), else 1.
+double screen_scale(Display* display);
+
+// The part of the screen a window manager leaves to windows: its
+// _NET_WORKAREA for the current desktop, else the whole screen.
+ScreenArea work_area(Display* display, int screen);
