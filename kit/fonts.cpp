@@ -37,7 +37,13 @@ struct FixedFontEntry {
     XFontStruct* font;
 };
 
-constexpr size_t fixed_font_cache_capacity = 24;
+constexpr int least_fixed_size = 8;
+constexpr int greatest_fixed_size = 64;
+
+// Room for every size and weight there is: widgets ask for sizes that follow
+// the window's, and a size left out would be loaded (and never freed) again
+// at every draw.
+constexpr size_t fixed_font_cache_capacity = 2 * (greatest_fixed_size - least_fixed_size + 1);
 
 std::vector<FixedFontEntry>& fixed_font_cache() {
     static std::vector<FixedFontEntry> cache;
@@ -85,7 +91,7 @@ XFontStruct* load_font(Display* display, const std::string& name) {
 XFontStruct* fixed_font(Display* display, int pixel_size, bool bold) {
     if (display == nullptr) return nullptr;
     std::vector<FixedFontEntry>& cache = fixed_font_cache();
-    int32_t size = std::clamp(pixel_size, 8, 64);
+    int32_t size = std::clamp(pixel_size, least_fixed_size, greatest_fixed_size);
     auto found = std::find_if(cache.begin(), cache.end(), [&](const FixedFontEntry& entry) {
         return entry.size == size && entry.bold == bold;
     });

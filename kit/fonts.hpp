@@ -10,7 +10,8 @@ XFontStruct* load_font(Display* display, const std::string& name);
 
 // A misc-fixed font of about pixel_size (clamped to 8..64) in bold or
 // medium weight, with fallback sizes and "fixed" as the last resort; always
-// cached, nulls included. Null when display is null or nothing loads.
+// cached, nulls included, every size and weight once. Null when display is
+// null or nothing loads.
 // The cache is not keyed by connection: its fonts belong to the first
 // connection that loaded them, and a second one must not use them after the
 // first has closed.

@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -165,18 +166,24 @@ TEST(FixedFontFallback, ThroughItsSizesThenFixed) {
     }
 }
 
-TEST_F(FontTest, FixedFontRecordsOnlyTwentyFourEntries) {
+// Widgets ask for sizes that follow the window's: after any number of
+// resizes, every size and weight is loaded once.
+TEST_F(FontTest, FixedFontRemembersEverySizeAndWeight) {
     in_fresh_process([&] {
         Display* display = server.open();
-        for (int size = 8; size < 8 + 24; ++size) fixed_font(display, size, false);
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            XFontStruct* font = nullptr;
-            EXPECT_GT(requests_during(display, [&] { font = fixed_font(display, 40, true); }), 0u);
-            EXPECT_EQ(face(display, font), "bold 40");
+        for (bool bold : {false, true}) {
+            for (int size = 8; size <= 64; ++size) fixed_font(display, size, bold);
         }
-        for (int size = 8; size < 8 + 24; ++size) {
-            SCOPED_TRACE(size);
-            EXPECT_EQ(requests_during(display, [&] { fixed_font(display, size, false); }), 0u);
+        for (bool bold : {false, true}) {
+            for (int size = 4; size <= 100; ++size) {
+                SCOPED_TRACE(testing::Message() << size << (bold ? " bold" : " medium"));
+                XFontStruct* font = nullptr;
+                EXPECT_EQ(requests_during(display, [&] { font = fixed_font(display, size, bold); }),
+                          0u);
+                int expected = std::clamp(size, 8, 64);
+                EXPECT_EQ(face(display, font),
+                          (bold ? "bold " : "medium ") + std::to_string(expected));
+            }
         }
         XCloseDisplay(display);
     });
