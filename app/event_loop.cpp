@@ -104,8 +104,8 @@ void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& hand
         last_tick = Clock::now();
     };
     while (true) {
-        const auto overdue_in =
-            std::chrono::duration_cast<microseconds>(last_tick + longest_tick_interval - Clock::now());
+        const auto overdue_in = std::chrono::duration_cast<microseconds>(
+            last_tick + longest_tick_interval - Clock::now());
         if (overdue_in <= microseconds::zero()) {
             tick();
             continue;

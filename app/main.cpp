@@ -60,9 +60,8 @@ int main(int argc, char** argv) {
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
 
-    DashboardWidgets widgets =
-        make_dashboard_widgets(styles, sysconf(_SC_NPROCESSORS_ONLN),
-                               dashboard_layout_for(start_size, scale), scale);
+    DashboardWidgets widgets = make_dashboard_widgets(
+        styles, sysconf(_SC_NPROCESSORS_ONLN), dashboard_layout_for(start_size, scale), scale);
     XLoadBadge& load_badge = widgets.load_badge;
     Dashboard dashboard = dashboard_of(&display, &main_window.window, widgets, background);
 

@@ -76,10 +76,10 @@ MainWindow create_main_window(Display* display, int screen, unsigned long backgr
                               const WindowPlacement& placement, WindowSize smallest, int argc,
                               char** argv) {
     MainWindow main;
-    main.window = XCreateSimpleWindow(
-        display, RootWindow(display, screen), placement.x, placement.y,
-        static_cast<unsigned>(placement.width), static_cast<unsigned>(placement.height),
-        window_border, BlackPixel(display, screen), background);
+    main.window = XCreateSimpleWindow(display, RootWindow(display, screen), placement.x,
+                                      placement.y, static_cast<unsigned>(placement.width),
+                                      static_cast<unsigned>(placement.height), window_border,
+                                      BlackPixel(display, screen), background);
     XStoreName(display, main.window, title);
     XSelectInput(display, main.window, dashboard_event_mask);
     main.delete_atom = XInternAtom(display, "WM_DELETE_WINDOW", False);

@@ -52,8 +52,8 @@ bool rounding_active() {
 int corner_radius(int font_height, int width, int height) {
     const Look& look = current_look();
     const double scale = look.scale;
-    int base = std::min(std::max(font_height, look_length(look, look.radius_base)),
-                        look_length(look, 40));
+    int base =
+        std::min(std::max(font_height, look_length(look, look.radius_base)), look_length(look, 40));
     double factor = (height > 89 * scale || width > 299 * scale) ? look.radius_scale_large
                                                                  : look.radius_scale_small;
     int radius = static_cast<int>(std::lround(base * factor));

@@ -56,8 +56,8 @@ void fill_synthetic_samples(XCoreGrid& grid) {
 
 XCoreGrid::XCoreGrid(Display* display, int screen, Window window, GC gc, StyleRegistry* styles,
                      int x, int y, int width, int height)
-    : WidgetHead{display,   screen,     window,      gc,          styles, x,   y,
-                 x + width, y + height, "XCoreGrid", "CPU cores", "",     true,  1.0} {
+    : WidgetHead{display,   screen,     window,      gc,          styles, x,    y,
+                 x + width, y + height, "XCoreGrid", "CPU cores", "",     true, 1.0} {
     const PanelColors colors = panel_colors();
     bg_rgb = colors.background;
     grid_rgb = colors.grid;

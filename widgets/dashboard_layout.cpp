@@ -27,7 +27,8 @@ struct Axis {
 // Where `edge`, between the default edges `from` and `to`, goes when that
 // span becomes `onto_from`..`onto_to`.
 int remap(int edge, int from, int to, int onto_from, int onto_to) {
-    return onto_from + rounded(static_cast<double>(edge - from) * (onto_to - onto_from) / (to - from));
+    return onto_from +
+           rounded(static_cast<double>(edge - from) * (onto_to - onto_from) / (to - from));
 }
 
 }  // namespace

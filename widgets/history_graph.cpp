@@ -40,8 +40,8 @@ void fill_synthetic_series(XHistoryGraph& graph) {
 
 XHistoryGraph::XHistoryGraph(Display* display, int screen, Window window, GC gc,
                              StyleRegistry* styles, int x, int y, int width, int height)
-    : WidgetHead{display,   screen,     window,          gc,        styles, x,   y,
-                 x + width, y + height, "XHistoryGraph", "History", "",     true,  1.0} {
+    : WidgetHead{display,   screen,     window,          gc,        styles, x,    y,
+                 x + width, y + height, "XHistoryGraph", "History", "",     true, 1.0} {
     const PanelColors colors = panel_colors();
     bg_rgb = colors.background;
     grid_rgb = colors.grid;
@@ -50,8 +50,8 @@ XHistoryGraph::XHistoryGraph(Display* display, int screen, Window window, GC gc,
 }
 
 XHistoryGraph make_history_graph(const WidgetHead& place) {
-    XHistoryGraph graph(place.display, place.screen, place.window, place.gc, place.styles,
-                        place.x1, place.y1, place.x2 - place.x1, place.y2 - place.y1);
+    XHistoryGraph graph(place.display, place.screen, place.window, place.gc, place.styles, place.x1,
+                        place.y1, place.x2 - place.x1, place.y2 - place.y1);
     graph.scale = place.scale;
     return graph;
 }

@@ -55,8 +55,8 @@ void XHistoryGraph::draw(Drawable target) {
     for (const PlacedLegendLine& entry : layout.legend) {
         if (entry.line.swatch) {
             XSetForeground(display, gc, widget_pixel(*this, entry.line.color));
-            XFillRectangle(display, target, gc, entry.swatch_x, entry.swatch_y,
-                           layout.swatch_width, layout.swatch_height);
+            XFillRectangle(display, target, gc, entry.swatch_x, entry.swatch_y, layout.swatch_width,
+                           layout.swatch_height);
         }
         draw_placed(*this, target, legend_font, text_rgb,
                     PlacedText{entry.line.text, entry.text_x, entry.baseline});

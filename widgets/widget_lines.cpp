@@ -28,8 +28,8 @@ FillRect outline_path(const WidgetHead& head) {
 
 void draw_widget_outline(const WidgetHead& head, Drawable target) {
     const FillRect path = outline_path(head);
-    XDrawRectangle(head.display, target, head.gc, path.x, path.y,
-                   static_cast<unsigned>(path.width), static_cast<unsigned>(path.height));
+    XDrawRectangle(head.display, target, head.gc, path.x, path.y, static_cast<unsigned>(path.width),
+                   static_cast<unsigned>(path.height));
 }
 
 void draw_widget_polyline(const WidgetHead& head, Drawable target, Rgb color,

@@ -283,6 +283,20 @@ TEST_F(Cards, TheShadowScaleAndBackdropArePartOfTheKey) {
     EXPECT_EQ(card_cache().count(flat), 1u);
 }
 
+TEST(CardKey, TakesTheLookLengthsAtItsScale) {
+    const Look saved = current_look();
+    current_look().scale = 2.0;
+    const CardKey key =
+        card_key(20, 30, 220, 130, 36, reference_top, reference_bottom, reference_border, 1.0);
+    current_look() = saved;
+    EXPECT_EQ(key.width, 200);
+    EXPECT_EQ(key.height, 100);
+    EXPECT_EQ(key.radius, 36);
+    EXPECT_EQ(key.border_width, 2);
+    EXPECT_EQ(key.shadow_offset_y, 12);
+    EXPECT_EQ(key.shadow_blur, 32);
+}
+
 TEST_F(Cards, TheRadiusIsLimitedByHalfTheSmallerSide) {
     CardWindow target({}, 0, 0, 200, 120);
     ASSERT_TRUE(draw_card(target.display(), target.window(), target.gc(), 10, 10, 110, 27, 40,

@@ -170,4 +170,31 @@ TEST_F(LookTest, CornerRadius) {
     }
 }
 
+// At a scale, the radius base and its cap and the thresholds that make a
+// panel large grow with it: a panel twice the size gets about twice the
+// corner; the factors stay.
+TEST_F(LookTest, CornerRadiusFollowsTheScale) {
+    scale_look(2.0);
+    struct Case {
+        int font_height, width, height, radius;
+    };
+    const Case cases[] = {
+        {0, 400, 168, 16},    // small panel: 32 x 0.5
+        {0, 598, 178, 16},    // the thresholds, doubled, are still exclusive
+        {0, 640, 168, 35},    // 32 x 1.1
+        {0, 400, 180, 35},    //
+        {120, 800, 800, 88},  // the cap doubled: 80 x 1.1
+        {0, 20, 12, 6},       // half the smaller side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "corner_radius(" << c.font_height << ", " << c.width
+                                        << ", " << c.height << ")");
+        EXPECT_EQ(corner_radius(c.font_height, c.width, c.height), c.radius);
+    }
+    EXPECT_EQ(look_length(current_look(), 16), 32);
+    scale_look(1.5);
+    EXPECT_EQ(look_length(current_look(), 1), 2);
+    EXPECT_EQ(look_length(current_look(), 6), 9);
+}
+
 }  // namespace

@@ -33,8 +33,8 @@ void PrintTo(const Sized& window, std::ostream* out) {
 // Default sizes, tiling managers' tiles, stretched, HiDPI and fractional
 // scales, and windows at and below the smallest layout size.
 const Sized windows[] = {
-    {{1024, 768}, 1.0},  {{1274, 488}, 1.0}, {{634, 1000}, 1.0}, {{1600, 600}, 1.0},
-    {{938, 704}, 1.0},   {{594, 446}, 1.0},  {{512, 384}, 1.0},  {{300, 200}, 1.0},
+    {{1024, 768}, 1.0},  {{1274, 488}, 1.0},  {{634, 1000}, 1.0}, {{1600, 600}, 1.0},
+    {{938, 704}, 1.0},   {{594, 446}, 1.0},   {{512, 384}, 1.0},  {{300, 200}, 1.0},
     {{3000, 400}, 1.0},  {{2048, 1536}, 2.0}, {{1366, 738}, 2.0}, {{1536, 1152}, 1.5},
     {{1280, 960}, 1.25}, {{4096, 3072}, 4.0},
 };
@@ -53,8 +53,7 @@ TEST(DashboardLayout, FollowsTheWindowInProportion) {
     const auto table = places(dashboard_layout);
     for (size_t i = 0; i < 5; ++i) {
         const WidgetRect& base = table[i];
-        EXPECT_EQ(doubled[i],
-                  (WidgetRect{2 * base.x1, 2 * base.y1, 2 * base.x2, 2 * base.y2}));
+        EXPECT_EQ(doubled[i], (WidgetRect{2 * base.x1, 2 * base.y1, 2 * base.x2, 2 * base.y2}));
     }
     EXPECT_EQ(scaled_window_size(2.0), (WindowSize{2048, 1536}));
     EXPECT_EQ(scaled_window_size(1.5), (WindowSize{1536, 1152}));

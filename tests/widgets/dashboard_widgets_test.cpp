@@ -128,9 +128,10 @@ TEST(RunningDashboardBadge, APrimaryClickShowsNewFiguresAtOnce) {
 
     Xvfb server;
     Display* display = server.open();
-    DashboardProcess process({}, {{"DISPLAY", server.display_name()},
-                                  {"PANELKIT_THEME", std::nullopt},
-                                  {"PANELKIT_ROUNDED", std::nullopt}},
+    DashboardProcess process({},
+                             {{"DISPLAY", server.display_name()},
+                              {"PANELKIT_THEME", std::nullopt},
+                              {"PANELKIT_ROUNDED", std::nullopt}},
                              ChildSetup{bound, ""});
     Window window = wait_for_window(display, "CPU Dashboard - monitor");
     ASSERT_NE(window, 0u) << process.err();
