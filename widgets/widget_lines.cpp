@@ -13,7 +13,7 @@ int thin_line_width(const WidgetHead& head) {
 }
 
 void start_thin_lines(const WidgetHead& head) {
-    if (head.scale != 1.0) set_line_width(head, thin_line_width(head));
+    set_line_width(head, thin_line_width(head));
 }
 
 FillRect outline_path(const WidgetHead& head) {

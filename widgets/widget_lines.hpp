@@ -23,8 +23,9 @@ void set_line_width(const WidgetHead& head, int width);
 // scale 1, the scale rounded above it.
 int thin_line_width(const WidgetHead& head);
 
-// Above scale 1, sets the thin width for the lines that follow; at scale 1
-// the lines are drawn at the width the GC has.
+// Sets the thin width for the lines that follow. Every widget starts its
+// lines with it, so that none draws with the width a previous draw left
+// (a fresh GC's width 0 would draw a thin line's last point, width 1 not).
 void start_thin_lines(const WidgetHead& head);
 
 // The rectangle to outline the widget with at the thin width, so that the

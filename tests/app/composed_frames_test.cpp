@@ -54,10 +54,11 @@ const Theme* select(const DashboardLook& look) {
 }
 
 // The dashboard's widgets with figures over the whole range, after a minute
-// of samples.
+// of samples, in a window of the given size at the given scale.
 struct Scene : DashboardScene {
-    Scene(Display* connection, const DashboardLook& look)
-        : DashboardScene(connection, select(look), 101, 60) {}
+    Scene(Display* connection, const DashboardLook& look, WindowSize size = default_window_size,
+          double scale = 1.0)
+        : DashboardScene(connection, select(look), 101, 60, size, scale) {}
 
     // Every widget drawn into the cleared window itself.
     void draw_straight() {
@@ -80,10 +81,13 @@ struct Scene : DashboardScene {
 
 // The frames a run goes through: the first, a tick, a tick on which the
 // badge's level turns red (a new level strip), one on which nothing changed.
-void compare_both_ways(Display* display, const DashboardLook& look) {
+void compare_both_ways(Display* display, const DashboardLook& look,
+                       WindowSize size = default_window_size, double scale = 1.0) {
     render_mode() = RenderMode::retained;
-    Scene scene(display, look);
-    Window composed = mapped_window(display, scene.background, width + 16, 0);
+    scale_look(scale);
+    Scene scene(display, look, size, scale);
+    const int width = size.width, height = size.height;
+    Window composed = mapped_window(display, scene.background, width + 16, 0, width, height);
     struct Step {
         const char* what;
         void (*change)(Scene&);
@@ -145,6 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
             if (c == '-') c = '_';
         return name;
     });
+
+// Other sizes and scales: stretched, tall, HiDPI and a fractional scale.
+TEST(ComposedFrames, AtOtherSizesAndScalesDrawTheSamePixels) {
+    struct Case {
+        WindowSize size;
+        double scale;
+        DashboardLook look;
+    };
+    const Case cases[] = {
+        {{1600, 600}, 1.0, {"github-dark", false}},   {{634, 1000}, 1.0, {nullptr, false}},
+        {{2048, 1536}, 2.0, {"github-dark", false}},  {{2048, 1536}, 2.0, {nullptr, false}},
+        {{1536, 1152}, 1.5, {"github-light", false}}, {{1200, 900}, 1.5, {"nord", true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height << " at scale "
+                                        << c.scale << ", " << look_name(c.look));
+        Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
+        in_fresh_process([&] {
+            Display* display = server.open();
+            compare_both_ways(display, c.look, c.size, c.scale);
+            XCloseDisplay(display);
+        });
+    }
+}
 
 TEST(ComposedFrames, OnASixteenBitScreenDrawTheSamePixels) {
     Xvfb server(Xvfb::Screen{2 * width + 16, height, 16, 1});

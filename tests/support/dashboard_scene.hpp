@@ -25,13 +25,15 @@ struct DashboardScene {
     int ticks = 0;
 
     // Eight processors whatever the machine has, so that runs compare, and
-    // `ticks` samples already fed.
-    DashboardScene(Display* connection, const Theme* theme, int sample_spread, int ticks_fed)
+    // `ticks` samples already fed; laid out for a window of the given size
+    // at the given scale (which the caller gave the look too).
+    DashboardScene(Display* connection, const Theme* theme, int sample_spread, int ticks_fed,
+                   WindowSize size = default_window_size, double scale = 1.0)
         : display(connection),
           background(window_background(display, DefaultScreen(display), theme)),
-          window(mapped_window(display, background)),
+          window(mapped_window(display, background, 0, 0, size.width, size.height)),
           styles(make_style_registry(display, window)),
-          widgets(make_dashboard_widgets(styles, 8)),
+          widgets(make_dashboard_widgets(styles, 8, dashboard_layout_for(size, scale), scale)),
           spread(sample_spread) {
         for (int k = 0; k < ticks_fed; ++k) tick();
         set_load(0.42);
