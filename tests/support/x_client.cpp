@@ -22,6 +22,9 @@ Window find_named_child(Display* display, Window parent, const std::string& titl
             XFree(name);
         }
     }
+    // A reparenting window manager keeps the window inside a frame of its own.
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        found = find_named_child(display, children[i], title);
     if (children) XFree(children);
     return found;
 }

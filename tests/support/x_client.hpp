@@ -14,11 +14,12 @@
 Window mapped_window(Display* display, unsigned long background, int x = 0, int y = 0,
                      int width = 1024, int height = 768);
 
-// The viewable top-level window titled `title`, or 0 when there is none.
+// The viewable window titled `title`, a top-level one or one a window
+// manager keeps in its frame, or 0 when there is none.
 Window viewable_window(Display* display, const std::string& title);
 
-// The top-level window titled `title`, or 0 when none appears (and is
-// viewable) within the time-out.
+// The window titled `title` (as viewable_window finds it), or 0 when none
+// appears (and is viewable) within the time-out.
 Window wait_for_window(Display* display, const std::string& title,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

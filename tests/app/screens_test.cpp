@@ -1,0 +1,334 @@
+// The real dashboard on the screens people use: a scale from the setting or
+// from the server's resources, a work area too small for its default size,
+// resizes from outside and from a real window manager, and a steady stream
+// of events, under which it must keep ticking. Without a theme every widget
+// has a square outline, whose corners show where the widget is.
+
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/bound_files.hpp"
+#include "tests/support/process.hpp"
+#include "tests/support/stat_text.hpp"
+#include "tests/support/temp_file.hpp"
+#include "tests/support/wait.hpp"
+#include "tests/support/window_image.hpp"
+#include "tests/support/x_client.hpp"
+#include "tests/support/xvfb.hpp"
+#include "widgets/dashboard_layout.hpp"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char title[] = "CPU Dashboard - monitor";
+constexpr Rgb frame{60, 60, 60};  // the outline of every widget without a theme
+
+// The window's inside, in root coordinates, and its border.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0, border = 0;
+};
+
+Geometry geometry_of(Display* display, Window window) {
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    return Geometry{x, y, static_cast<int>(width), static_cast<int>(height),
+                    static_cast<int>(border)};
+}
+
+WindowSize size_of(const Geometry& geometry) {
+    return WindowSize{geometry.width, geometry.height};
+}
+
+// Every widget of the layout for this size shows its outline at those of
+// its corners that lie in the window: the whole frame of the layout is on
+// the window, nothing of it clipped by another size's layout.
+bool laid_out_whole(Display* display, Window window, WindowSize size, double scale) {
+    const DashboardLayout layout = dashboard_layout_for(size, scale);
+    WindowImage image(display, window, size.width, size.height);
+    for (const WidgetRect& rect : {layout.load_badge, layout.usage_bar, layout.core_grid,
+                                   layout.arc_gauge, layout.history_graph}) {
+        for (int x : {rect.x1, rect.x2}) {
+            for (int y : {rect.y1, rect.y2}) {
+                if (x < size.width && y < size.height && image.at(x, y) != frame) return false;
+            }
+        }
+    }
+    return true;
+}
+
+EnvChanges plain_look(const Xvfb& server, EnvChanges more = {}) {
+    EnvChanges env{{"DISPLAY", server.display_name()},
+                   {"PANELKIT_THEME", std::nullopt},
+                   {"PANELKIT_ROUNDED", std::nullopt},
+                   {"PANELKIT_RENDER_MODE", std::nullopt},
+                   {"PANELKIT_SCALE", std::nullopt}};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+}
+
+void quit(Display* display, Window window, DashboardProcess& dashboard) {
+    press_key(display, window, XK_Escape);
+    EXPECT_EQ(dashboard.wait_exit(10s), 0);
+    EXPECT_EQ(dashboard.err(), "");
+}
+
+bool on_path(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void set_cardinals(Display* display, const char* name, const std::vector<long>& values) {
+    XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False),
+                    XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()),
+                    static_cast<int>(values.size()));
+    XSync(display, False);
+}
+
+// A program other than the dashboard on the test's server, ended with it.
+class Helper {
+  public:
+    Helper(const Xvfb& server, std::vector<std::string> command) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("DISPLAY", server.display_name().c_str(), 1);
+            std::vector<char*> argv;
+            for (std::string& word : command) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Helper() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+
+  private:
+    pid_t pid_ = -1;
+};
+
+}  // namespace
+
+TEST(Screens, TheScaleComesFromTheSettingElseTheServersResources) {
+    if (!on_path("xrdb")) GTEST_SKIP() << "needs xrdb (x11-xserver-utils) to set Xft.dpi";
+    struct Case {
+        std::optional<std::string> setting;
+        const char* dpi;  // null: no Xft.dpi resource
+        double scale;
+        WindowSize size;
+    };
+    const Case cases[] = {{"2", nullptr, 2.0, {2048, 1536}},
+                          {std::nullopt, "192", 2.0, {2048, 1536}},
+                          {"1.5", "192", 1.5, {1536, 1152}},
+                          {"none", "144", 1.5, {1536, 1152}},
+                          {std::nullopt, nullptr, 1.0, {1024, 768}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "PANELKIT_SCALE " << c.setting.value_or("unset")
+                                        << ", Xft.dpi " << (c.dpi != nullptr ? c.dpi : "unset"));
+        Xvfb server(Xvfb::Screen{2200, 1700, 24, 1});
+        if (c.dpi != nullptr) {
+            std::string command = "printf 'Xft.dpi: " + std::string(c.dpi) +
+                                  "\\n' | DISPLAY=" + server.display_name() + " xrdb -merge";
+            ASSERT_EQ(std::system(command.c_str()), 0);
+        }
+        Display* display = server.open();
+        DashboardProcess dashboard({}, plain_look(server, {{"PANELKIT_SCALE", c.setting}}));
+        Window window = wait_for_window(display, title);
+        ASSERT_NE(window, 0u) << dashboard.err();
+        const Geometry geometry = geometry_of(display, window);
+        EXPECT_EQ(size_of(geometry).width, c.size.width);
+        EXPECT_EQ(size_of(geometry).height, c.size.height);
+        EXPECT_EQ(geometry.x - geometry.border, 100);
+        EXPECT_EQ(geometry.y - geometry.border, 100);
+        EXPECT_TRUE(
+            wait_until(5s, [&] { return laid_out_whole(display, window, c.size, c.scale); }));
+        quit(display, window, dashboard);
+        XCloseDisplay(display);
+    }
+}
+
+TEST(Screens, StartsWhollyInsideAWorkAreaTooSmallForIt) {
+    struct Case {
+        Xvfb::Screen screen;
+        std::vector<long> work_area;  // empty: none set, the screen is the work area
+    };
+    const Case cases[] = {{{1366, 768, 24, 1}, {0, 0, 1366, 738}},
+                          {{1366, 768, 24, 1}, {0, 30, 1366, 738}},
+                          {{800, 600, 24, 1}, {}},
+                          {{640, 480, 24, 1}, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width << " x " << c.screen.height
+                                        << (c.work_area.empty() ? "" : " with a work area"));
+        Xvfb server(c.screen);
+        Display* display = server.open();
+        std::vector<long> area = c.work_area;
+        if (area.empty()) {
+            area = {0, 0, c.screen.width, c.screen.height};
+        } else {
+            // Two desktops, the second one current, as a window manager sets them.
+            std::vector<long> areas{0, 0, c.screen.width, c.screen.height};
+            areas.insert(areas.end(), area.begin(), area.end());
+            set_cardinals(display, "_NET_WORKAREA", areas);
+            set_cardinals(display, "_NET_CURRENT_DESKTOP", {1});
+        }
+        DashboardProcess dashboard({}, plain_look(server));
+        Window window = wait_for_window(display, title);
+        ASSERT_NE(window, 0u) << dashboard.err();
+        const Geometry g = geometry_of(display, window);
+        EXPECT_GE(g.x - g.border, area[0]);
+        EXPECT_GE(g.y - g.border, area[1]);
+        EXPECT_LE(g.x + g.width + g.border, area[0] + area[2]);
+        EXPECT_LE(g.y + g.height + g.border, area[1] + area[3]);
+        EXPECT_NEAR(static_cast<double>(g.width) / g.height, 1024.0 / 768.0, 0.01);
+        // The largest size that fits: the height the work area leaves below
+        // a title bar's 32 pixels (the width has room to spare on these).
+        EXPECT_EQ(g.height + 2 * g.border, area[3] - 32);
+        EXPECT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, size_of(g), 1); }));
+        quit(display, window, dashboard);
+        XCloseDisplay(display);
+    }
+}
+
+// As a tiling window manager or a lenient one does it: sizes of any
+// proportions, one below the smallest layout size, and back.
+TEST(Screens, ResizedFromOutsideItLaysEverySizeOutWhole) {
+    // Large enough for every size at (100, 100): a window past the screen's
+    // edge cannot be read back there.
+    Xvfb server(Xvfb::Screen{2000, 1300, 24, 1});
+    Display* display = server.open();
+    DashboardProcess dashboard({}, plain_look(server));
+    Window window = wait_for_window(display, title);
+    ASSERT_NE(window, 0u) << dashboard.err();
+    const WindowSize sizes[] = {{1274, 488}, {634, 1000}, {1600, 600}, {1800, 1100},
+                                {400, 300},  {700, 500},  {1024, 768}};
+    for (const WindowSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        XResizeWindow(display, window, static_cast<unsigned>(size.width),
+                      static_cast<unsigned>(size.height));
+        XSync(display, False);
+        EXPECT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, size, 1); }));
+    }
+    quit(display, window, dashboard);
+    XCloseDisplay(display);
+}
+
+// The pointer moves over the window every 100 ms for five seconds, which
+// used to hold the tick back for as long; /proc/stat (root only, in a
+// private mount namespace) changes as often, so every tick brings new
+// figures and a new frame.
+TEST(Screens, KeepsTickingWhileThePointerKeepsMoving) {
+    TempFile stat(stat_text(2, 0));
+    BoundFiles bound{{stat.path(), "/proc/stat"}};
+    if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
+    Xvfb server(Xvfb::Screen{1280, 1024, 24, 1});
+    Display* display = server.open();
+    DashboardProcess dashboard({}, plain_look(server), ChildSetup{bound, ""});
+    Window window = wait_for_window(display, title);
+    ASSERT_NE(window, 0u) << dashboard.err();
+    ASSERT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, {1024, 768}, 1); }));
+
+    long busy = 0, idle = 0;
+    std::set<std::vector<unsigned long>> frames;
+    for (int step = 0; step < 50; ++step) {
+        // Between 0 and 100 % busy, differently in every stretch of ticks.
+        const long busy_now = (step * 37) % 101;
+        busy += busy_now;
+        idle += 100 - busy_now;
+        std::string text = "cpu  " + std::to_string(2 * busy) + " 0 0 " + std::to_string(2 * idle);
+        text += "\ncpu0 " + std::to_string(busy) + " 0 0 " + std::to_string(idle);
+        text += "\ncpu1 " + std::to_string(busy) + " 0 0 " + std::to_string(idle) + "\n";
+        stat.rewrite(text);
+        int root_x = 0, root_y = 0;
+        Window child;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 500 + step % 2, 400,
+                              &root_x, &root_y, &child);
+        XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, 0);
+        XSync(display, False);
+        // The bar: its percentage and filled length.
+        frames.insert(pixel_values(display, window, 1024, 100));
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_GE(frames.size(), 5u) << "frames with new figures in five seconds of motion";
+    quit(display, window, dashboard);
+    XCloseDisplay(display);
+}
+
+TEST(Screens, UnderOpenboxIsResizableAndEveryResizeGetsAWholeFrame) {
+    if (!on_path("openbox")) GTEST_SKIP() << "needs openbox";
+    Xvfb server(Xvfb::Screen{1920, 1200, 24, 1});
+    Display* display = server.open();
+    Helper openbox(server, {"openbox", "--sm-disable"});
+    // Ready once it frames a window of ours, as it will the dashboard's.
+    Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(display, probe);
+    auto framed = [&] {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display, probe, &root, &parent, &children, &count);
+        if (children != nullptr) XFree(children);
+        return parent != root;
+    };
+    ASSERT_TRUE(wait_until(10s, framed)) << "openbox did not start";
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+
+    DashboardProcess dashboard({}, plain_look(server));
+    Window window = wait_for_window(display, title);
+    ASSERT_NE(window, 0u) << dashboard.err();
+    ASSERT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, {1024, 768}, 1); }));
+
+    // Asked as a pager asks (EWMH's _NET_MOVERESIZE_WINDOW): the manager
+    // resizes within the window's hints, never below 512 x 384.
+    auto ask_for = [&](int width, int height) {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = window;
+        message.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = (1 << 10) | (1 << 11) | (2 << 12);  // width, height, pager
+        message.xclient.data.l[3] = width;
+        message.xclient.data.l[4] = height;
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &message);
+        XSync(display, False);
+    };
+    struct Case {
+        WindowSize asked, granted;
+    };
+    for (const Case& c : {Case{{1274, 488}, {1274, 488}}, Case{{634, 1000}, {634, 1000}},
+                          Case{{300, 200}, {512, 384}}, Case{{1400, 1000}, {1400, 1000}}}) {
+        SCOPED_TRACE(testing::Message() << c.asked.width << " x " << c.asked.height);
+        ask_for(c.asked.width, c.asked.height);
+        EXPECT_TRUE(
+            wait_until(5s, [&] { return size_of(geometry_of(display, window)) == c.granted; }))
+            << "the window is " << geometry_of(display, window).width << " x "
+            << geometry_of(display, window).height;
+        EXPECT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, c.granted, 1); }));
+    }
+    quit(display, window, dashboard);
+    XCloseDisplay(display);
+}
