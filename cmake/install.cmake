@@ -1,5 +1,5 @@
 # Installing the dashboard the way desktop programs are delivered: the
-# program, its manual page, desktop entry, scalable icon, licence and
+# program, its manual page, desktop entry, icons, licence and
 # changelog in the places GNUInstallDirs names under CMAKE_INSTALL_PREFIX
 # (and DESTDIR), and a Debian package of the same files built by CPack.
 
@@ -29,6 +29,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/cpu-dashboard.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/cpu-dashboard.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(DIRECTORY ${DASHBOARD_ICONS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 # Debian looks for a package's licence under this name.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
