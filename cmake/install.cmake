@@ -7,7 +7,9 @@
 include(GNUInstallDirs)
 
 # The manual page carries the project's version. It, the README and the
-# changelog are installed compressed, as Debian wants them.
+# changelog are installed compressed, as Debian wants them. The changelog
+# and the copyright are Debian's formats and live in debian/, where Debian's
+# tools read them too.
 configure_file(${PROJECT_SOURCE_DIR}/data/cpu-dashboard.1.in
                ${PROJECT_BINARY_DIR}/cpu-dashboard.1 @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_BINARY_DIR}/changelog COPYONLY)
@@ -36,8 +38,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/org.example.cpu_dashboard.metainfo.xml
 install(FILES ${PROJECT_SOURCE_DIR}/data/cpu-dashboard.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(DIRECTORY ${DASHBOARD_ICONS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-# The copyright file is in Debian's machine-readable format, under the name
-# Debian looks for.
 install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright
               ${PROJECT_BINARY_DIR}/README.md.gz ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
