@@ -34,6 +34,10 @@ bool viewable(Display* display, Window window) {
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+int ignore_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
 }  // namespace
 
 Window mapped_window(Display* display, unsigned long background, int x, int y, int width,
@@ -47,8 +51,15 @@ Window mapped_window(Display* display, unsigned long background, int x, int y, i
 }
 
 Window viewable_window(Display* display, const std::string& title) {
+    // A window manager's windows may go away between the listing of a tree
+    // and the questions about them: such errors only mean "not this one".
+    XSync(display, False);
+    XErrorHandler previous = XSetErrorHandler(ignore_error);
     Window window = find_named_child(display, DefaultRootWindow(display), title);
-    return window != 0 && viewable(display, window) ? window : 0;
+    bool found = window != 0 && viewable(display, window);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found ? window : 0;
 }
 
 Window wait_for_window(Display* display, const std::string& title,
