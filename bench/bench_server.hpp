@@ -12,7 +12,8 @@
 // One for the whole program: the kit's font caches are not keyed by
 // connection, so every draw must go to the same server.
 struct BenchServer {
-    Xvfb server{Xvfb::Screen{1280, 1024, 24, 1}};
+    // Room for the dashboard at scale 2, 2048 x 1536 at (100, 100).
+    Xvfb server{Xvfb::Screen{2200, 1700, 24, 1}};
     Display* display = server.open();
 };
 

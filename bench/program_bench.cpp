@@ -1,7 +1,9 @@
 // The whole program on the benchmark's server, watched from outside: how
-// long it takes from its start to its first complete frame, and how soon
-// Escape ends it after a storm of exposures or of presses on the badge.
-// Each iteration's time is the one measured, in milliseconds.
+// long it takes from its start to its first complete frame (at scale 1 and
+// 2, and from a resize to a stretched size to its complete frame), how soon
+// Escape ends it after a storm of exposures, of presses on the badge or of
+// resizes, and what memory a storm of resizes leaves it. Each iteration's
+// time is the one measured, in milliseconds.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,8 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cmath>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,18 +27,28 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// The outline of the history's plot, the last thing a frame draws: where
-// it shows its colour, the frame is complete.
-constexpr int marker_x = 1000;
-constexpr int marker_y = 494;
+// A point on the right edge of the history's plot outline, the last thing
+// a frame draws, for a window of that size at that scale: where it shows
+// its colour, the frame of that layout is complete.
+struct Marker {
+    int x = 0;
+    int y = 0;
+};
 
-// The dashboard's window once its first complete frame is on it, polled
-// every half millisecond; 0 after ten seconds without one.
-Window first_complete_frame(Display* display, Rgb outline) {
+Marker plot_marker(WindowSize size, double scale) {
+    const WidgetRect graph = dashboard_layout_for(size, scale).history_graph;
+    return Marker{graph.x2 - static_cast<int>(std::lround(8 * scale)), (graph.y1 + graph.y2) / 2};
+}
+
+const Marker default_marker = plot_marker(default_window_size, 1.0);
+
+// The window once a complete frame is on it, polled every half millisecond;
+// 0 after ten seconds without one.
+Window complete_frame(Display* display, Rgb outline, Marker marker = default_marker) {
     auto deadline = Clock::now() + 10s;
     while (Clock::now() < deadline) {
         Window window = viewable_window(display, "CPU Dashboard - monitor");
-        if (window != 0 && pixel_rgb(display, window, marker_x, marker_y) == outline) return window;
+        if (window != 0 && pixel_rgb(display, window, marker.x, marker.y) == outline) return window;
         std::this_thread::sleep_for(500us);
     }
     return 0;
@@ -48,11 +62,13 @@ struct Look {
 const Look plain{{}, Rgb{150, 150, 150}};
 const Look github_dark{{"--theme=github-dark"}, Rgb{0x8b, 0x94, 0x9e}};
 
-EnvChanges environment(const char* render_mode) {
+EnvChanges environment(const char* render_mode, const char* scale = nullptr) {
     EnvChanges env{{"DISPLAY", bench_server().server.display_name()},
                    {"PANELKIT_THEME", std::nullopt},
                    {"PANELKIT_ROUNDED", std::nullopt},
                    {"PANELKIT_NO_CACHE", std::nullopt}};
+    env.emplace_back("PANELKIT_SCALE",
+                     scale != nullptr ? std::optional<std::string>(scale) : std::nullopt);
     env.emplace_back("PANELKIT_RENDER_MODE", render_mode != nullptr
                                                  ? std::optional<std::string>(render_mode)
                                                  : std::nullopt);
@@ -63,12 +79,14 @@ double milliseconds_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void BM_StartUpToFirstCompleteFrame(benchmark::State& state, const Look& look) {
+void BM_StartUpToFirstCompleteFrame(benchmark::State& state, const Look& look, double scale = 1.0) {
     Display* display = bench_server().display;
+    const std::string scale_setting = std::to_string(scale);
+    const Marker marker = plot_marker(scaled_window_size(scale), scale);
     for (auto _ : state) {
         auto start = Clock::now();
-        DashboardProcess dashboard(look.args, environment(nullptr));
-        Window window = first_complete_frame(display, look.outline);
+        DashboardProcess dashboard(look.args, environment(nullptr, scale_setting.c_str()));
+        Window window = complete_frame(display, look.outline, marker);
         state.SetIterationTime(milliseconds_since(start) / 1000);
         if (window == 0) {
             state.SkipWithError("no complete frame appeared");
@@ -86,6 +104,48 @@ BENCHMARK_CAPTURE(BM_StartUpToFirstCompleteFrame, github_dark, github_dark)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUpToFirstCompleteFrame, plain_scale_2, plain, 2.0)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUpToFirstCompleteFrame, github_dark_scale_2, github_dark, 2.0)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// From a resize to 1600 x 600, as a tiling manager makes it, to the complete
+// frame of that size.
+void BM_ResizeToCompleteFrame(benchmark::State& state, const Look& look) {
+    Display* display = bench_server().display;
+    const WindowSize stretched{1600, 600};
+    for (auto _ : state) {
+        DashboardProcess dashboard(look.args, environment(nullptr));
+        Window window = complete_frame(display, look.outline);
+        if (window == 0) {
+            state.SkipWithError("no complete frame appeared");
+            break;
+        }
+        auto start = Clock::now();
+        XResizeWindow(display, window, stretched.width, stretched.height);
+        XFlush(display);
+        bool whole = complete_frame(display, look.outline, plot_marker(stretched, 1.0)) != 0;
+        state.SetIterationTime(milliseconds_since(start) / 1000);
+        press_key(display, window, XK_Escape);
+        dashboard.wait_exit(5s);
+        if (!whole) {
+            state.SkipWithError("no complete frame of the new size appeared");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_ResizeToCompleteFrame, plain_stretched, plain)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResizeToCompleteFrame, github_dark_stretched, github_dark)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A storm the program must get through before it sees the Escape sent
 // after it; the time runs from the storm's start to the program's end.
@@ -94,7 +154,7 @@ void time_storm_then_escape(benchmark::State& state, const char* render_mode, St
     Display* display = bench_server().display;
     for (auto _ : state) {
         DashboardProcess dashboard(github_dark.args, environment(render_mode));
-        Window window = first_complete_frame(display, github_dark.outline);
+        Window window = complete_frame(display, github_dark.outline);
         if (window == 0) {
             state.SkipWithError("no complete frame appeared");
             break;
@@ -130,5 +190,62 @@ BENCHMARK(BM_EscapeAfterBadgePresses)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A hundred sizes within two seconds, as a drag or a tiling manager makes
+// them, between a small window and twice the default size.
+void resize_storm(Display* display, Window window) {
+    for (int i = 0; i < 100; ++i) {
+        const int step = (i * 37) % 100;
+        XResizeWindow(display, window, 600 + 14 * step, 450 + 10 * step);
+        XFlush(display);
+        std::this_thread::sleep_for(20ms);
+    }
+    XResizeWindow(display, window, 2048, 1536);
+    XFlush(display);
+}
+
+void BM_EscapeAfterResizes(benchmark::State& state) {
+    time_storm_then_escape(state, nullptr, resize_storm);
+}
+BENCHMARK(BM_EscapeAfterResizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A figure of /proc/PID/status, in megabytes.
+double status_megabytes(pid_t pid, const std::string& key) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == key + ":") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024;
+        }
+    }
+    return 0;
+}
+
+// The memory the storm leaves: the peak (VmHWM) against the steady use at
+// the largest size, after the storm, reported as counters; no card image
+// rendered for a size that is gone may be kept.
+void BM_MemoryAfterResizes(benchmark::State& state) {
+    Display* display = bench_server().display;
+    for (auto _ : state) {
+        DashboardProcess dashboard(github_dark.args, environment(nullptr));
+        Window window = complete_frame(display, github_dark.outline);
+        if (window == 0) {
+            state.SkipWithError("no complete frame appeared");
+            break;
+        }
+        auto start = Clock::now();
+        resize_storm(display, window);
+        complete_frame(display, github_dark.outline, plot_marker({2048, 1536}, 1.0));
+        state.SetIterationTime(milliseconds_since(start) / 1000);
+        std::this_thread::sleep_for(2s);  // a few ticks at the largest size
+        state.counters["peak_MB"] = status_megabytes(dashboard.pid(), "VmHWM");
+        state.counters["steady_MB"] = status_megabytes(dashboard.pid(), "VmRSS");
+        press_key(display, window, XK_Escape);
+        dashboard.wait_exit(5s);
+    }
+}
+BENCHMARK(BM_MemoryAfterResizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // One whole frame of the real dashboard, in each render mode, without a
-// theme and with github-dark: the client's and the X server's CPU per frame
-// and the bytes sent to the server.
+// theme and with github-dark, at the default size and, retained, at scale 2
+// (2048 x 1536) and stretched (1600 x 600): the client's and the X server's
+// CPU per frame and the bytes sent to the server.
 
 #include <benchmark/benchmark.h>
 
@@ -31,26 +32,42 @@ struct RedrawScene {
     DashboardScene scene;
     Dashboard dashboard = scene.dashboard_on(scene.window);
 
-    RedrawScene(Display* display, const Theme* theme) : scene(display, theme, 5, 120) {}
+    RedrawScene(Display* display, const Theme* theme, WindowSize size, double scale)
+        : scene(display, theme, 5, 120, size, scale) {}
 };
 
-RedrawScene& scene_for(const Theme* theme) {
+// Where a frame is drawn: the window's size and the scale.
+struct Screen {
+    WindowSize size = default_window_size;
+    double scale = 1.0;
+};
+
+RedrawScene& scene_for(const Theme* theme, const Screen& screen) {
     static std::map<std::string, std::unique_ptr<RedrawScene>> scenes;
-    std::unique_ptr<RedrawScene>& scene = scenes[theme != nullptr ? theme->name : ""];
-    if (!scene) scene = std::make_unique<RedrawScene>(bench_server().display, theme);
+    std::string key = (theme != nullptr ? theme->name : "") + std::string(" ") +
+                      std::to_string(screen.size.width) + "x" + std::to_string(screen.size.height) +
+                      "@" + std::to_string(screen.scale);
+    std::unique_ptr<RedrawScene>& scene = scenes[key];
+    if (!scene)
+        scene =
+            std::make_unique<RedrawScene>(bench_server().display, theme, screen.size, screen.scale);
     return *scene;
 }
+
+const Screen scale_2{{2048, 1536}, 2.0};
+const Screen stretched{{1600, 600}, 1.0};
 
 // A frame as a tick draws it: a new sample in the CPU widgets, the same
 // load figures; with `changed` false, a frame in which nothing changed, as
 // an exposure in the immediate mode or a press on the badge draws it.
 void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode,
-               bool changed = true) {
+               bool changed = true, Screen screen = {}) {
     const Theme* theme = theme_name != nullptr ? find_theme(theme_name) : nullptr;
     select_look(theme);
+    scale_look(screen.scale);
     render_mode() = mode;
     back_buffer().expose_seen = true;  // as after the first exposure, so frames are captured
-    RedrawScene& scene = scene_for(theme);
+    RedrawScene& scene = scene_for(theme, screen);
     Display* display = scene.scene.display;
     for (int warm_up = 0; warm_up < 2; ++warm_up) redraw(scene.dashboard);
     XSync(display, False);
@@ -62,6 +79,7 @@ void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode,
     }
     cost.report(state);
     select_look(nullptr);
+    scale_look(1.0);
 }
 BENCHMARK_CAPTURE(BM_Redraw, plain_immediate, nullptr, RenderMode::immediate)
     ->Unit(benchmark::kMillisecond)
@@ -83,6 +101,21 @@ BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained, "github-dark", RenderMode::re
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Redraw, github_dark_immediate_unchanged, "github-dark", RenderMode::immediate,
                   false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, plain_retained_scale_2, nullptr, RenderMode::retained, true, scale_2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained_scale_2, "github-dark", RenderMode::retained,
+                  true, scale_2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, plain_retained_stretched, nullptr, RenderMode::retained, true,
+                  stretched)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained_stretched, "github-dark", RenderMode::retained,
+                  true, stretched)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

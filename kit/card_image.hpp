@@ -39,5 +39,28 @@ int32_t card_margin(const CardKey& key);
 // ARGB words, colour not premultiplied; 0 is fully transparent.
 CardPixels render_card_image(const CardKey& key, CardInterior interior = CardInterior::shortcut);
 
+// The image's height: the card's and a margin above and below it.
+int32_t card_image_height(const CardKey& key);
+
+// Rows first_row .. first_row + count - 1 of render_card_image's words, so
+// that a large card can be composed a band at a time; rows past the image
+// are left out.
+CardPixels render_card_rows(const CardKey& key, int first_row, int count);
+
+// A rectangle of an image: left, top, width and height.
+struct CardBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const CardBox&, const CardBox&) = default;
+};
+
+// The smallest box of the image holding every word of render_card_image
+// whose alpha is above 0, found without rendering the card's inside; empty
+// (width 0) when there is none.
+CardBox visible_card_box(const CardKey& key);
+
 // 0x00RRGGBB words: the card composed over the flat backdrop.
 CardPixels render_card_opaque(const CardKey& key, CardInterior interior = CardInterior::shortcut);

@@ -32,9 +32,9 @@ CardLayer& card_layer() {
     return layer;
 }
 
-// Rows blended at a time over a flat background, so that a large card
-// needs no buffer of its whole size.
-constexpr int band_rows = 64;
+// Rows rendered and blended at a time, so that a large card needs no
+// buffer of its whole size.
+constexpr int band_rows = 32;
 
 bool overlaps(const XRectangle& a, const XRectangle& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
@@ -57,55 +57,65 @@ XRectangle clipped_to(const XRectangle& box, int width, int height) {
                                         static_cast<unsigned short>(height)});
 }
 
+// The card's rows that cover frame rows top .. top + rows - 1, rendered.
+CardImage card_band(const CardKey& key, int origin_y, int top, int rows) {
+    CardPixels band = render_card_rows(key, top - origin_y, rows);
+    return CardImage{std::move(band.pixels), band.width, band.height, card_margin(key)};
+}
+
 // The card's pixels in `box` (frame coordinates) blended over the flat
 // background and put into the layer, band by band; what the blend makes of
 // them over a frame of that colour.
-void compose_over_background(const CardFrame& frame, const CardImage& image, int origin_x,
-                             int origin_y, const XRectangle& box) {
+void compose_over_background(const CardFrame& frame, const CardKey& key, int origin_x, int origin_y,
+                             const XRectangle& box) {
     // The little-endian bytes of the background pixel, as a read-back gives them.
     std::vector<unsigned char> below(static_cast<size_t>(box.width) * 4);
     for (size_t i = 0; i < box.width; ++i) {
         for (int byte = 0; byte < 4; ++byte)
             below[4 * i + byte] = static_cast<unsigned char>(frame.background >> (8 * byte));
     }
-    std::vector<uint32_t> band(static_cast<size_t>(box.width) * band_rows);
+    std::vector<uint32_t> blended(static_cast<size_t>(box.width) * band_rows);
     for (int top = 0; top < box.height; top += band_rows) {
         int rows = std::min(band_rows, box.height - top);
+        const CardImage band = card_band(key, origin_y, box.y + top, rows);
         for (int j = 0; j < rows; ++j) {
-            const uint32_t* source = image.pixels.data() +
-                                     static_cast<size_t>(box.y + top + j - origin_y) * image.width +
-                                     (box.x - origin_x);
-            blend_card_row(source, below.data(), band.data() + static_cast<size_t>(j) * box.width,
-                           box.width);
+            const uint32_t* source =
+                band.pixels.data() + static_cast<size_t>(j) * band.width + (box.x - origin_x);
+            blend_card_row(source, below.data(),
+                           blended.data() + static_cast<size_t>(j) * box.width, box.width);
         }
-        put_card_words(frame.display, frame.layer, frame.gc, band, box.width, rows, box.x,
+        put_card_words(frame.display, frame.layer, frame.gc, blended, box.width, rows, box.x,
                        box.y + top);
     }
 }
 
-// The card blended over what the layer holds in `box`, as over a frame.
-void compose_over_layer(const CardFrame& frame, const CardImage& image, int origin_x, int origin_y,
+// The card blended over what the layer holds in `box`, as over a frame,
+// band by band.
+void compose_over_layer(const CardFrame& frame, const CardKey& key, int origin_x, int origin_y,
                         const XRectangle& box) {
-    XImage* below = read_back_area(frame.display, frame.layer, box.x, box.y, box.width, box.height);
-    if (below == nullptr) return;
-    std::vector<uint32_t> blended =
-        blend_card_over(image, box.x - origin_x, box.y - origin_y, below);
-    XDestroyImage(below);
-    put_card_words(frame.display, frame.layer, frame.gc, blended, box.width, box.height, box.x,
-                   box.y);
+    for (int top = 0; top < box.height; top += band_rows) {
+        int rows = std::min(band_rows, box.height - top);
+        XImage* below =
+            read_back_area(frame.display, frame.layer, box.x, box.y + top, box.width, rows);
+        if (below == nullptr) return;
+        const CardImage band = card_band(key, origin_y, box.y + top, rows);
+        std::vector<uint32_t> blended = blend_card_over(band, box.x - origin_x, 0, below);
+        XDestroyImage(below);
+        put_card_words(frame.display, frame.layer, frame.gc, blended, box.width, rows, box.x,
+                       box.y + top);
+    }
 }
 
 // Composes a card of a fresh frame into the layer and copies it into the frame.
 LayerCard compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
     const CardFrame& frame = layer.frame;
-    CardPixels rendered = render_card_image(key);
-    const CardImage image{std::move(rendered.pixels), rendered.width, rendered.height,
-                          card_margin(key)};
-    const int origin_x = x1 - image.margin;
-    const int origin_y = y1 - image.margin;
-    XRectangle bounds = visible_card_bounds(image);
-    bounds.x = static_cast<short>(bounds.x + origin_x);
-    bounds.y = static_cast<short>(bounds.y + origin_y);
+    const int margin = card_margin(key);
+    const int origin_x = x1 - margin;
+    const int origin_y = y1 - margin;
+    const CardBox visible = visible_card_box(key);
+    XRectangle bounds{
+        static_cast<short>(visible.x + origin_x), static_cast<short>(visible.y + origin_y),
+        static_cast<unsigned short>(visible.width), static_cast<unsigned short>(visible.height)};
     LayerCard card{key, x1, y1, clipped_to(bounds, frame.width, frame.height)};
     if (card.box.width == 0) return card;
 
@@ -113,9 +123,9 @@ LayerCard compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
         std::none_of(layer.cards.begin(), layer.cards.end(),
                      [&](const LayerCard& c) { return overlaps(c.box, card.box); });
     if (over_background) {
-        compose_over_background(frame, image, origin_x, origin_y, card.box);
+        compose_over_background(frame, key, origin_x, origin_y, card.box);
     } else {
-        compose_over_layer(frame, image, origin_x, origin_y, card.box);
+        compose_over_layer(frame, key, origin_x, origin_y, card.box);
     }
     return card;
 }

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,33 +133,38 @@ TEST(CardImage, NegativeOffsetMovesTheShadowUp) {
     EXPECT_EQ(at(above, up, 50, 50), argb(3, 0, 0, 0));
 }
 
+// Keys that reach the edge cases of the shape: odd sizes, square and huge
+// corners, no or wide band, no shadow, a shadow upwards without blur, thin
+// strips, limits of int, light colours and a large panel.
+struct Variant {
+    const char* name;
+    void (*change)(CardKey&);
+};
+
+const Variant variants[] = {
+    {"reference", [](CardKey&) {}},
+    {"odd size", [](CardKey& k) { k.width = 37, k.height = 23, k.radius = 11; }},
+    {"square corners", [](CardKey& k) { k.radius = 0; }},
+    {"largest radius", [](CardKey& k) { k.radius = 25; }},
+    {"no band", [](CardKey& k) { k.border_width = 0; }},
+    {"wide band", [](CardKey& k) { k.border_width = 4; }},
+    {"no shadow", [](CardKey& k) { k.shadow_alpha = 0.0; }},
+    {"shadow up, no blur", [](CardKey& k) { k.shadow_offset_y = -9, k.shadow_blur = 0; }},
+    {"thin strip", [](CardKey& k) { k.width = 120, k.height = 3, k.radius = 1; }},
+    {"radius at the int limit", [](CardKey& k) { k.radius = INT_MAX; }},
+    {"band at the int limit", [](CardKey& k) { k.border_width = INT_MAX; }},
+    {"light colours",
+     [](CardKey& k) {
+         k.top = {247, 248, 250}, k.bottom = {234, 236, 238}, k.border = {200, 205, 210};
+         k.backdrop = {255, 255, 255}, k.shadow_alpha = 0.18;
+     }},
+    {"large panel",
+     [](CardKey& k) {
+         k.width = 320, k.height = 84, k.radius = 18, k.top = {240, 10, 99};
+     }},
+};
+
 TEST(CardImage, InteriorShortcutChangesNoPixel) {
-    struct Variant {
-        const char* name;
-        void (*change)(CardKey&);
-    };
-    const Variant variants[] = {
-        {"reference", [](CardKey&) {}},
-        {"odd size", [](CardKey& k) { k.width = 37, k.height = 23, k.radius = 11; }},
-        {"square corners", [](CardKey& k) { k.radius = 0; }},
-        {"largest radius", [](CardKey& k) { k.radius = 25; }},
-        {"no band", [](CardKey& k) { k.border_width = 0; }},
-        {"wide band", [](CardKey& k) { k.border_width = 4; }},
-        {"no shadow", [](CardKey& k) { k.shadow_alpha = 0.0; }},
-        {"shadow up, no blur", [](CardKey& k) { k.shadow_offset_y = -9, k.shadow_blur = 0; }},
-        {"thin strip", [](CardKey& k) { k.width = 120, k.height = 3, k.radius = 1; }},
-        {"radius at the int limit", [](CardKey& k) { k.radius = INT_MAX; }},
-        {"band at the int limit", [](CardKey& k) { k.border_width = INT_MAX; }},
-        {"light colours",
-         [](CardKey& k) {
-             k.top = {247, 248, 250}, k.bottom = {234, 236, 238}, k.border = {200, 205, 210};
-             k.backdrop = {255, 255, 255}, k.shadow_alpha = 0.18;
-         }},
-        {"large panel",
-         [](CardKey& k) {
-             k.width = 320, k.height = 84, k.radius = 18, k.top = {240, 10, 99};
-         }},
-    };
     for (const Variant& variant : variants) {
         SCOPED_TRACE(variant.name);
         CardKey key = reference_card_key();
@@ -170,6 +177,47 @@ TEST(CardImage, InteriorShortcutChangesNoPixel) {
         CardPixels opaque = render_card_opaque(key);
         CardPixels opaque_computed = render_card_opaque(key, CardInterior::computed);
         EXPECT_TRUE(opaque.pixels == opaque_computed.pixels);
+    }
+}
+
+// A card composed a band at a time gets the same words, and the box of its
+// visible pixels is found without rendering it whole.
+TEST(CardImage, BandsAndTheVisibleBoxAgreeWithTheWholeImage) {
+    for (const Variant& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        CardKey key = reference_card_key();
+        variant.change(key);
+        const CardPixels image = render_card_image(key);
+        ASSERT_EQ(card_image_height(key), image.height);
+        std::vector<uint32_t> banded;
+        for (int top = 0; top < image.height; top += 7) {
+            CardPixels band = render_card_rows(key, top, 7);
+            EXPECT_EQ(band.width, image.width);
+            EXPECT_EQ(band.height, std::min(7, image.height - top));
+            banded.insert(banded.end(), band.pixels.begin(), band.pixels.end());
+        }
+        EXPECT_TRUE(banded == image.pixels);
+        EXPECT_EQ(render_card_rows(key, image.height, 5).height, 0);
+
+        CardBox box{image.width, image.height, 0, 0};
+        int right = 0, bottom = 0;
+        for (int j = 0; j < image.height; ++j) {
+            for (int i = 0; i < image.width; ++i) {
+                if (image.pixels[static_cast<size_t>(j) * image.width + i] >> 24 == 0) continue;
+                box.x = std::min(box.x, i);
+                box.y = std::min(box.y, j);
+                right = std::max(right, i + 1);
+                bottom = std::max(bottom, j + 1);
+            }
+        }
+        box.width = right - box.x;
+        box.height = bottom - box.y;
+        if (right == 0) box = CardBox{};  // nothing visible at all
+        const CardBox found = visible_card_box(key);
+        EXPECT_EQ(found.x, box.x);
+        EXPECT_EQ(found.y, box.y);
+        EXPECT_EQ(found.width, box.width);
+        EXPECT_EQ(found.height, box.height);
     }
 }
 
