@@ -147,10 +147,15 @@ BENCHMARK_CAPTURE(BM_ResizeToCompleteFrame, github_dark_stretched, github_dark)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// When the clock starts: a storm sent at once is timed from its start; one
+// spread over seconds, from its end.
+enum class TimedFrom { storm_start, storm_end };
+
 // A storm the program must get through before it sees the Escape sent
-// after it; the time runs from the storm's start to the program's end.
+// after it; the time runs to the program's end.
 template <typename Storm>
-void time_storm_then_escape(benchmark::State& state, const char* render_mode, Storm storm) {
+void time_storm_then_escape(benchmark::State& state, const char* render_mode, Storm storm,
+                            TimedFrom timed_from = TimedFrom::storm_start) {
     Display* display = bench_server().display;
     for (auto _ : state) {
         DashboardProcess dashboard(github_dark.args, environment(render_mode));
@@ -161,6 +166,7 @@ void time_storm_then_escape(benchmark::State& state, const char* render_mode, St
         }
         auto start = Clock::now();
         storm(display, window);
+        if (timed_from == TimedFrom::storm_end) start = Clock::now();
         press_key(display, window, XK_Escape);
         bool ended = dashboard.wait_exit(60s).has_value();
         state.SetIterationTime(milliseconds_since(start) / 1000);
@@ -205,7 +211,7 @@ void resize_storm(Display* display, Window window) {
 }
 
 void BM_EscapeAfterResizes(benchmark::State& state) {
-    time_storm_then_escape(state, nullptr, resize_storm);
+    time_storm_then_escape(state, nullptr, resize_storm, TimedFrom::storm_end);
 }
 BENCHMARK(BM_EscapeAfterResizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
