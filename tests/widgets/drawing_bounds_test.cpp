@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kit/colors.hpp"
+#include "kit/look.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/widget_bounds.hpp"
 
@@ -177,6 +178,10 @@ class DrawingBounds : public WidgetWindow {
         unsetenv("PANELKIT_ROUNDED");
         WidgetWindow::SetUp();
     }
+    void TearDown() override {
+        scale_look(1.0);
+        WidgetWindow::TearDown();
+    }
 
     void fill(Drawable target, Rgb rgb, int x = 0, int y = 0, int w = width, int h = height) {
         XSetForeground(display_, gc_, alloc_rgb(display_, screen_, rgb));
@@ -192,11 +197,17 @@ class DrawingBounds : public WidgetWindow {
 
     // Each case over the sentinel; then a fill in the window's corner, away
     // from every widget, shows that the draw left the shared GC unclipped.
-    void check_every_case(const char* look) {
+    // At a scale the widgets keep their rectangles, which cramps everything
+    // they draw inside them.
+    void check_every_case(const char* look, double scale = 1.0) {
+        scale_look(scale);
         for (const BoundsCase& bounds_case : bounds_cases()) {
-            SCOPED_TRACE(std::string(look) + ": " + bounds_case.name);
+            SCOPED_TRACE(std::string(look) + " at scale " + std::to_string(scale) + ": " +
+                         bounds_case.name);
             fill(window_, sentinel);
-            bounds_case.draw(place(bounds_case.rect), window_);
+            WidgetHead head = place(bounds_case.rect);
+            head.scale = scale;
+            bounds_case.draw(head, window_);
             const StrayPixels stray =
                 stray_pixels(*capture(), width, height, bounds_of(bounds_case), sentinel);
             EXPECT_EQ(stray.count, 0) << stray;
@@ -220,6 +231,13 @@ TEST_F(DrawingBounds, NothingOutsideTheRectangleAndTheShadowOnCards) {
     use_theme("github-dark");
     ASSERT_TRUE(rounding_active());
     check_every_case("github-dark");
+}
+
+TEST_F(DrawingBounds, NothingOutsideTheRectangleAndTheShadowAtLargerScales) {
+    check_every_case("plain", 2.0);
+    use_theme("github-dark");
+    check_every_case("github-dark", 2.0);
+    check_every_case("github-dark", 1.5);
 }
 
 // The target takes the whole widget and the window nothing; cards compose
