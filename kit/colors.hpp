@@ -11,6 +11,23 @@
 unsigned long alloc_color(Display* display, int screen, int r, int g, int b);
 unsigned long alloc_rgb(Display* display, int screen, const Rgb& rgb);
 
+// How a true-colour visual turns colours into pixels: its channel masks,
+// the bits of its colormap entries and its depth.
+struct TrueColourFormat {
+    unsigned long red_mask = 0;
+    unsigned long green_mask = 0;
+    unsigned long blue_mask = 0;
+    int bits_per_rgb = 8;
+    int depth = 24;
+};
+
+// The pixel a true-colour X server answers XAllocColor with for these
+// 16-bit components, worked out without asking it: each component is
+// rounded to the visual's bits and matched with the nearest entry of the
+// channel's colormap, as the server does.
+unsigned long true_colour_pixel(const TrueColourFormat& format, unsigned short red,
+                                unsigned short green, unsigned short blue);
+
 // The colour a fraction t of the way from `from` to `to`; t is not clamped.
 Rgb mix_rgb(const Rgb& from, const Rgb& to, double t);
 

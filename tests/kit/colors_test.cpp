@@ -57,7 +57,33 @@ class ColorCacheTest : public testing::Test {
     Xvfb server;
 };
 
-TEST_F(ColorCacheTest, OneRoundTripPerDistinctColour) {
+// On a true-colour screen a pixel is worked out, never asked for; with the
+// cache off it is asked for every time.
+TEST_F(ColorCacheTest, NoRoundTripForATrueColourPixel) {
+    const Rgb colours[] = {{255, 128, 1}, {0, 0, 0}, {12, 34, 56}};
+    const unsigned long expected[] = {0xff8001u, 0u, 0x0c2238u};
+    for (bool caching : {true, false}) {
+        SCOPED_TRACE(caching ? "cache on" : "cache off");
+        in_fresh_process([&] {
+            set_no_cache(caching ? std::nullopt : std::optional<std::string>("1"));
+            Display* display = server.open();
+            for (int pass = 0; pass < 2; ++pass) {
+                for (size_t i = 0; i < std::size(colours); ++i) {
+                    unsigned long pixel = 1;
+                    EXPECT_EQ(requests_during(display,
+                                              [&] { pixel = alloc_rgb(display, 0, colours[i]); }),
+                              caching ? 0u : 1u);
+                    EXPECT_EQ(pixel, expected[i]);
+                }
+            }
+            XCloseDisplay(display);
+        });
+    }
+}
+
+// Where every colour takes a cell of the colormap, each is asked for once.
+TEST(ColorCellScreen, OneRoundTripPerDistinctColour) {
+    Xvfb server(Xvfb::Screen{64, 64, 8, 1});
     in_fresh_process([&] {
         set_no_cache(std::nullopt);
         Display* display = server.open();
@@ -68,10 +94,6 @@ TEST_F(ColorCacheTest, OneRoundTripPerDistinctColour) {
                 requests_during(display, [&] { pixels.push_back(alloc_rgb(display, 0, colour)); }),
                 1u);
         }
-        // A 24-bit true-colour screen: the pixel shows the value the server got.
-        EXPECT_EQ(pixels[0], 0xff8001u);
-        EXPECT_EQ(pixels[1], 0u);
-        EXPECT_EQ(pixels[2], 0x0c2238u);
         for (size_t i = 0; i < std::size(colours); ++i) {
             unsigned long again = 0;
             EXPECT_EQ(requests_during(display, [&] { again = alloc_rgb(display, 0, colours[i]); }),
@@ -98,7 +120,8 @@ TEST_F(ColorCacheTest, OnlyTheLowEightBitsOfAComponentCount) {
     });
 }
 
-TEST_F(ColorCacheTest, EachConnectionHasItsOwnEntries) {
+TEST(ColorCellScreen, EachConnectionHasItsOwnEntries) {
+    Xvfb server(Xvfb::Screen{64, 64, 8, 1});
     in_fresh_process([&] {
         set_no_cache(std::nullopt);
         Display* first = server.open();
@@ -112,8 +135,8 @@ TEST_F(ColorCacheTest, EachConnectionHasItsOwnEntries) {
     });
 }
 
-TEST(ColorCacheScreens, EachScreenHasItsOwnEntries) {
-    Xvfb server(Xvfb::Screen{640, 480, 24, 2});
+TEST(ColorCellScreen, EachScreenHasItsOwnEntries) {
+    Xvfb server(Xvfb::Screen{640, 480, 8, 2});
     in_fresh_process([&] {
         set_no_cache(std::nullopt);
         Display* display = server.open();
@@ -175,6 +198,42 @@ TEST_F(ColorCacheTest, TheSettingIsReadOnceByTheFirstColourOrFontLoad) {
                       c.off ? 1u : 0u);
             XCloseDisplay(display);
         });
+    }
+}
+
+// Every component the widgets can ask for (x 256) and the window's
+// background (x 257), on screens of 8, 5-6 and 10 bits per channel: the
+// pixel worked out from the visual is the one the server gives.
+TEST(TrueColourPixel, IsTheOneTheServerAllocates) {
+    for (int depth : {24, 16, 30}) {
+        SCOPED_TRACE(testing::Message() << "depth " << depth);
+        Xvfb server(Xvfb::Screen{64, 64, depth, 1});
+        Display* display = server.open();
+        const Visual* visual = DefaultVisual(display, 0);
+        ASSERT_EQ(visual->c_class, TrueColor);
+        const TrueColourFormat format{visual->red_mask, visual->green_mask, visual->blue_mask,
+                                      visual->bits_per_rgb, DefaultDepth(display, 0)};
+        int differing = 0;
+        for (int c = 0; c < 256; ++c) {
+            for (int scale : {256, 257}) {
+                const auto red = static_cast<unsigned short>(c * scale);
+                const auto green = static_cast<unsigned short>((255 - c) * scale);
+                const auto blue = static_cast<unsigned short>((c * 7 % 256) * scale);
+                // The server writes the colour it found back into the request.
+                XColor color{};
+                color.red = red;
+                color.green = green;
+                color.blue = blue;
+                color.flags = DoRed | DoGreen | DoBlue;
+                ASSERT_TRUE(XAllocColor(display, DefaultColormap(display, 0), &color));
+                unsigned long computed = true_colour_pixel(format, red, green, blue);
+                if (computed != color.pixel && differing++ < 5)
+                    ADD_FAILURE() << "component " << c << " x " << scale << ": server " << std::hex
+                                  << color.pixel << ", computed " << computed;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        XCloseDisplay(display);
     }
 }
 
