@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/programs.hpp"
+
 namespace {
 
 uint32_t opaque(int red, int green, int blue) {
@@ -75,6 +77,8 @@ TEST(Icon, PlainPartsOfThePictureAtBothSizes) {
 }
 
 TEST(Icon, IsTheSvgsPicture) {
+    if (auto reason = why_programs_are_missing({"rsvg-convert", "convert"}))
+        GTEST_SKIP() << *reason;
     for (int size : {16, 32}) {
         std::vector<uint32_t> icon = render_icon(size);
         std::vector<uint32_t> svg = rendered_svg(size);
