@@ -6,5 +6,8 @@ work=$(mktemp -d)
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-read -r -t 10 number <"$work/display"
+if ! read -r -t 10 number <"$work/display"; then
+    echo "$0: Xvfb did not start" >&2
+    exit 1
+fi
 export DISPLAY=":$number"

@@ -19,9 +19,9 @@
 #include "kit/style_setup.hpp"
 #include "kit/theme_colors.hpp"
 #include "tests/support/bound_files.hpp"
+#include "tests/support/fresh_process.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
-#include "tests/support/scoped_theme.hpp"
 #include "tests/support/stat_text.hpp"
 #include "tests/support/temp_file.hpp"
 #include "tests/support/wait.hpp"
@@ -48,20 +48,10 @@ CoreCell last_cell() {
 
 // Runs the dashboard with the theme (or none) over the absurd figures and
 // checks its first whole frame.
-void check_gaps(const char* theme_name) {
-    TempFile stat(stat_text(processors, 500));
-    TempFile online("0-" + std::to_string(processors - 1) + "\n");
-    TempFile loadavg("1e300 1e300 1e300 1/1024 4242\n");
-    TempFile uptime("1e300 1e300\n");
-    BoundFiles bound{{stat.path(), "/proc/stat"},
-                     {online.path(), "/sys/devices/system/cpu/online"},
-                     {loadavg.path(), "/proc/loadavg"},
-                     {uptime.path(), "/proc/uptime"}};
-    if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
-
+void check_first_whole_frame(const char* theme_name, const BoundFiles& bound) {
     // The look and styles the dashboard will have, for its cards' shadows.
     const Theme* theme = theme_name != nullptr ? find_theme(theme_name) : nullptr;
-    ScopedTheme selected(theme);
+    current_theme = theme;
     apply_theme_look(theme);
     const Rgb background = theme != nullptr ? to_rgb(theme->background) : Rgb{255, 255, 255};
     const Rgb muted = theme != nullptr ? to_rgb(theme->muted) : Rgb{150, 150, 150};
@@ -98,7 +88,21 @@ void check_gaps(const char* theme_name) {
     EXPECT_EQ(dashboard.wait_exit(5s), 0);
     EXPECT_EQ(dashboard.err(), "");
     XCloseDisplay(display);
-    current_look() = Look{};
+}
+
+// The check in a child of its own: the styles load fonts and colours into
+// the kit's caches for a server that is gone once the check ends.
+void check_gaps(const char* theme_name) {
+    TempFile stat(stat_text(processors, 500));
+    TempFile online("0-" + std::to_string(processors - 1) + "\n");
+    TempFile loadavg("1e300 1e300 1e300 1/1024 4242\n");
+    TempFile uptime("1e300 1e300\n");
+    BoundFiles bound{{stat.path(), "/proc/stat"},
+                     {online.path(), "/sys/devices/system/cpu/online"},
+                     {loadavg.path(), "/proc/loadavg"},
+                     {uptime.path(), "/proc/uptime"}};
+    if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
+    in_fresh_process([&] { check_first_whole_frame(theme_name, bound); });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "app/cpu_feed.hpp"
 #include "kit/fonts.hpp"
 #include "kit/theme_colors.hpp"
+#include "tests/support/fresh_process.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/wait.hpp"
@@ -94,6 +96,13 @@ TestCore pick_core() {
     return core;
 }
 
+// Where the history graph's plot, grid lines and first legend swatch lie.
+struct GraphPlaces {
+    int plot_left, plot_top, plot_width, plot_height;
+    std::array<int, 5> grid_y;
+    int swatch_x, swatch_y;
+};
+
 class CompleteDashboard : public testing::Test {
   protected:
     void SetUp() override { display_ = server_.open(); }
@@ -116,7 +125,7 @@ class CompleteDashboard : public testing::Test {
         grid_ = placed_core_grid();
         grid_.set_core_count(core_grid_size(sysconf(_SC_NPROCESSORS_ONLN)));
         grid_layout_ = core_grid_layout(grid_, TextMetrics{}, TextMetrics{});
-        graph_layout_ = dashboard_graph_layout();
+        graph_places_ = dashboard_graph_places();
         muted_ = muted;
         ASSERT_NE(capture(), nullptr) << "no finished frame appeared";
     }
@@ -125,7 +134,7 @@ class CompleteDashboard : public testing::Test {
     // cleared window, so a read-back may catch one half drawn; the plot's
     // outline, the last thing the last widget draws, marks a finished one.
     std::unique_ptr<WindowImage> capture() {
-        const HistoryGraphLayout& plot = graph_layout_;
+        const GraphPlaces& plot = graph_places_;
         std::unique_ptr<WindowImage> image;
         bool finished = wait_until(5s, [&] {
             image = std::make_unique<WindowImage>(display_, window_, 1024, 768);
@@ -135,16 +144,27 @@ class CompleteDashboard : public testing::Test {
         return image;
     }
 
-    // The graph laid out with the fonts the dashboard gets from the same server.
-    HistoryGraphLayout dashboard_graph_layout() {
-        XHistoryGraph graph = placed_history_graph();
-        show_total_cpu(graph);
-        graph.append_sample(0.0);
-        HistoryGraphGeometry sizes = history_graph_geometry(graph);
-        return history_graph_layout(graph,
-                                    text_metrics(fixed_font(display_, sizes.title_size, true)),
-                                    text_metrics(fixed_font(display_, sizes.legend_size, false)),
-                                    text_metrics(fixed_font(display_, sizes.axis_size, false)));
+    // The graph laid out with the fonts the dashboard gets from the same
+    // server, in a child: the kit's font cache would keep this server's
+    // fonts after the server has gone, for later tests to trip over.
+    GraphPlaces dashboard_graph_places() {
+        const Xvfb& server = server_;
+        return from_fresh_process<GraphPlaces>([&] {
+            Display* display = server.open();
+            XHistoryGraph graph = placed_history_graph();
+            show_total_cpu(graph);
+            graph.append_sample(0.0);
+            HistoryGraphGeometry sizes = history_graph_geometry(graph);
+            HistoryGraphLayout layout = history_graph_layout(
+                graph, text_metrics(fixed_font(display, sizes.title_size, true)),
+                text_metrics(fixed_font(display, sizes.legend_size, false)),
+                text_metrics(fixed_font(display, sizes.axis_size, false)));
+            XCloseDisplay(display);
+            const PlacedLegendLine& entry = layout.legend.at(0);
+            return GraphPlaces{layout.plot_left,   layout.plot_top, layout.plot_width,
+                               layout.plot_height, layout.grid_y,   entry.swatch_x,
+                               entry.swatch_y};
+        });
     }
 
     // Every cell outlined, every graph line where the layout puts it.
@@ -155,7 +175,7 @@ class CompleteDashboard : public testing::Test {
             EXPECT_EQ(image.at(cell.x + cell.width, cell.y + cell.height / 2), muted)
                 << "cell " << core;
         }
-        const HistoryGraphLayout& plot = graph_layout_;
+        const GraphPlaces& plot = graph_places_;
         EXPECT_EQ(image.at(plot.plot_left, plot.plot_top + 20), muted) << "plot outline";
         EXPECT_EQ(image.at(plot.plot_left + plot.plot_width, plot.plot_top + 20), muted);
         EXPECT_EQ(image.at(plot.plot_left + 40, plot.plot_top), muted);
@@ -166,13 +186,12 @@ class CompleteDashboard : public testing::Test {
             grid_lines_seen += image.at(plot.plot_left + 40, plot.grid_y[i]) == border;
         EXPECT_GE(grid_lines_seen, 2) << "inner grid lines in the border colour";
         // The legend's swatch in the series colour.
-        const PlacedLegendLine& entry = plot.legend.at(0);
-        EXPECT_EQ(image.count(green, entry.swatch_x, entry.swatch_y, 18, 4), 18 * 4);
+        EXPECT_EQ(image.count(green, plot.swatch_x, plot.swatch_y, 18, 4), 18 * 4);
     }
 
     // The topmost row of the series line in a column of the plot.
     int line_top(const WindowImage& image, int x) {
-        const HistoryGraphLayout& plot = graph_layout_;
+        const GraphPlaces& plot = graph_places_;
         for (int y = plot.plot_top - 2; y <= plot.plot_top + plot.plot_height + 2; ++y) {
             if (image.at(x, y) == green) return y;
         }
@@ -185,7 +204,7 @@ class CompleteDashboard : public testing::Test {
     Window window_ = 0;
     XCoreGrid grid_ = placed_core_grid();
     CoreGridLayout grid_layout_;
-    HistoryGraphLayout graph_layout_;
+    GraphPlaces graph_places_;
     Rgb muted_;
 };
 
@@ -265,7 +284,7 @@ TEST_F(CompleteDashboard, ABusyCoreTurnsRedAndTheHistoryScrolls) {
 
     // One busy core of n lifts the mean to at least 80 / n percent: the
     // newest part of the line rises, and the rise travels left tick by tick.
-    const HistoryGraphLayout& plot = graph_layout_;
+    const GraphPlaces& plot = graph_places_;
     int n = int(grid_layout_.cells.size());
     int lift = int(0.8 / n * plot.plot_height) - 2;
     if (lift < 4) GTEST_SKIP() << "one core of " << n << " barely moves the history line";

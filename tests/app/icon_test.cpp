@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/icon_files.hpp"
+#include "tests/support/programs.hpp"
 
 namespace {
 
@@ -153,6 +154,8 @@ TEST(Icon, SmallNeedlesAreWholePixels) {
 }
 
 TEST(Icon, ThirtyTwoPixelsIsTheSvgsPicture) {
+    if (auto reason = why_programs_are_missing({"rsvg-convert", "convert"}))
+        GTEST_SKIP() << *reason;
     std::vector<uint32_t> icon = render_icon(32);
     std::vector<uint32_t> svg =
         argb_from_command("rsvg-convert -w 32 -h 32 '" DASHBOARD_DATA
@@ -177,6 +180,7 @@ TEST(Icon, ThirtyTwoPixelsIsTheSvgsPicture) {
 }
 
 TEST(Icon, TheBuildInstallsThesePicturesAsPng) {
+    if (auto reason = why_programs_are_missing({"convert"})) GTEST_SKIP() << *reason;
     for (int size : icon_sizes) {
         EXPECT_EQ(read_icon_png(size), render_icon(size)) << icon_png_path(size);
     }

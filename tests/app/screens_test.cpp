@@ -26,6 +26,7 @@
 
 #include "tests/support/bound_files.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/programs.hpp"
 #include "tests/support/stat_text.hpp"
 #include "tests/support/temp_file.hpp"
 #include "tests/support/wait.hpp"
@@ -93,10 +94,6 @@ void quit(Display* display, Window window, DashboardProcess& dashboard) {
     EXPECT_EQ(dashboard.err(), "");
 }
 
-bool on_path(const char* program) {
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 void set_cardinals(Display* display, const char* name, const std::vector<long>& values) {
     XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False),
                     XA_CARDINAL, 32, PropModeReplace,
@@ -134,7 +131,7 @@ class Helper {
 }  // namespace
 
 TEST(Screens, TheScaleComesFromTheSettingElseTheServersResources) {
-    if (!on_path("xrdb")) GTEST_SKIP() << "needs xrdb (x11-xserver-utils) to set Xft.dpi";
+    if (auto reason = why_programs_are_missing({"xrdb"})) GTEST_SKIP() << *reason;
     struct Case {
         std::optional<std::string> setting;
         const char* dpi;  // null: no Xft.dpi resource
@@ -278,7 +275,7 @@ TEST(Screens, KeepsTickingWhileThePointerKeepsMoving) {
 }
 
 TEST(Screens, UnderOpenboxIsResizableAndEveryResizeGetsAWholeFrame) {
-    if (!on_path("openbox")) GTEST_SKIP() << "needs openbox";
+    if (auto reason = why_programs_are_missing({"openbox"})) GTEST_SKIP() << *reason;
     Xvfb server(Xvfb::Screen{1920, 1200, 24, 1});
     Display* display = server.open();
     Helper openbox(server, {"openbox", "--sm-disable"});

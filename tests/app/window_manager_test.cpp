@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/icon_files.hpp"
+#include "app/icon.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
@@ -165,14 +165,15 @@ TEST(WindowManagerView, EveryPropertyIsSetWhenTheWindowAsksToBeMapped) {
     EXPECT_EQ(hints->initial_state, NormalState);
     XFree(hints);
 
-    // The window manager gets the very pictures installed as PNG icons.
+    // The window manager gets the pictures the build installs as PNG icons
+    // (the icon's tests compare those files with these pictures).
     Property icon = read_property(display, window, "_NET_WM_ICON");
     EXPECT_EQ(icon.type, XA_CARDINAL);
     std::vector<uint32_t> expected_icon;
     for (int side : {32, 16}) {
         expected_icon.push_back(side);
         expected_icon.push_back(side);
-        for (uint32_t word : read_icon_png(side)) expected_icon.push_back(word);
+        for (uint32_t word : render_icon(side)) expected_icon.push_back(word);
     }
     std::vector<uint32_t> icon_words;
     for (long value : icon.longs) icon_words.push_back(static_cast<uint32_t>(value));

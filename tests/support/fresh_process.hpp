@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 inline int failed_test_parts() {
     const testing::TestResult* result =
@@ -41,4 +42,28 @@ inline void in_fresh_process(const std::function<void()>& body) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status)) << "child ended abnormally, status " << status;
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the child reported failures";
+}
+
+// Runs body in a forked child, as in_fresh_process does, and hands back the
+// value it returns: figures that need the process-wide caches, worked out
+// without filling this process's caches from a server that will go away.
+// The value crosses a pipe, so it must be a plain record.
+template <typename Value>
+Value from_fresh_process(const std::function<Value()>& body) {
+    static_assert(std::is_trivially_copyable_v<Value>);
+    Value value{};
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return value;
+    }
+    in_fresh_process([&] {
+        Value computed = body();
+        (void)!write(fds[1], &computed, sizeof computed);
+    });
+    close(fds[1]);
+    ssize_t got = read(fds[0], &value, sizeof value);
+    close(fds[0]);
+    EXPECT_EQ(got, static_cast<ssize_t>(sizeof value)) << "the child handed back no value";
+    return value;
 }

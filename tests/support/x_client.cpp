@@ -3,9 +3,12 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+
+#include "tests/support/programs.hpp"
 
 namespace {
 
@@ -106,6 +109,10 @@ void click(Display* display, Window window, int x, int y, unsigned int button) {
 }
 
 bool save_screenshot(const std::string& display_name, Window window, const std::string& name) {
+    if (auto reason = why_programs_are_missing({"xwd", "convert"})) {
+        std::printf("screenshot %s not saved: it %s\n", name.c_str(), reason->c_str());
+        return true;
+    }
     std::filesystem::create_directories(TEST_SCREENSHOTS);
     std::string path = std::string(TEST_SCREENSHOTS) + "/" + name;
     std::string command = "xwd -silent -display " + display_name + " -id " +

@@ -34,5 +34,7 @@ void press_key(Display* display, Window window, KeySym key, bool shifted = false
 void click(Display* display, Window window, int x, int y, unsigned int button = 1);
 
 // Saves the window's contents as a PNG (through xwd and ImageMagick) named
-// `name` in the build tree's screenshots folder, for a person to look at.
+// `name` in the build tree's screenshots folder, for a person to look at;
+// false when that fails. Without the two programs it says so and saves
+// nothing, which fails no test: the picture is no check of its own.
 bool save_screenshot(const std::string& display_name, Window window, const std::string& name);

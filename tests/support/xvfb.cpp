@@ -42,6 +42,7 @@ Xvfb::Xvfb(Screen screen) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    owner_ = getpid();
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -66,7 +67,7 @@ Xvfb::Xvfb(Screen screen) {
 }
 
 Xvfb::~Xvfb() {
-    if (pid_ <= 0) return;
+    if (pid_ <= 0 || getpid() != owner_) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
 }

@@ -7,7 +7,8 @@
 
 // A private Xvfb server for one test or benchmark. The server picks a free
 // display itself (-displayfd), so parallel test runs never collide; it is
-// killed when the object goes away.
+// killed when the object goes away in the process that started it, so a
+// forked child that ends through exit() leaves its parent's server running.
 class Xvfb {
   public:
     struct Screen {
@@ -32,5 +33,6 @@ class Xvfb {
 
   private:
     pid_t pid_ = -1;
+    pid_t owner_ = -1;
     std::string display_name_;
 };
