@@ -130,9 +130,8 @@ class CompleteDashboard : public testing::Test {
         ASSERT_NE(capture(), nullptr) << "no finished frame appeared";
     }
 
-    // A read-back of a finished frame. Every frame is drawn straight into the
-    // cleared window, so a read-back may catch one half drawn; the plot's
-    // outline, the last thing the last widget draws, marks a finished one.
+    // A read-back of a frame once one is on the window: the plot's outline,
+    // the last thing the last widget draws, is there in every frame shown.
     std::unique_ptr<WindowImage> capture() {
         const GraphPlaces& plot = graph_places_;
         std::unique_ptr<WindowImage> image;

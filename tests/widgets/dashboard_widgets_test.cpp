@@ -78,8 +78,8 @@ class RunningDashboard : public testing::Test {
     std::unique_ptr<DashboardProcess> process_;
 };
 
-// Frames are drawn straight into the window, so a read may catch one half
-// drawn: the checks are repeated until one pass finds everything in place.
+// A read may come before the first frame, or catch the first exposure's
+// repair: the checks are repeated until one pass finds everything in place.
 TEST_F(RunningDashboard, WidgetsInTheirPlaces) {
     const XUsageBar bar = placed_bar(0);
     const XFontStruct* font =
@@ -196,7 +196,7 @@ TEST(DashboardWithoutFonts, DrawsEverythingButText) {
     EXPECT_TRUE(save_screenshot(server.display_name(), window, "dashboard_without_fonts.png"));
 
     // Everything but text is drawn, laid out at 8 pixels per character. A
-    // read may catch a frame half drawn, so the checks are repeated until
+    // read may come before the first frame, so the checks are repeated until
     // one pass finds everything in place.
     const Rgb muted{150, 150, 150};
     auto drawn_in_place = [&] {
