@@ -38,10 +38,11 @@ bool place_dashboard_widgets(DashboardWidgets& widgets, const DashboardLayout& l
     return true;
 }
 
-Dashboard dashboard_of(Display** display, Window* window, DashboardWidgets& widgets,
-                       unsigned long background) {
+Dashboard dashboard_of(Display** display, Window* window, const WindowState& window_state,
+                       DashboardWidgets& widgets, unsigned long background) {
     return Dashboard{.display = display,
                      .window = window,
+                     .window_state = &window_state,
                      .load_badge = &widgets.load_badge,
                      .usage_bar = &widgets.usage_bar,
                      .core_grid = &widgets.core_grid,

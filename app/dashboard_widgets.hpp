@@ -4,6 +4,7 @@
 
 #include "kit/styles.hpp"
 #include "present/dashboard.hpp"
+#include "present/window_state.hpp"
 #include "widgets/arc_gauge.hpp"
 #include "widgets/core_grid.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -32,8 +33,8 @@ DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_proce
 // there already.
 bool place_dashboard_widgets(DashboardWidgets& widgets, const DashboardLayout& layout);
 
-// The record a redraw walks: the given connection and window variables, the
-// widgets, which must stay where they are while it is in use, and the
-// window's background pixel.
-Dashboard dashboard_of(Display** display, Window* window, DashboardWidgets& widgets,
-                       unsigned long background);
+// The record a redraw walks: the given connection and window variables,
+// what the events said of the window, the widgets, which must stay where
+// they are while it is in use, and the window's background pixel.
+Dashboard dashboard_of(Display** display, Window* window, const WindowState& window_state,
+                       DashboardWidgets& widgets, unsigned long background);

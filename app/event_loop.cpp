@@ -44,11 +44,11 @@ bool is_close_request(const XClientMessageEvent& event, Atom delete_atom) {
 
 // The last of the window's queued configure events, which says where the
 // window is now: a drag or a tiling manager sends many in a row.
-XConfigureEvent latest_configure(Display* display, const XConfigureEvent& event) {
+XEvent latest_configure(Display* display, const XEvent& event) {
     XEvent later;
-    XConfigureEvent latest = event;
-    while (XCheckTypedWindowEvent(display, event.window, ConfigureNotify, &later))
-        latest = later.xconfigure;
+    XEvent latest = event;
+    while (XCheckTypedWindowEvent(display, event.xconfigure.window, ConfigureNotify, &later))
+        latest = later;
     return latest;
 }
 
@@ -64,8 +64,12 @@ bool dispatch(XEvent& event, Atom delete_atom, const LoopHandlers& handlers) {
             if (handlers.expose) handlers.expose(event.xexpose);
             return true;
         case ConfigureNotify:
-            if (handlers.configure)
-                handlers.configure(latest_configure(event.xany.display, event.xconfigure));
+            if (handlers.configure) handlers.configure(latest_configure(event.xany.display, event));
+            return true;
+        case MapNotify:
+        case UnmapNotify:
+        case VisibilityNotify:
+            if (handlers.window_change) handlers.window_change(event);
             return true;
         case ClientMessage:
             return !is_close_request(event.xclient, delete_atom);

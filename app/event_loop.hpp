@@ -12,7 +12,9 @@ struct LoopHandlers {
     std::function<void()> tick;
     std::function<void(const XButtonEvent&)> button_press;
     std::function<void(const XExposeEvent&)> expose;
-    std::function<void(const XConfigureEvent&)> configure;
+    std::function<void(const XEvent&)> configure;
+    // The window mapped, unmapped, or its visibility changed.
+    std::function<void(const XEvent&)> window_change;
 };
 
 // True for Escape, or for a key whose text is exactly "q".

@@ -20,6 +20,7 @@
 #include "options/render_mode.hpp"
 #include "options/theme_selection.hpp"
 #include "present/back_buffer.hpp"
+#include "present/window_state.hpp"
 
 namespace {
 
@@ -63,7 +64,10 @@ int main(int argc, char** argv) {
     DashboardWidgets widgets = make_dashboard_widgets(
         styles, sysconf(_SC_NPROCESSORS_ONLN), dashboard_layout_for(start_size, scale), scale);
     XLoadBadge& load_badge = widgets.load_badge;
-    Dashboard dashboard = dashboard_of(&display, &main_window.window, widgets, background);
+    WindowState window_state{false, false, placement.width, placement.height,
+                             DefaultDepth(display, screen)};
+    Dashboard dashboard =
+        dashboard_of(&display, &main_window.window, window_state, widgets, background);
 
     SamplingState sampling;
     auto feed = [&](const CpuSample& sample, bool priming) {
@@ -86,17 +90,20 @@ int main(int argc, char** argv) {
         if (load_badge.handle_press(event)) redraw(dashboard);
     };
     handlers.expose = [&](const XExposeEvent& event) {
-        if (!handle_expose(display, main_window.window, event.x, event.y, event.width,
-                           event.height))
+        if (!handle_expose(display, main_window.window, window_state, event.x, event.y,
+                           event.width, event.height))
             redraw(dashboard);
     };
     // A new size gets its layout and a whole frame at once; the exposure
     // that follows is repaired from it.
-    handlers.configure = [&](const XConfigureEvent& event) {
-        if (place_dashboard_widgets(widgets,
-                                    dashboard_layout_for({event.width, event.height}, scale)))
-            redraw(dashboard);
+    handlers.configure = [&](const XEvent& event) {
+        if (!follow_window(window_state, event)) return;
+        place_dashboard_widgets(widgets, dashboard_layout_for({window_state.width,
+                                                               window_state.height},
+                                                              scale));
+        redraw(dashboard);
     };
+    handlers.window_change = [&](const XEvent& event) { follow_window(window_state, event); };
     run_event_loop(display, main_window.delete_atom, handlers);
 
     XCloseDisplay(display);

@@ -12,9 +12,11 @@
 
 namespace {
 
+// With the visibility changes, so that a window wholly covered gets no frames.
 constexpr long dashboard_event_mask = KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                                      PointerMotionMask | ExposureMask | StructureNotifyMask;
-static_assert(dashboard_event_mask == 0x2804D);
+                                      PointerMotionMask | ExposureMask | VisibilityChangeMask |
+                                      StructureNotifyMask;
+static_assert(dashboard_event_mask == 0x3804D);
 
 constexpr char title[] = "CPU Dashboard - monitor";
 

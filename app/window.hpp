@@ -7,7 +7,8 @@
 struct Theme;
 
 // The dashboard's one top-level window at its placement, titled, listening
-// to keys, buttons, motion, exposure and structure changes, and mapped. The
+// to keys, buttons, motion, exposure, visibility and structure changes, and
+// mapped. The
 // window manager's close request is its only protocol. Before the window is
 // mapped it tells the window manager its class, command, machine, process,
 // icon, its position and size and the smallest size it may be given (there

@@ -4,6 +4,7 @@
 
 #include "options/render_mode.hpp"
 #include "present/frame.hpp"
+#include "present/window_state.hpp"
 
 namespace {
 
@@ -44,14 +45,13 @@ void capture_frame(const Frame& frame) {
 
 namespace {
 
-bool repair_from_buffer(Display* display, Window window, int x, int y, int width, int height) {
+bool repair_from_buffer(Display* display, Window window, const WindowState& state, int x, int y,
+                        int width, int height) {
     BackBuffer& buffer = back_buffer();
     RenderMode mode = render_mode();
     if (mode == RenderMode::immediate) return false;
     if (!buffer.valid || buffer.pixmap == 0 || window != buffer.window) return false;
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) return false;
-    if (attributes.width != buffer.width || attributes.height != buffer.height) {
+    if (state.width != buffer.width || state.height != buffer.height) {
         buffer.valid = false;
         return false;
     }
@@ -68,9 +68,10 @@ bool repair_from_buffer(Display* display, Window window, int x, int y, int width
 
 }  // namespace
 
-bool handle_expose(Display* display, Window window, int x, int y, int width, int height) {
+bool handle_expose(Display* display, Window window, const WindowState& state, int x, int y,
+                   int width, int height) {
     back_buffer().expose_seen = true;
-    if (repair_from_buffer(display, window, x, y, width, height)) return true;
+    if (repair_from_buffer(display, window, state, x, y, width, height)) return true;
     // The window lost pixels the redraw may not have changed.
     current_frame().show_whole = true;
     return false;

@@ -25,9 +25,13 @@ struct Frame;
 // so the buffer keeps the last one it had.
 void capture_frame(const Frame& frame);
 
+struct WindowState;
+
 // Repairs an exposed rectangle from the back buffer; false when the caller
-// must redraw instead.
-bool handle_expose(Display* display, Window window, int x, int y, int width, int height);
+// must redraw instead: no buffer yet, or one of another size than the
+// window has now (as the events said).
+bool handle_expose(Display* display, Window window, const WindowState& state, int x, int y,
+                   int width, int height);
 
 struct ExposedArea {
     int x = 0;

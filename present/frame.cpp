@@ -20,11 +20,11 @@ Frame& current_frame() {
     return frame;
 }
 
-bool fit_frame(Display* display, Window window, const XWindowAttributes& attributes) {
+bool fit_frame(Display* display, Window window, int width, int height, int depth) {
     Frame& frame = current_frame();
     bool same_window = frame.display == display && frame.window == window;
-    if (same_window && frame.pixmap != 0 && frame.width == attributes.width &&
-        frame.height == attributes.height) {
+    if (same_window && frame.pixmap != 0 && frame.width == width && frame.height == height &&
+        frame.depth == depth) {
         return false;
     }
     // Pixmaps of another window's frame stay with it; their connection may
@@ -37,9 +37,9 @@ bool fit_frame(Display* display, Window window, const XWindowAttributes& attribu
     }
     frame.display = display;
     frame.window = window;
-    frame.width = attributes.width;
-    frame.height = attributes.height;
-    frame.depth = attributes.depth;
+    frame.width = width;
+    frame.height = height;
+    frame.depth = depth;
     frame.pixmap = XCreatePixmap(display, window, frame.width, frame.height, frame.depth);
     return true;
 }

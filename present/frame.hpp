@@ -23,10 +23,10 @@ struct Frame {
 // The process-wide frame.
 Frame& current_frame();
 
-// Gives the frame the window's size and depth (from its attributes), making
-// its pixmap anew when they differ or the window is another one; true when
-// it did, and the frame must be drawn fresh.
-bool fit_frame(Display* display, Window window, const XWindowAttributes& attributes);
+// Gives the frame the window's size and depth, making its pixmap anew when
+// they differ or the window is another one; true when it did, and the frame
+// must be drawn fresh.
+bool fit_frame(Display* display, Window window, int width, int height, int depth);
 
 // The card layer's pixmap, made when a look first draws cards (the plain
 // look never does); the frame it is made for must be drawn fresh.

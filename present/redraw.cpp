@@ -5,6 +5,7 @@
 #include "present/back_buffer.hpp"
 #include "present/dashboard.hpp"
 #include "present/frame.hpp"
+#include "present/window_state.hpp"
 #include "widgets/arc_gauge.hpp"
 #include "widgets/core_grid.hpp"
 #include "widgets/history_graph.hpp"
@@ -89,13 +90,13 @@ Pass draw_pass(Dashboard& dashboard, Frame& frame, bool fresh) {
 void redraw(Dashboard& dashboard) {
     Display* display = *dashboard.display;
     Window window = *dashboard.window;
-    // Nothing of a window that is not viewable can be seen, so nothing is
-    // drawn; the frame and the back buffer keep the last one.
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-        return;
-    bool fresh = fit_frame(display, window, attributes);
+    const WindowState& state = *dashboard.window_state;
     Frame& frame = current_frame();
+    // Nothing of a window that is unmapped or wholly covered can be seen, so
+    // nothing is drawn; the frame and the back buffer keep the last one,
+    // which repairs the window when it shows again.
+    if (!shows_frames(state)) return;
+    bool fresh = fit_frame(display, window, state.width, state.height, state.depth);
     Pass pass = draw_pass(dashboard, frame, fresh);
     if (!pass.complete) pass = draw_pass(dashboard, frame, true);
     if (frame.show_whole) pass.changed.add(0, 0, frame.width, frame.height);

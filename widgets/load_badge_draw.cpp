@@ -71,5 +71,5 @@ void XLoadBadge::draw(Drawable target) const {
         draw_widget_outline(*this, target);
     }
     end_widget_clip(*this);
-    XFlush(display);
+    flush_widget(*this, target);
 }

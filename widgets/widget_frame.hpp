@@ -43,3 +43,7 @@ void end_widget_clip(const WidgetHead& head);
 // The square outline (unless the panel was a card, which has its own
 // border), the end of the clip and the flush that end the draw.
 void finish_widget_frame(const WidgetHead& head, Drawable target, const Style& style);
+
+// Flushes a draw into the widget's window; one into any other target (a
+// frame's pixmap) is left in Xlib's buffer for the frame's one flush.
+void flush_widget(const WidgetHead& head, Drawable target);

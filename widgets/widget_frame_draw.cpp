@@ -30,5 +30,10 @@ void finish_widget_frame(const WidgetHead& head, Drawable target, const Style& s
         draw_widget_outline(head, target);
     }
     end_widget_clip(head);
-    XFlush(head.display);
+    flush_widget(head, target);
+}
+
+void flush_widget(const WidgetHead& head, Drawable target) {
+    // A frame composed elsewhere is sent once, whole, by whoever shows it.
+    if (target == head.window) XFlush(head.display);
 }

@@ -62,8 +62,9 @@ TEST_F(DashboardWindow, HasTheDashboardsPlaceTitleMaskAndProtocol) {
     EXPECT_EQ(attributes.width, 1024);
     EXPECT_EQ(attributes.height, 768);
     EXPECT_EQ(attributes.border_width, 1);
-    // Only the dashboard selects input on its window.
-    EXPECT_EQ(attributes.all_event_masks, 0x2804D);
+    // Only the dashboard selects input on its window: keys, buttons, motion,
+    // exposures, visibility and structure.
+    EXPECT_EQ(attributes.all_event_masks, 0x3804D);
 
     Atom* protocols = nullptr;
     int count = 0;

@@ -14,6 +14,7 @@
 #include "present/back_buffer.hpp"
 #include "present/dashboard.hpp"
 #include "present/frame.hpp"
+#include "present/window_state.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -34,9 +35,11 @@ class Presentation : public ::testing::Test {
         window_ =
             XCreateSimpleWindow(display_, RootWindow(display_, screen_), 100, 100, 1024, 768, 1,
                                 BlackPixel(display_, screen_), WhitePixel(display_, screen_));
-        XSelectInput(display_, window_, ExposureMask | StructureNotifyMask);
+        XSelectInput(display_, window_, ExposureMask | VisibilityChangeMask | StructureNotifyMask);
+        state_ = WindowState{false, false, 1024, 768, DefaultDepth(display_, screen_)};
         dashboard_.display = &display_;
         dashboard_.window = &window_;
+        dashboard_.window_state = &state_;
         dashboard_.background = WhitePixel(display_, screen_);
     }
     void TearDown() override { XCloseDisplay(display_); }
@@ -61,10 +64,11 @@ class Presentation : public ::testing::Test {
             }
             XEvent event;
             XNextEvent(display_, &event);
+            follow_window(state_, event);
             if (event.type == Expose) {
                 ++exposures_;
                 const XExposeEvent& e = event.xexpose;
-                if (!handle_expose(display_, window_, e.x, e.y, e.width, e.height)) {
+                if (!handle_expose(display_, window_, state_, e.x, e.y, e.width, e.height)) {
                     redraw(dashboard_);
                     ++redraws_;
                 }
@@ -116,6 +120,7 @@ class Presentation : public ::testing::Test {
     Display* display_ = nullptr;
     int screen_ = 0;
     Window window_ = 0;
+    WindowState state_;
     Dashboard dashboard_;
     int exposures_ = 0;
     int redraws_ = 0;
@@ -183,12 +188,12 @@ TEST_F(Presentation, DirtyModeWithARectangleOutsideTheBufferCopiesNothing) {
     render_mode() = RenderMode::dirty;
     map_and_settle();
     mark_back_buffer(0, 0, 1024, 768);
-    EXPECT_TRUE(handle_expose(display_, window_, 2000, 2000, 10, 10));
+    EXPECT_TRUE(handle_expose(display_, window_, state_, 2000, 2000, 10, 10));
     XSync(display_, False);
     EXPECT_EQ(at(0, 0), white);
     EXPECT_EQ(at(1023, 767), white);
     // An empty rectangle stands for the whole buffer.
-    EXPECT_TRUE(handle_expose(display_, window_, 10, 10, 0, 5));
+    EXPECT_TRUE(handle_expose(display_, window_, state_, 10, 10, 0, 5));
     XSync(display_, False);
     EXPECT_EQ(at(0, 0), blue);
     EXPECT_EQ(at(1023, 767), blue);
@@ -226,7 +231,11 @@ TEST_F(Presentation, AGrownWindowGetsANewBufferOfItsSize) {
     Pixmap old_pixmap = back_buffer().pixmap;
     XResizeWindow(display_, window_, 1200, 900);
     XSync(display_, False);
-    EXPECT_FALSE(handle_expose(display_, window_, 0, 0, 10, 10));
+    // The event loop learns the new size before the exposure that follows.
+    XEvent configure;
+    ASSERT_TRUE(XCheckTypedWindowEvent(display_, window_, ConfigureNotify, &configure));
+    EXPECT_TRUE(follow_window(state_, configure));
+    EXPECT_FALSE(handle_expose(display_, window_, state_, 0, 0, 10, 10));
     EXPECT_FALSE(back_buffer().valid);
     redraw(dashboard_);
     XSync(display_, False);
@@ -249,6 +258,9 @@ TEST_F(Presentation, AnUnmappedWindowKeepsTheLastFrame) {
     mark_back_buffer(0, 0, 10, 10);
     XUnmapWindow(display_, window_);
     XSync(display_, False);
+    XEvent unmap;
+    ASSERT_TRUE(XCheckTypedWindowEvent(display_, window_, UnmapNotify, &unmap));
+    follow_window(state_, unmap);
     redraw(dashboard_);
     XSync(display_, False);
     EXPECT_TRUE(back_buffer().valid);

@@ -23,6 +23,7 @@ struct DashboardScene {
     DashboardWidgets widgets;
     int spread;  // every per-core figure lies in 0 .. spread - 1
     int ticks = 0;
+    WindowState shown;  // the scene's windows, mapped and in view
 
     // Eight processors whatever the machine has, so that runs compare, and
     // `ticks` samples already fed; laid out for a window of the given size
@@ -34,7 +35,8 @@ struct DashboardScene {
           window(mapped_window(display, background, 0, 0, size.width, size.height)),
           styles(make_style_registry(display, window)),
           widgets(make_dashboard_widgets(styles, 8, dashboard_layout_for(size, scale), scale)),
-          spread(sample_spread) {
+          spread(sample_spread),
+          shown{true, false, size.width, size.height, DefaultDepth(display, DefaultScreen(display))} {
         for (int k = 0; k < ticks_fed; ++k) tick();
         set_load(0.42);
     }
@@ -62,8 +64,9 @@ struct DashboardScene {
         widgets.load_badge.cores = 1;
     }
 
-    // The record a redraw of these widgets on `target` walks.
+    // The record a redraw of these widgets on `target`, a window of the
+    // scene's size, walks.
     Dashboard dashboard_on(Window& target) {
-        return dashboard_of(&display, &target, widgets, background);
+        return dashboard_of(&display, &target, shown, widgets, background);
     }
 };
