@@ -1,0 +1,89 @@
+// What the running dashboard waits for: once its colours and fonts are
+// known, a tick's frame sends requests but waits for no reply. The X
+// server's RECORD extension shows every reply it sends the dashboard.
+
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/record.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/support/bound_files.hpp"
+#include "tests/support/process.hpp"
+#include "tests/support/temp_file.hpp"
+#include "tests/support/x_client.hpp"
+#include "tests/support/xvfb.hpp"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+void count_reply(XPointer closure, XRecordInterceptData* data) {
+    if (data->category == XRecordFromServer && data->data_len > 0 && data->data[0] == 1)
+        ++*reinterpret_cast<int*>(closure);
+    XRecordFreeData(data);
+}
+
+// Every reply to the client that owns `resource` over the time given.
+int replies_over(const Xvfb& server, XID resource, std::chrono::milliseconds time) {
+    Display* control = server.open();
+    Display* data = server.open();
+    XRecordRange* range = XRecordAllocRange();
+    range->core_replies.first = 0;
+    range->core_replies.last = 255;
+    XRecordClientSpec client = resource;
+    XRecordContext context = XRecordCreateContext(control, 0, &client, 1, &range, 1);
+    XSync(control, False);
+    int replies = 0;
+    XRecordEnableContextAsync(data, context, count_reply, reinterpret_cast<XPointer>(&replies));
+    auto deadline = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < deadline) {
+        XRecordProcessReplies(data);
+        std::this_thread::sleep_for(10ms);
+    }
+    XRecordDisableContext(control, context);
+    XSync(control, False);
+    XRecordProcessReplies(data);
+    XRecordFreeContext(control, context);
+    XFree(range);
+    XCloseDisplay(data);
+    XCloseDisplay(control);
+    return replies;
+}
+
+}  // namespace
+
+// Over five ticks after the first seconds, in the plain and a themed look:
+// the load figures are held (root only, in a private mount namespace) so
+// that the badge's level never changes colour, the CPU figures are the
+// machine's own.
+TEST(RoundTrips, ASteadyFrameWaitsForNoReply) {
+    TempFile loadavg("0.10 0.10 0.10 1/100 1\n");
+    BoundFiles bound{{loadavg.path(), "/proc/loadavg"}};
+    if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
+    for (const char* theme : {"", "github-dark"}) {
+        SCOPED_TRACE(*theme != '\0' ? theme : "plain");
+        Xvfb server;
+        Display* display = server.open();
+        DashboardProcess dashboard({},
+                                   {{"DISPLAY", server.display_name()},
+                                    {"PANELKIT_THEME", std::string(theme)},
+                                    {"PANELKIT_ROUNDED", std::nullopt},
+                                    {"PANELKIT_NO_CACHE", std::nullopt},
+                                    {"PANELKIT_RENDER_MODE", std::nullopt}},
+                                   ChildSetup{bound, ""});
+        Window window = wait_for_window(display, "CPU Dashboard - monitor");
+        ASSERT_NE(window, 0u) << dashboard.err();
+        std::this_thread::sleep_for(2s);  // the first frames meet every colour and font
+        EXPECT_EQ(replies_over(server, window, 2500ms), 0);
+        press_key(display, window, XK_Escape);
+        EXPECT_EQ(dashboard.wait_exit(10s), 0);
+        XCloseDisplay(display);
+    }
+}
