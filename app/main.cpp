@@ -90,17 +90,16 @@ int main(int argc, char** argv) {
         if (load_badge.handle_press(event)) redraw(dashboard);
     };
     handlers.expose = [&](const XExposeEvent& event) {
-        if (!handle_expose(display, main_window.window, window_state, event.x, event.y,
-                           event.width, event.height))
+        if (!handle_expose(display, main_window.window, window_state, event.x, event.y, event.width,
+                           event.height))
             redraw(dashboard);
     };
     // A new size gets its layout and a whole frame at once; the exposure
     // that follows is repaired from it.
     handlers.configure = [&](const XEvent& event) {
         if (!follow_window(window_state, event)) return;
-        place_dashboard_widgets(widgets, dashboard_layout_for({window_state.width,
-                                                               window_state.height},
-                                                              scale));
+        place_dashboard_widgets(
+            widgets, dashboard_layout_for({window_state.width, window_state.height}, scale));
         redraw(dashboard);
     };
     handlers.window_change = [&](const XEvent& event) { follow_window(window_state, event); };

@@ -50,22 +50,15 @@ void make_card_layer(Frame& frame) {
         XCreatePixmap(frame.display, frame.window, frame.width, frame.height, frame.depth);
 }
 
-void FrameArea::add(int left, int top, int right, int bottom) {
-    if (right <= left || bottom <= top) return;
-    if (empty()) {
-        *this = FrameArea{left, top, right, bottom};
-        return;
-    }
-    x1 = std::min(x1, left);
-    y1 = std::min(y1, top);
-    x2 = std::max(x2, right);
-    y2 = std::max(y2, bottom);
-}
-
-void show_frame(const Frame& frame, const FrameArea& area) {
-    auto shown = clip_to_buffer({area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1},
-                                frame.width, frame.height);
+void show_frame(const Frame& frame, Region changed) {
+    if (XEmptyRegion(changed)) return;
+    XRectangle box;
+    XClipBox(changed, &box);
+    auto shown = clip_to_buffer({box.x, box.y, box.width, box.height}, frame.width, frame.height);
     if (!shown) return;
+    // Clipped to the region, the copy of its box moves only what changed.
+    XSetRegion(frame.display, frame.gc, changed);
     XCopyArea(frame.display, frame.pixmap, frame.window, frame.gc, shown->x, shown->y, shown->width,
               shown->height, shown->x, shown->y);
+    XSetClipMask(frame.display, frame.gc, None);
 }

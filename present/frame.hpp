@@ -1,6 +1,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 // Where the dashboard's frames are composed before they are shown: a pixmap
 // of the window's size, which one copy puts on the window whole, so that
@@ -32,16 +33,6 @@ bool fit_frame(Display* display, Window window, int width, int height, int depth
 // look never does); the frame it is made for must be drawn fresh.
 void make_card_layer(Frame& frame);
 
-// The part of the frame a redraw changed: left, top, right and bottom.
-struct FrameArea {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-
-    bool empty() const { return x2 <= x1 || y2 <= y1; }
-    void add(int left, int top, int right, int bottom);
-};
-
-// Copies that part of the frame onto the window, in one request.
-void show_frame(const Frame& frame, const FrameArea& area);
+// Copies the part of the frame in the region onto the window, in one
+// request.
+void show_frame(const Frame& frame, Region changed);

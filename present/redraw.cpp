@@ -1,6 +1,13 @@
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "kit/card_layer.hpp"
+#include "kit/cards.hpp"
+#include "kit/frame_clip.hpp"
 #include "kit/look.hpp"
 #include "present/back_buffer.hpp"
 #include "present/dashboard.hpp"
@@ -11,6 +18,8 @@
 #include "widgets/history_graph.hpp"
 #include "widgets/load_badge.hpp"
 #include "widgets/usage_bar.hpp"
+#include "widgets/widget_damage.hpp"
+#include "widgets/widget_lines.hpp"
 
 namespace {
 
@@ -30,35 +39,102 @@ DrawnWidgets& drawn_widgets() {
     return drawn;
 }
 
+// Where a widget's pixels change from its copy last drawn to it as it is.
+WidgetDamage damage_between(const XLoadBadge& a, const XLoadBadge& b) {
+    return load_badge_damage(a, b);
+}
+WidgetDamage damage_between(const XUsageBar& a, const XUsageBar& b) {
+    return usage_bar_damage(a, b);
+}
+WidgetDamage damage_between(const XCoreGrid& a, const XCoreGrid& b) {
+    return core_grid_damage(a, b);
+}
+WidgetDamage damage_between(const XArcGauge& a, const XArcGauge& b) {
+    return arc_gauge_damage(a, b);
+}
+WidgetDamage damage_between(const XHistoryGraph& a, const XHistoryGraph& b) {
+    return history_graph_damage(a, b);
+}
+
+// A region of the frame, freed with its owner.
+class FrameRegion {
+  public:
+    FrameRegion() : region_(XCreateRegion()) {}
+    ~FrameRegion() { XDestroyRegion(region_); }
+    FrameRegion(const FrameRegion&) = delete;
+    FrameRegion& operator=(const FrameRegion&) = delete;
+
+    void add(int x, int y, int width, int height) {
+        if (width <= 0 || height <= 0) return;
+        XRectangle rectangle{x_coordinate(x), x_coordinate(y),
+                             static_cast<unsigned short>(std::min(width, 65535)),
+                             static_cast<unsigned short>(std::min(height, 65535))};
+        XUnionRectWithRegion(&rectangle, region_, region_);
+    }
+    bool empty() const { return XEmptyRegion(region_); }
+    Region get() const { return region_; }
+
+  private:
+    Region region_;
+};
+
 // What a pass over the widgets did to the frame.
 struct Pass {
     bool fresh = false;
     bool complete = true;  // false: the frame must be drawn again, fresh
-    FrameArea changed;
+    FrameRegion changed;
 };
 
-// Draws the widget into the frame unless it is the same as when last drawn
-// there. Its panel paints its whole rectangle and outline, which clipping
-// keeps everything else it draws inside; one that draws nothing would leave
-// its old pixels, so the frame starts over.
+// One widget's part in a pass: the rectangles of its own it draws again.
+struct WidgetPart {
+    std::vector<XRectangle> rectangles;
+    bool drawn = false;
+};
+
+// The rectangles of the widget that change since it was last drawn into the
+// frame: all of it (with the outline's last column and row) when the pass
+// is fresh or it changed beyond its figures, none when it draws the same
+// pixels, else its damage, held within it. A widget that stopped drawing
+// would leave its old pixels, so the frame starts over.
 template <typename Widget>
-void draw_changed(Widget* widget, std::optional<Widget>& drawn, const Frame& frame, Pass& pass) {
-    if (widget == nullptr) return;
-    if (!pass.fresh && drawn && *drawn == *widget) return;
+WidgetPart part_of(const Widget* widget, const std::optional<Widget>& drawn, Pass& pass) {
+    WidgetPart part;
+    if (widget == nullptr) return part;
+    const int left = widget->x1, top = widget->y1;
+    const int right = widget->x2 + 1, bottom = widget->y2 + 1;
+    WidgetDamage damage;
+    damage.whole = pass.fresh || !drawn;
+    if (!damage.whole) damage = damage_between(*drawn, *widget);
+    if (damage.none()) return part;
     if (!widget->visible && !pass.fresh) {
         pass.complete = false;
-        return;
+        return part;
     }
+    part.drawn = true;
+    if (damage.whole) damage.rects = {FillRect{left, top, right - left, bottom - top}};
+    for (const FillRect& rect : damage.rects) {
+        const int x1 = std::max(rect.x, left), y1 = std::max(rect.y, top);
+        const int x2 = std::min(rect.x + rect.width, right);
+        const int y2 = std::min(rect.y + rect.height, bottom);
+        if (x2 <= x1 || y2 <= y1) continue;
+        pass.changed.add(x1, y1, x2 - x1, y2 - y1);
+    }
+    return part;
+}
+
+template <typename Widget>
+void draw_part(Widget* widget, std::optional<Widget>& drawn, const WidgetPart& part,
+               const Frame& frame) {
+    if (!part.drawn) return;
     widget->draw(frame.pixmap);
     drawn = *widget;
-    pass.changed.add(widget->x1, widget->y1, widget->x2 + 1, widget->y2 + 1);
 }
 
 // Widgets draw in the order badge, bar, grid, gauge, graph; a missing one
 // is skipped. A fresh pass starts from the window's background and draws
-// every widget, composing the cards anew.
-Pass draw_pass(Dashboard& dashboard, Frame& frame, bool fresh) {
-    Pass pass;
+// every widget whole, composing the cards anew; any other draws, clipped to
+// the changes of all of them, just the widgets that changed.
+void draw_pass(Dashboard& dashboard, Frame& frame, bool fresh, Pass& pass) {
     pass.fresh = fresh;
     DrawnWidgets& drawn = drawn_widgets();
     if (drawn.rounded != rounding_active()) pass.fresh = true;
@@ -71,18 +147,32 @@ Pass draw_pass(Dashboard& dashboard, Frame& frame, bool fresh) {
         drawn.rounded = rounding_active();
         XSetForeground(frame.display, frame.gc, dashboard.background);
         XFillRectangle(frame.display, frame.pixmap, frame.gc, 0, 0, frame.width, frame.height);
+    }
+    const WidgetPart parts[] = {part_of(dashboard.load_badge, drawn.load_badge, pass),
+                                part_of(dashboard.usage_bar, drawn.usage_bar, pass),
+                                part_of(dashboard.core_grid, drawn.core_grid, pass),
+                                part_of(dashboard.arc_gauge, drawn.arc_gauge, pass),
+                                part_of(dashboard.history_graph, drawn.history_graph, pass)};
+    if (!pass.complete) return;
+    if (pass.fresh) {
         pass.changed.add(0, 0, frame.width, frame.height);
+    } else {
+        // Card backgrounds come from the layer through this GC: only under
+        // what is drawn again.
+        XSetRegion(frame.display, frame.gc, pass.changed.get());
+        set_frame_clip(pass.changed.get());
     }
     begin_card_frame(CardFrame{frame.display, frame.pixmap, frame.card_layer, frame.gc, frame.width,
                                frame.height, dashboard.background},
                      pass.fresh);
-    draw_changed(dashboard.load_badge, drawn.load_badge, frame, pass);
-    draw_changed(dashboard.usage_bar, drawn.usage_bar, frame, pass);
-    draw_changed(dashboard.core_grid, drawn.core_grid, frame, pass);
-    draw_changed(dashboard.arc_gauge, drawn.arc_gauge, frame, pass);
-    draw_changed(dashboard.history_graph, drawn.history_graph, frame, pass);
+    draw_part(dashboard.load_badge, drawn.load_badge, parts[0], frame);
+    draw_part(dashboard.usage_bar, drawn.usage_bar, parts[1], frame);
+    draw_part(dashboard.core_grid, drawn.core_grid, parts[2], frame);
+    draw_part(dashboard.arc_gauge, drawn.arc_gauge, parts[3], frame);
+    draw_part(dashboard.history_graph, drawn.history_graph, parts[4], frame);
     if (!end_card_frame()) pass.complete = false;
-    return pass;
+    set_frame_clip(nullptr);
+    reset_gc_clip(frame.display, frame.gc);
 }
 
 }  // namespace
@@ -91,17 +181,21 @@ void redraw(Dashboard& dashboard) {
     Display* display = *dashboard.display;
     Window window = *dashboard.window;
     const WindowState& state = *dashboard.window_state;
-    Frame& frame = current_frame();
     // Nothing of a window that is unmapped or wholly covered can be seen, so
     // nothing is drawn; the frame and the back buffer keep the last one,
     // which repairs the window when it shows again.
     if (!shows_frames(state)) return;
     bool fresh = fit_frame(display, window, state.width, state.height, state.depth);
-    Pass pass = draw_pass(dashboard, frame, fresh);
-    if (!pass.complete) pass = draw_pass(dashboard, frame, true);
-    if (frame.show_whole) pass.changed.add(0, 0, frame.width, frame.height);
+    Frame& frame = current_frame();
+    auto pass = std::make_unique<Pass>();
+    draw_pass(dashboard, frame, fresh, *pass);
+    if (!pass->complete) {
+        pass = std::make_unique<Pass>();
+        draw_pass(dashboard, frame, true, *pass);
+    }
+    if (frame.show_whole) pass->changed.add(0, 0, frame.width, frame.height);
     frame.show_whole = false;
-    show_frame(frame, pass.changed);
+    show_frame(frame, pass->changed.get());
     XFlush(display);
     capture_frame(frame);
 }

@@ -32,6 +32,11 @@ struct XArcGauge : WidgetHead {
 // theme's colours (or the light defaults without a theme).
 XArcGauge make_arc_gauge(const WidgetHead& place);
 
+struct WidgetDamage;
+
+// Where drawing `after` over a drawing of `before` changes pixels.
+WidgetDamage arc_gauge_damage(const XArcGauge& before, const XArcGauge& after);
+
 // Draws one band of the gauge into the target between two fractions of
 // the scale.
 void draw_arc_band(const WidgetHead& head, Drawable target, int cx, int cy, int radius, double from,

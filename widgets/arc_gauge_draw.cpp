@@ -1,6 +1,10 @@
+#include <bit>
+#include <cstdint>
+
 #include "kit/styles.hpp"
 #include "widgets/arc_gauge.hpp"
 #include "widgets/arc_gauge_layout.hpp"
+#include "widgets/widget_damage.hpp"
 #include "widgets/widget_frame.hpp"
 #include "widgets/widget_lines.hpp"
 #include "widgets/widget_text.hpp"
@@ -9,7 +13,46 @@ namespace {
 
 constexpr int band_width = 14;  // at scale 1
 
+// The gauge's four fonts, and its layout from their metrics.
+struct GaugeFonts {
+    XFontStruct* title;
+    XFontStruct* value;
+    XFontStruct* scale;
+    XFontStruct* caption;
+};
+
+GaugeFonts gauge_fonts(const XArcGauge& gauge, const Style& style) {
+    const ArcGaugeGeometry sizes = arc_gauge_geometry(gauge);
+    return GaugeFonts{widget_font(gauge.display, style, sizes.title_size, true),
+                      widget_font(gauge.display, style, sizes.value_size, true),
+                      widget_font(gauge.display, style, sizes.scale_size, false),
+                      widget_font(gauge.display, style, sizes.scale_size, false)};
+}
+
+ArcGaugeLayout layout_in(const XArcGauge& gauge, const GaugeFonts& fonts) {
+    return arc_gauge_layout(gauge, text_metrics(fonts.title), text_metrics(fonts.value),
+                            text_metrics(fonts.scale), text_metrics(fonts.caption));
+}
+
 }  // namespace
+
+WidgetDamage arc_gauge_damage(const XArcGauge& before, const XArcGauge& after) {
+    WidgetDamage damage;
+    XArcGauge before_setup = before, after_setup = after;
+    before_setup.value = after_setup.value = 0.0;
+    if (!(before_setup == after_setup)) {
+        damage.whole = true;
+        return damage;
+    }
+    if (!after.visible ||
+        std::bit_cast<uint64_t>(before.value) == std::bit_cast<uint64_t>(after.value))
+        return damage;
+    const GaugeFonts fonts = gauge_fonts(after, widget_style(after));
+    add_arc_gauge_changes(layout_in(before, fonts), before.value, layout_in(after, fonts),
+                          after.value, text_metrics(fonts.value), scaled(after, band_width),
+                          damage);
+    return damage;
+}
 
 void draw_arc_band(const WidgetHead& head, Drawable target, int cx, int cy, int radius, double from,
                    double to, Rgb rgb, int line_width) {
@@ -32,14 +75,12 @@ void XArcGauge::draw(Drawable target) const {
     paint_widget_panel(*this, target, style, bg_rgb);
     clip_to_widget(*this);
 
-    const ArcGaugeGeometry sizes = arc_gauge_geometry(*this);
-    XFontStruct* title_font = widget_font(display, style, sizes.title_size, true);
-    XFontStruct* value_font = widget_font(display, style, sizes.value_size, true);
-    XFontStruct* scale_font = widget_font(display, style, sizes.scale_size, false);
-    XFontStruct* caption_font = widget_font(display, style, sizes.scale_size, false);
-    const ArcGaugeLayout layout =
-        arc_gauge_layout(*this, text_metrics(title_font), text_metrics(value_font),
-                         text_metrics(scale_font), text_metrics(caption_font));
+    const GaugeFonts fonts = gauge_fonts(*this, style);
+    XFontStruct* title_font = fonts.title;
+    XFontStruct* value_font = fonts.value;
+    XFontStruct* scale_font = fonts.scale;
+    XFontStruct* caption_font = fonts.caption;
+    const ArcGaugeLayout layout = layout_in(*this, fonts);
     const ArcGaugeGeometry& geometry = layout.geometry;
 
     draw_text(*this, target, title_font, widget_text_rgb(style), layout.title_x,

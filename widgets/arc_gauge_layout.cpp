@@ -1,7 +1,9 @@
 #include "widgets/arc_gauge_layout.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "metrics/saturating.hpp"
 
@@ -77,4 +79,49 @@ ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title
     layout.caption_x = geometry.cx - caption.width(gauge.caption) / 2;
     layout.caption_baseline = geometry.value_baseline + caption.ascent + px(10);
     return layout;
+}
+
+FillRect arc_sector_box(const ArcGaugeGeometry& geometry, double from, double to, int band_width) {
+    const double low = std::min(from, to), high = std::max(from, to);
+    // Half the band and a pixel beyond it, on either side of the circle.
+    const double reach = band_width / 2.0 + 1.0;
+    const double radii[] = {geometry.radius - reach, geometry.radius + reach};
+    double left = geometry.cx, right = geometry.cx, top = geometry.cy, bottom = geometry.cy;
+    auto take = [&](double fraction, double radius) {
+        // 0 at nine o'clock, 1 at three, the top at a half.
+        const double angle = (1.0 - fraction) * std::numbers::pi;
+        const double x = geometry.cx + radius * std::cos(angle);
+        const double y = geometry.cy - radius * std::sin(angle);
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    };
+    for (double radius : radii) {
+        take(low, radius);
+        take(high, radius);
+        if (low < 0.5 && high > 0.5) take(0.5, radius);
+    }
+    const int x = static_cast<int>(std::floor(left)) - 1;
+    const int y = static_cast<int>(std::floor(top)) - 1;
+    return FillRect{x, y, static_cast<int>(std::ceil(right)) + 2 - x,
+                    static_cast<int>(std::ceil(bottom)) + 2 - y};
+}
+
+void add_arc_gauge_changes(const ArcGaugeLayout& before, double before_value,
+                           const ArcGaugeLayout& after, double after_value,
+                           const TextMetrics& value_font, int band_width, WidgetDamage& damage) {
+    const double from = before_value / 100, to = after_value / 100;
+    if (!(from >= 0.0 && from <= 1.0 && to >= 0.0 && to <= 1.0)) {
+        damage.whole = true;
+        return;
+    }
+    if (before.value_rgb == after.value_rgb) {
+        damage.add_text_change(value_font, before.percent_x, before.geometry.value_baseline,
+                               before.percent, after.percent_x, after.geometry.value_baseline,
+                               after.percent);
+    } else {
+        damage.add_text(value_font, before.percent_x, before.geometry.value_baseline,
+                        before.percent);
+        damage.add_text(value_font, after.percent_x, after.geometry.value_baseline, after.percent);
+    }
+    if (from != to) damage.add(arc_sector_box(after.geometry, from, to, band_width));
 }

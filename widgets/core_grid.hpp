@@ -43,3 +43,8 @@ struct XCoreGrid : WidgetHead {
 
 // Set-up over the place's connection and rectangle, through the constructor.
 XCoreGrid make_core_grid(const WidgetHead& place);
+
+struct WidgetDamage;
+
+// Where drawing `after` over a drawing of `before` changes pixels.
+WidgetDamage core_grid_damage(const XCoreGrid& before, const XCoreGrid& after);

@@ -6,6 +6,7 @@
 #include "options/themes.hpp"
 #include "widgets/core_grid.hpp"
 #include "widgets/core_grid_layout.hpp"
+#include "widgets/widget_damage.hpp"
 #include "widgets/widget_frame.hpp"
 #include "widgets/widget_lines.hpp"
 #include "widgets/widget_text.hpp"
@@ -26,7 +27,42 @@ void draw_cell(const XCoreGrid& grid, Drawable target, const CoreCell& cell,
     draw_widget_polyline(grid, target, cell.level, cell.sparkline);
 }
 
+// The grid's two fonts.
+struct GridFonts {
+    XFontStruct* title;
+    XFontStruct* label;
+};
+
+GridFonts grid_fonts(const XCoreGrid& grid, const Style& style) {
+    const CoreGridGeometry sizes = core_grid_geometry(grid);
+    return GridFonts{widget_font(grid.display, style, sizes.title_size, true),
+                     widget_font(grid.display, style, sizes.label_size, true)};
+}
+
 }  // namespace
+
+WidgetDamage core_grid_damage(const XCoreGrid& before, const XCoreGrid& after) {
+    WidgetDamage damage;
+    // As the draw will see it, its lists counted anew.
+    XCoreGrid drawn = after;
+    drawn.set_core_count(drawn.core_count);
+    XCoreGrid before_setup = before, after_setup = drawn;
+    for (XCoreGrid* grid : {&before_setup, &after_setup}) {
+        grid->core_history.clear();
+        grid->core_value.clear();
+    }
+    if (!(before_setup == after_setup)) {
+        damage.whole = true;
+        return damage;
+    }
+    if (!drawn.visible) return damage;
+    const GridFonts fonts = grid_fonts(drawn, widget_style(drawn));
+    const TextMetrics title = text_metrics(fonts.title);
+    const TextMetrics label = text_metrics(fonts.label);
+    add_core_grid_changes(core_grid_layout(before, title, label),
+                          core_grid_layout(drawn, title, label), label, scaled(drawn, 2), damage);
+    return damage;
+}
 
 void XCoreGrid::draw() {
     draw(window);
@@ -39,9 +75,9 @@ void XCoreGrid::draw(Drawable target) {
     clip_to_widget(*this);
 
     set_core_count(core_count);  // honours a count written straight into the record
-    CoreGridGeometry sizes = core_grid_geometry(*this);
-    XFontStruct* title_font = widget_font(display, style, sizes.title_size, true);
-    XFontStruct* label_font = widget_font(display, style, sizes.label_size, true);
+    const GridFonts fonts = grid_fonts(*this, style);
+    XFontStruct* title_font = fonts.title;
+    XFontStruct* label_font = fonts.label;
     CoreGridLayout layout =
         core_grid_layout(*this, text_metrics(title_font), text_metrics(label_font));
 

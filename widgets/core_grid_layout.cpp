@@ -102,3 +102,39 @@ CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
     }
     return layout;
 }
+
+namespace {
+
+bool same_cell_frame(const CoreCell& a, const CoreCell& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+           a.box_x == b.box_x && a.box_y == b.box_y && a.box_width == b.box_width &&
+           a.box_height == b.box_height && a.centre_y == b.centre_y;
+}
+
+}  // namespace
+
+void add_core_grid_changes(const CoreGridLayout& before, const CoreGridLayout& after,
+                           const TextMetrics& label, int line_width, WidgetDamage& damage) {
+    if (before.cells.size() != after.cells.size()) {
+        damage.whole = true;
+        return;
+    }
+    for (size_t j = 0; j < after.cells.size(); ++j) {
+        const CoreCell& old_cell = before.cells[j];
+        const CoreCell& new_cell = after.cells[j];
+        if (!same_cell_frame(old_cell, new_cell)) {
+            damage.whole = true;
+            return;
+        }
+        const bool level_changed = !(old_cell.level == new_cell.level);
+        if (level_changed || old_cell.label != new_cell.label ||
+            old_cell.label_x != new_cell.label_x) {
+            damage.add_text(label, old_cell.label_x, old_cell.label_baseline, old_cell.label);
+            damage.add_text(label, new_cell.label_x, new_cell.label_baseline, new_cell.label);
+        }
+        if (level_changed || !same_points(old_cell.sparkline, new_cell.sparkline)) {
+            damage.add_polyline(old_cell.sparkline, line_width);
+            damage.add_polyline(new_cell.sparkline, line_width);
+        }
+    }
+}

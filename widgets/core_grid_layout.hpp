@@ -7,6 +7,7 @@
 
 #include "kit/rgb.hpp"
 #include "widgets/core_grid.hpp"
+#include "widgets/widget_damage.hpp"
 #include "widgets/widget_text.hpp"
 
 // The numbers the grid is drawn with, from its record and its fonts.
@@ -58,3 +59,9 @@ struct CoreGridLayout {
 // metrics. The histories must already match core_count.
 CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
                                 const TextMetrics& label);
+
+// What changes from one layout of the grid to the next with the same cells:
+// each cell's label where its text or level differs, and its sparkline
+// where its points or level differ; everything when the cells differ.
+void add_core_grid_changes(const CoreGridLayout& before, const CoreGridLayout& after,
+                           const TextMetrics& label, int line_width, WidgetDamage& damage);

@@ -52,5 +52,10 @@ struct XHistoryGraph : WidgetHead {
 // Set-up over the place's connection and rectangle, through the constructor.
 XHistoryGraph make_history_graph(const WidgetHead& place);
 
+struct WidgetDamage;
+
+// Where drawing `after` over a drawing of `before` changes pixels.
+WidgetDamage history_graph_damage(const XHistoryGraph& before, const XHistoryGraph& after);
+
 // Drops the oldest values of every series beyond capacity.
 void trim_series(XHistoryGraph& graph);

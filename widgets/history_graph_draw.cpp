@@ -4,6 +4,7 @@
 #include "options/themes.hpp"
 #include "widgets/history_graph.hpp"
 #include "widgets/history_graph_layout.hpp"
+#include "widgets/widget_damage.hpp"
 #include "widgets/widget_frame.hpp"
 #include "widgets/widget_lines.hpp"
 #include "widgets/widget_text.hpp"
@@ -21,7 +22,43 @@ void draw_horizontal_line(const XHistoryGraph& graph, Drawable target, Rgb color
     XDrawLine(graph.display, target, graph.gc, x1, y, x2, y);
 }
 
+// The graph's three fonts, and its layout from their metrics.
+struct GraphFonts {
+    XFontStruct* title;
+    XFontStruct* legend;
+    XFontStruct* axis;
+};
+
+GraphFonts graph_fonts(const XHistoryGraph& graph, const Style& style) {
+    const HistoryGraphGeometry sizes = history_graph_geometry(graph);
+    return GraphFonts{widget_font(graph.display, style, sizes.title_size, true),
+                      widget_font(graph.display, style, sizes.legend_size, false),
+                      widget_font(graph.display, style, sizes.axis_size, false)};
+}
+
+HistoryGraphLayout layout_in(const XHistoryGraph& graph, const GraphFonts& fonts) {
+    return history_graph_layout(graph, text_metrics(fonts.title), text_metrics(fonts.legend),
+                                text_metrics(fonts.axis));
+}
+
 }  // namespace
+
+WidgetDamage history_graph_damage(const XHistoryGraph& before, const XHistoryGraph& after) {
+    WidgetDamage damage;
+    XHistoryGraph before_setup = before, after_setup = after;
+    for (XHistoryGraph* graph : {&before_setup, &after_setup}) {
+        for (HistorySeries& series : graph->series) series.values.clear();
+    }
+    if (!(before_setup == after_setup)) {
+        damage.whole = true;
+        return damage;
+    }
+    if (!after.visible) return damage;
+    const GraphFonts fonts = graph_fonts(after, widget_style(after));
+    add_history_graph_changes(layout_in(before, fonts), layout_in(after, fonts),
+                              text_metrics(fonts.legend), scaled(after, 2), damage);
+    return damage;
+}
 
 void XHistoryGraph::draw() {
     draw(window);
@@ -33,12 +70,11 @@ void XHistoryGraph::draw(Drawable target) {
     paint_widget_panel(*this, target, style, widget_fill(current_theme, bg_rgb, use_bg_rgb));
     clip_to_widget(*this);
 
-    const HistoryGraphGeometry sizes = history_graph_geometry(*this);
-    XFontStruct* title_font = widget_font(display, style, sizes.title_size, true);
-    XFontStruct* legend_font = widget_font(display, style, sizes.legend_size, false);
-    XFontStruct* axis_font = widget_font(display, style, sizes.axis_size, false);
-    HistoryGraphLayout layout = history_graph_layout(
-        *this, text_metrics(title_font), text_metrics(legend_font), text_metrics(axis_font));
+    const GraphFonts fonts = graph_fonts(*this, style);
+    XFontStruct* title_font = fonts.title;
+    XFontStruct* legend_font = fonts.legend;
+    XFontStruct* axis_font = fonts.axis;
+    HistoryGraphLayout layout = layout_in(*this, fonts);
     Rgb text_rgb = widget_text_rgb(style);
 
     draw_placed(*this, target, title_font, text_rgb, layout.title);

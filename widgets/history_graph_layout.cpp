@@ -170,3 +170,53 @@ HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMe
     }
     return layout;
 }
+
+namespace {
+
+bool same_placed(const PlacedText& a, const PlacedText& b) {
+    return a.text == b.text && a.x == b.x && a.baseline == b.baseline;
+}
+
+// Everything of the graph but its lines and the legend's texts.
+bool same_frame(const HistoryGraphLayout& a, const HistoryGraphLayout& b) {
+    if (a.header_height != b.header_height || a.line_height != b.line_height ||
+        a.label_margin != b.label_margin || a.plot_left != b.plot_left ||
+        a.plot_top != b.plot_top || a.plot_width != b.plot_width ||
+        a.plot_height != b.plot_height || a.grid_y != b.grid_y || !same_placed(a.title, b.title) ||
+        !same_placed(a.span_label, b.span_label) || !same_placed(a.now_label, b.now_label) ||
+        a.lines.size() != b.lines.size() || a.legend.size() != b.legend.size())
+        return false;
+    for (size_t k = 0; k < a.tick_labels.size(); ++k) {
+        if (!same_placed(a.tick_labels[k], b.tick_labels[k])) return false;
+    }
+    for (size_t i = 0; i < a.lines.size(); ++i) {
+        if (!(a.lines[i].color == b.lines[i].color)) return false;
+    }
+    for (size_t i = 0; i < a.legend.size(); ++i) {
+        const PlacedLegendLine& p = a.legend[i];
+        const PlacedLegendLine& q = b.legend[i];
+        if (p.swatch_x != q.swatch_x || p.swatch_y != q.swatch_y || p.text_x != q.text_x ||
+            p.baseline != q.baseline || p.line.swatch != q.line.swatch ||
+            !(p.line.color == q.line.color))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void add_history_graph_changes(const HistoryGraphLayout& before, const HistoryGraphLayout& after,
+                               const TextMetrics& legend, int line_width, WidgetDamage& damage) {
+    if (!same_frame(before, after)) {
+        damage.whole = true;
+        return;
+    }
+    for (size_t i = 0; i < after.legend.size(); ++i) {
+        const PlacedLegendLine& p = before.legend[i];
+        const PlacedLegendLine& q = after.legend[i];
+        damage.add_text_change(legend, p.text_x, p.baseline, p.line.text, q.text_x, q.baseline,
+                               q.line.text);
+    }
+    for (size_t i = 0; i < after.lines.size(); ++i)
+        damage.add_polyline_change(before.lines[i].points, after.lines[i].points, line_width);
+}

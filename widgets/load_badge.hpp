@@ -41,6 +41,12 @@ struct XLoadBadge : WidgetHead {
 XLoadBadge make_load_badge(const WidgetHead& place, const char* loadavg_path = "/proc/loadavg",
                            const char* uptime_path = "/proc/uptime");
 
+struct WidgetDamage;
+
+// Where drawing `after` over a drawing of `before` changes pixels: the
+// whole badge when anything it shows differs (its figures change seldom).
+WidgetDamage load_badge_damage(const XLoadBadge& before, const XLoadBadge& after);
+
 // Reads the load figures into the badge; fields not read keep their values.
 void refresh_load(XLoadBadge& badge, const char* loadavg_path = "/proc/loadavg",
                   const char* uptime_path = "/proc/uptime");

@@ -1,14 +1,58 @@
 #include "kit/cards.hpp"
+#include "kit/frame_clip.hpp"
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
 #include "widgets/load_badge.hpp"
 #include "widgets/load_badge_layout.hpp"
+#include "widgets/widget_damage.hpp"
 #include "widgets/widget_frame.hpp"
 #include "widgets/widget_lines.hpp"
 #include "widgets/widget_text.hpp"
 
+namespace {
+
+// The badge's three fonts, and its layout from their metrics.
+struct BadgeFonts {
+    XFontStruct* title;
+    XFontStruct* value;
+    XFontStruct* label;
+};
+
+BadgeFonts badge_fonts(const XLoadBadge& badge, const Style& style) {
+    const LoadBadgeGeometry sizes = load_badge_geometry(badge);
+    return BadgeFonts{widget_font(badge.display, style, sizes.title_size, true),
+                      widget_font(badge.display, style, sizes.value_size, true),
+                      widget_font(badge.display, style, sizes.label_size, false)};
+}
+
+LoadBadgeLayout layout_in(const XLoadBadge& badge, const BadgeFonts& fonts) {
+    return load_badge_layout(badge, text_metrics(fonts.title), text_metrics(fonts.value),
+                             text_metrics(fonts.label));
+}
+
+}  // namespace
+
 void XLoadBadge::draw() const {
     draw(window);
+}
+
+WidgetDamage load_badge_damage(const XLoadBadge& before, const XLoadBadge& after) {
+    WidgetDamage damage;
+    XLoadBadge before_setup = before, after_setup = after;
+    for (XLoadBadge* badge : {&before_setup, &after_setup}) {
+        badge->load1 = badge->load5 = badge->load15 = 0.0;
+        badge->uptime_seconds = badge->cores = 0;
+    }
+    if (!(before_setup == after_setup)) {
+        damage.whole = true;
+        return damage;
+    }
+    if (!after.visible) return damage;
+    // The figures drawn, not the figures: a second more of uptime, or -0 for
+    // 0, may or may not show.
+    const BadgeFonts fonts = badge_fonts(after, widget_style(after));
+    if (!(layout_in(before, fonts) == layout_in(after, fonts))) damage.whole = true;
+    return damage;
 }
 
 void XLoadBadge::draw(Drawable target) const {
@@ -17,6 +61,8 @@ void XLoadBadge::draw(Drawable target) const {
     const int w = x2 - x1;
     const int h = y2 - y1;
     const bool rounded = rounding_active();
+    // Redrawn in part, even the panel stays inside the part.
+    if (frame_clip() != nullptr) clip_to_widget(*this);
 
     bool card_drawn = false;
     if (rounded) {
@@ -30,12 +76,11 @@ void XLoadBadge::draw(Drawable target) const {
         XFillRectangle(display, target, gc, x1, y1, w, h);
     }
 
-    const LoadBadgeGeometry sizes = load_badge_geometry(*this);
-    XFontStruct* title_font = widget_font(display, style, sizes.title_size, true);
-    XFontStruct* value_font = widget_font(display, style, sizes.value_size, true);
-    XFontStruct* label_font = widget_font(display, style, sizes.label_size, false);
-    const LoadBadgeLayout layout = load_badge_layout(
-        *this, text_metrics(title_font), text_metrics(value_font), text_metrics(label_font));
+    const BadgeFonts fonts = badge_fonts(*this, style);
+    XFontStruct* title_font = fonts.title;
+    XFontStruct* value_font = fonts.value;
+    XFontStruct* label_font = fonts.label;
+    const LoadBadgeLayout layout = layout_in(*this, fonts);
 
     XSetForeground(display, gc, widget_pixel(*this, layout.level));
     bool strip_drawn = false;

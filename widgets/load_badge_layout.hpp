@@ -53,6 +53,8 @@ struct LoadBadgeGeometry {
     int title_size = 0;
     int value_size = 0;
     int label_size = 0;
+
+    friend bool operator==(const LoadBadgeGeometry&, const LoadBadgeGeometry&) = default;
 };
 LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge);
 
@@ -79,6 +81,9 @@ struct LoadBadgeLayout {
     std::string uptime;
     int uptime_x = 0;
     int uptime_baseline = 0;
+
+    // The same layout draws the same pixels.
+    friend bool operator==(const LoadBadgeLayout&, const LoadBadgeLayout&) = default;
 };
 LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& title,
                                   const TextMetrics& value, const TextMetrics& label);

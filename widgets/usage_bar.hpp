@@ -25,3 +25,8 @@ struct XUsageBar : WidgetHead {
 // Set-up over the place's connection and rectangle, with the selected
 // theme's colours (or the light defaults without a theme).
 XUsageBar make_usage_bar(const WidgetHead& place);
+
+struct WidgetDamage;
+
+// Where drawing `after` over a drawing of `before` changes pixels.
+WidgetDamage usage_bar_damage(const XUsageBar& before, const XUsageBar& after);

@@ -1,11 +1,40 @@
+#include <bit>
+#include <cstdint>
+
 #include "kit/styles.hpp"
 #include "widgets/usage_bar.hpp"
 #include "widgets/usage_bar_layout.hpp"
+#include "widgets/widget_damage.hpp"
 #include "widgets/widget_frame.hpp"
 #include "widgets/widget_text.hpp"
 
+namespace {
+
+XFontStruct* bar_font(const XUsageBar& bar, const Style& style) {
+    return widget_font(bar.display, style, usage_bar_geometry(bar).font_size, true);
+}
+
+}  // namespace
+
 void XUsageBar::draw() const {
     draw(window);
+}
+
+WidgetDamage usage_bar_damage(const XUsageBar& before, const XUsageBar& after) {
+    WidgetDamage damage;
+    XUsageBar before_setup = before, after_setup = after;
+    before_setup.value = after_setup.value = 0.0;
+    if (!(before_setup == after_setup)) {
+        damage.whole = true;
+        return damage;
+    }
+    if (!after.visible ||
+        std::bit_cast<uint64_t>(before.value) == std::bit_cast<uint64_t>(after.value))
+        return damage;
+    const TextMetrics font = text_metrics(bar_font(after, widget_style(after)));
+    add_usage_bar_changes(usage_bar_layout(before, font), usage_bar_layout(after, font), font,
+                          damage);
+    return damage;
 }
 
 void XUsageBar::draw(Drawable target) const {
@@ -14,8 +43,7 @@ void XUsageBar::draw(Drawable target) const {
     paint_widget_panel(*this, target, style, usage_bar_panel_rgb(*this));
     clip_to_widget(*this);
 
-    const UsageBarGeometry geometry = usage_bar_geometry(*this);
-    XFontStruct* font = widget_font(display, style, geometry.font_size, true);
+    XFontStruct* font = bar_font(*this, style);
     const UsageBarLayout layout = usage_bar_layout(*this, text_metrics(font));
     const Rgb text = widget_text_rgb(style);
     draw_text(*this, target, font, text, layout.title_x, layout.text_baseline, title);

@@ -5,6 +5,7 @@
 
 #include "kit/rgb.hpp"
 #include "widgets/usage_bar.hpp"
+#include "widgets/widget_damage.hpp"
 #include "widgets/widget_text.hpp"
 
 // The numbers the bar is drawn with, from its record and its font.
@@ -43,3 +44,9 @@ struct UsageBarLayout {
     std::vector<BarSegment> segments;
 };
 UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font);
+
+// What changes from one layout of the bar to the next, at the same place
+// and in the same font: the percentage and the segments that differ, or
+// all of it when the track moved.
+void add_usage_bar_changes(const UsageBarLayout& before, const UsageBarLayout& after,
+                           const TextMetrics& font, WidgetDamage& damage);

@@ -1,20 +1,22 @@
 #include <algorithm>
 
 #include "kit/cards.hpp"
+#include "kit/frame_clip.hpp"
 #include "kit/panels.hpp"
 #include "kit/styles.hpp"
 #include "widgets/widget_frame.hpp"
 #include "widgets/widget_lines.hpp"
 
 void paint_widget_panel(const WidgetHead& head, Drawable target, const Style& style, Rgb fill) {
+    // Redrawn in part, even the panel stays inside the part.
+    if (frame_clip() != nullptr) clip_to_widget(head);
     XSetForeground(head.display, head.gc, widget_pixel(head, fill));
     draw_panel(head.display, target, head.gc, style, fill, true, 1.0, head.x1, head.y1, head.x2,
                head.y2, true);
 }
 
 void clip_to_widget(const WidgetHead& head) {
-    XRectangle rectangle = widget_clip_rectangle(head);
-    XSetClipRectangles(head.display, head.gc, 0, 0, &rectangle, 1, Unsorted);
+    clip_gc(head.display, head.gc, widget_clip_rectangle(head));
     start_thin_lines(head);
 }
 

@@ -15,6 +15,10 @@ TextMetrics text_metrics(const XFontStruct* font) {
     TextMetrics metrics;
     metrics.ascent = font->ascent;
     metrics.descent = font->descent;
+    metrics.ink_above = std::max(0, font->max_bounds.ascent - font->ascent);
+    metrics.ink_below = std::max(0, font->max_bounds.descent - font->descent);
+    metrics.overhang = std::max({0, -static_cast<int>(font->min_bounds.lbearing),
+                                 font->max_bounds.rbearing - font->min_bounds.width});
     // XTextWidth does not write through the font; its parameter is not const.
     auto* measured = const_cast<XFontStruct*>(font);
     metrics.width = [measured](std::string_view text) {

@@ -17,13 +17,18 @@ struct Style;
 
 // What a layout needs to know about a font: its ascent and descent and the
 // width of a text. Without a font a layout still counts 8 pixels per
-// character, an ascent of 11 and a descent of 2.
+// character, an ascent of 11 and a descent of 2. The ink of its glyphs may
+// reach above the ascent and below the descent, and past the text's width
+// on either side by the overhang.
 struct TextMetrics {
     int ascent = 11;
     int descent = 2;
     std::function<int(std::string_view)> width = [](std::string_view text) {
         return 8 * static_cast<int>(text.size());
     };
+    int ink_above = 0;
+    int ink_below = 0;
+    int overhang = 0;
 };
 
 // The metrics of a loaded font, or the fallback for a missing one.

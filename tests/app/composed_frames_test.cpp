@@ -113,6 +113,34 @@ void compare_both_ways(Display* display, const DashboardLook& look,
     }
 }
 
+// Thirty frames of a run, each compared: ticks with jagged figures, with a
+// jitter of a few percent and with every core idle (whose lines stop
+// changing), the badge's level moving between colours, a load going from 0
+// to -0 (which prints as "-0.00") and frames in which nothing changed.
+void compare_a_run(Display* display, const DashboardLook& look, WindowSize size, double scale) {
+    render_mode() = RenderMode::retained;
+    scale_look(scale);
+    Scene scene(display, look, size, scale);
+    Window composed =
+        mapped_window(display, scene.background, size.width + 16, 0, size.width, size.height);
+    const int spreads[] = {101, 5, 1};
+    const double loads[] = {0.42, 0.9, 3.5, 0.0, -0.0, 0.0};
+    for (int step = 0; step < 30; ++step) {
+        if (step % 7 != 6) {
+            scene.spread = spreads[(step / 5) % 3];
+            scene.tick();
+        }
+        if (step % 4 == 3) scene.set_load(loads[(step / 4) % 6]);
+        scene.draw_straight();
+        scene.draw_composed(composed);
+        EXPECT_EQ(
+            pixel_differences(pixel_values(display, scene.window, size.width, size.height),
+                              pixel_values(display, composed, size.width, size.height), size.width),
+            "")
+            << look_name(look) << ", step " << step;
+    }
+}
+
 Xvfb& wide_server() {
     static Xvfb server(Xvfb::Screen{2 * width + 16, height, 24, 1});
     return server;
@@ -168,6 +196,30 @@ TEST(ComposedFrames, AtOtherSizesAndScalesDrawTheSamePixels) {
         in_fresh_process([&] {
             Display* display = server.open();
             compare_both_ways(display, c.look, c.size, c.scale);
+            XCloseDisplay(display);
+        });
+    }
+}
+
+// Frames drawn in part, where the figures changed, are the frames drawn whole.
+TEST(ComposedFrames, ARunOfFramesDrawsTheSamePixels) {
+    struct Case {
+        WindowSize size;
+        double scale;
+        DashboardLook look;
+    };
+    const Case cases[] = {{{1024, 768}, 1.0, {nullptr, false}},
+                          {{1024, 768}, 1.0, {"github-dark", false}},
+                          {{1024, 768}, 1.0, {"github-light", true}},
+                          {{1600, 600}, 1.0, {"solarized-light", false}},
+                          {{2048, 1536}, 2.0, {"github-dark", false}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height << " at scale "
+                                        << c.scale << ", " << look_name(c.look));
+        Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
+        in_fresh_process([&] {
+            Display* display = server.open();
+            compare_a_run(display, c.look, c.size, c.scale);
             XCloseDisplay(display);
         });
     }

@@ -36,7 +36,8 @@ struct DashboardScene {
           styles(make_style_registry(display, window)),
           widgets(make_dashboard_widgets(styles, 8, dashboard_layout_for(size, scale), scale)),
           spread(sample_spread),
-          shown{true, false, size.width, size.height, DefaultDepth(display, DefaultScreen(display))} {
+          shown{true, false, size.width, size.height,
+                DefaultDepth(display, DefaultScreen(display))} {
         for (int k = 0; k < ticks_fed; ++k) tick();
         set_load(0.42);
     }

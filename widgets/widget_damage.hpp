@@ -1,0 +1,43 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "widgets/widget.hpp"
+#include "widgets/widget_text.hpp"
+
+// Where a widget's pixels change when it is drawn again with new figures:
+// nothing, some rectangles, or the whole widget. A rectangle may be larger
+// than what changes, never smaller: everything outside the rectangles is
+// drawn the same as before.
+struct WidgetDamage {
+    bool whole = false;
+    std::vector<FillRect> rects;
+
+    bool none() const { return !whole && rects.empty(); }
+
+    void add(const FillRect& rect);
+
+    // Where a text drawn at a baseline can leave ink, in a font of those
+    // metrics.
+    void add_text(const TextMetrics& font, int x, int baseline, const std::string& text);
+
+    // Where a polyline of that width can leave pixels: around each segment
+    // and each join, a miter's tip included.
+    void add_polyline(const std::vector<XPoint>& points, int width);
+
+    // The changes between two drawings of the same text slot: both where the
+    // old text was and where the new one goes, when anything differs.
+    void add_text_change(const TextMetrics& font, int old_x, int old_baseline,
+                         const std::string& old_text, int new_x, int new_baseline,
+                         const std::string& new_text);
+
+    // Both polylines when their points differ.
+    void add_polyline_change(const std::vector<XPoint>& before, const std::vector<XPoint>& after,
+                             int width);
+};
+
+// Whether two point lists are the same.
+bool same_points(const std::vector<XPoint>& a, const std::vector<XPoint>& b);
