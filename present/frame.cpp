@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/frame_clip.hpp"
 #include "present/back_buffer.hpp"
 
 namespace {
@@ -50,14 +51,13 @@ void make_card_layer(Frame& frame) {
         XCreatePixmap(frame.display, frame.window, frame.width, frame.height, frame.depth);
 }
 
-void show_frame(const Frame& frame, Region changed) {
-    if (XEmptyRegion(changed)) return;
-    XRectangle box;
-    XClipBox(changed, &box);
+void show_frame(const Frame& frame, const FramePart& changed) {
+    if (changed.empty()) return;
+    const XRectangle box = changed.bounds();
     auto shown = clip_to_buffer({box.x, box.y, box.width, box.height}, frame.width, frame.height);
     if (!shown) return;
-    // Clipped to the region, the copy of its box moves only what changed.
-    XSetRegion(frame.display, frame.gc, changed);
+    // Clipped to the part, the copy of its box moves only what changed.
+    clip_gc_to_part(frame.display, frame.gc, changed);
     XCopyArea(frame.display, frame.pixmap, frame.window, frame.gc, shown->x, shown->y, shown->width,
               shown->height, shown->x, shown->y);
     XSetClipMask(frame.display, frame.gc, None);

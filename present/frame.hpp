@@ -1,7 +1,6 @@
 #pragma once
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 // Where the dashboard's frames are composed before they are shown: a pixmap
 // of the window's size, which one copy puts on the window whole, so that
@@ -33,6 +32,8 @@ bool fit_frame(Display* display, Window window, int width, int height, int depth
 // look never does); the frame it is made for must be drawn fresh.
 void make_card_layer(Frame& frame);
 
-// Copies the part of the frame in the region onto the window, in one
-// request.
-void show_frame(const Frame& frame, Region changed);
+class FramePart;
+
+// Copies the part of the frame that changed onto the window, in one copy
+// clipped to it.
+void show_frame(const Frame& frame, const FramePart& changed);

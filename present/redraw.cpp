@@ -1,5 +1,3 @@
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -56,33 +54,11 @@ WidgetDamage damage_between(const XHistoryGraph& a, const XHistoryGraph& b) {
     return history_graph_damage(a, b);
 }
 
-// A region of the frame, freed with its owner.
-class FrameRegion {
-  public:
-    FrameRegion() : region_(XCreateRegion()) {}
-    ~FrameRegion() { XDestroyRegion(region_); }
-    FrameRegion(const FrameRegion&) = delete;
-    FrameRegion& operator=(const FrameRegion&) = delete;
-
-    void add(int x, int y, int width, int height) {
-        if (width <= 0 || height <= 0) return;
-        XRectangle rectangle{x_coordinate(x), x_coordinate(y),
-                             static_cast<unsigned short>(std::min(width, 65535)),
-                             static_cast<unsigned short>(std::min(height, 65535))};
-        XUnionRectWithRegion(&rectangle, region_, region_);
-    }
-    bool empty() const { return XEmptyRegion(region_); }
-    Region get() const { return region_; }
-
-  private:
-    Region region_;
-};
-
 // What a pass over the widgets did to the frame.
 struct Pass {
     bool fresh = false;
     bool complete = true;  // false: the frame must be drawn again, fresh
-    FrameRegion changed;
+    FramePart changed;
 };
 
 // One widget's part in a pass: the rectangles of its own it draws again.
@@ -159,8 +135,8 @@ void draw_pass(Dashboard& dashboard, Frame& frame, bool fresh, Pass& pass) {
     } else {
         // Card backgrounds come from the layer through this GC: only under
         // what is drawn again.
-        XSetRegion(frame.display, frame.gc, pass.changed.get());
-        set_frame_clip(pass.changed.get());
+        clip_gc_to_part(frame.display, frame.gc, pass.changed);
+        set_frame_clip(&pass.changed);
     }
     begin_card_frame(CardFrame{frame.display, frame.pixmap, frame.card_layer, frame.gc, frame.width,
                                frame.height, dashboard.background},
@@ -195,7 +171,7 @@ void redraw(Dashboard& dashboard) {
     }
     if (frame.show_whole) pass->changed.add(0, 0, frame.width, frame.height);
     frame.show_whole = false;
-    show_frame(frame, pass->changed.get());
+    show_frame(frame, pass->changed);
     XFlush(display);
     capture_frame(frame);
 }

@@ -132,9 +132,7 @@ void add_core_grid_changes(const CoreGridLayout& before, const CoreGridLayout& a
             damage.add_text(label, old_cell.label_x, old_cell.label_baseline, old_cell.label);
             damage.add_text(label, new_cell.label_x, new_cell.label_baseline, new_cell.label);
         }
-        if (level_changed || !same_points(old_cell.sparkline, new_cell.sparkline)) {
-            damage.add_polyline(old_cell.sparkline, line_width);
-            damage.add_polyline(new_cell.sparkline, line_width);
-        }
+        if (level_changed || !same_points(old_cell.sparkline, new_cell.sparkline))
+            damage.add_polylines({&old_cell.sparkline, &new_cell.sparkline}, line_width);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -56,18 +58,46 @@ void WidgetDamage::add_text(const TextMetrics& font, int x, int baseline, const 
     add(FillRect{x - reach, baseline - above, font.width(text) + 2 * reach, above + below});
 }
 
-void WidgetDamage::add_polyline(const std::vector<XPoint>& points, int width) {
-    const std::vector<XPoint> line = distinct_points(points);
+void WidgetDamage::add_polylines(const std::vector<const std::vector<XPoint>*>& lines, int width) {
+    // Boxes around every segment and far-reaching join, then their columns.
+    std::vector<FillRect> boxes;
     // Half the width, rounded up, and a pixel for where the edge falls.
     const int half = (width + 1) / 2 + 1;
-    if (line.size() == 1) add(box_around(line[0].x, line[0].y, line[0].x, line[0].y, half));
-    for (size_t i = 1; i < line.size(); ++i)
-        add(box_around(line[i - 1].x, line[i - 1].y, line[i].x, line[i].y, half));
-    for (size_t i = 1; i + 1 < line.size(); ++i) {
-        const int reach = static_cast<int>(std::ceil(join_reach(line[i - 1], line[i], line[i + 1]) *
-                                                     width / 2.0)) +
-                          1;
-        if (reach > half) add(box_around(line[i].x, line[i].y, line[i].x, line[i].y, reach));
+    for (const std::vector<XPoint>* points : lines) {
+        const std::vector<XPoint> line = distinct_points(*points);
+        if (line.size() == 1)
+            boxes.push_back(box_around(line[0].x, line[0].y, line[0].x, line[0].y, half));
+        for (size_t i = 1; i < line.size(); ++i)
+            boxes.push_back(box_around(line[i - 1].x, line[i - 1].y, line[i].x, line[i].y, half));
+        for (size_t i = 1; i + 1 < line.size(); ++i) {
+            const int reach = static_cast<int>(std::ceil(
+                                  join_reach(line[i - 1], line[i], line[i + 1]) * width / 2.0)) +
+                              1;
+            if (reach > half)
+                boxes.push_back(box_around(line[i].x, line[i].y, line[i].x, line[i].y, reach));
+        }
+    }
+    if (boxes.empty()) return;
+    int left = boxes[0].x, right = boxes[0].x + boxes[0].width;
+    for (const FillRect& box : boxes) {
+        left = std::min(left, box.x);
+        right = std::max(right, box.x + box.width);
+    }
+    const int column = std::max(4 * width, 4);
+    const size_t columns = static_cast<size_t>((right - left + column - 1) / column);
+    std::vector<int> top(columns, INT32_MAX), bottom(columns, INT32_MIN);
+    for (const FillRect& box : boxes) {
+        const size_t first = static_cast<size_t>((box.x - left) / column);
+        const size_t last = static_cast<size_t>((box.x + box.width - 1 - left) / column);
+        for (size_t c = first; c <= last; ++c) {
+            top[c] = std::min(top[c], box.y);
+            bottom[c] = std::max(bottom[c], box.y + box.height);
+        }
+    }
+    for (size_t c = 0; c < columns; ++c) {
+        if (top[c] > bottom[c]) continue;
+        const int x = left + static_cast<int>(c) * column;
+        add(FillRect{x, top[c], std::min(column, right - x), bottom[c] - top[c]});
     }
 }
 
@@ -82,8 +112,18 @@ void WidgetDamage::add_text_change(const TextMetrics& font, int old_x, int old_b
 void WidgetDamage::add_polyline_change(const std::vector<XPoint>& before,
                                        const std::vector<XPoint>& after, int width) {
     if (same_points(before, after)) return;
-    add_polyline(before, width);
-    add_polyline(after, width);
+    add_polylines({&before, &after}, width);
+}
+
+void WidgetDamage::hold_within(const FillRect& within) {
+    std::vector<FillRect> held;
+    for (const FillRect& rect : rects) {
+        const int x1 = std::max(rect.x, within.x), y1 = std::max(rect.y, within.y);
+        const int x2 = std::min(rect.x + rect.width, within.x + within.width);
+        const int y2 = std::min(rect.y + rect.height, within.y + within.height);
+        if (x2 > x1 && y2 > y1) held.push_back(FillRect{x1, y1, x2 - x1, y2 - y1});
+    }
+    rects = std::move(held);
 }
 
 bool same_points(const std::vector<XPoint>& a, const std::vector<XPoint>& b) {

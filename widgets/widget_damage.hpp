@@ -24,9 +24,10 @@ struct WidgetDamage {
     // metrics.
     void add_text(const TextMetrics& font, int x, int baseline, const std::string& text);
 
-    // Where a polyline of that width can leave pixels: around each segment
-    // and each join, a miter's tip included.
-    void add_polyline(const std::vector<XPoint>& points, int width);
+    // Where polylines of that width can leave pixels, around each segment
+    // and each join (a miter's tip included), as columns a few line widths
+    // wide, each as tall as what the lines reach in it.
+    void add_polylines(const std::vector<const std::vector<XPoint>*>& lines, int width);
 
     // The changes between two drawings of the same text slot: both where the
     // old text was and where the new one goes, when anything differs.
@@ -37,6 +38,9 @@ struct WidgetDamage {
     // Both polylines when their points differ.
     void add_polyline_change(const std::vector<XPoint>& before, const std::vector<XPoint>& after,
                              int width);
+
+    // Every rectangle within `within`, the parts outside it dropped.
+    void hold_within(const FillRect& within);
 };
 
 // Whether two point lists are the same.
