@@ -38,7 +38,11 @@ Xvfb::Xvfb(Screen screen) {
     for (int number = 0; number < screen.screens; ++number) {
         arguments.insert(arguments.end(), {"-screen", std::to_string(number), geometry});
     }
-    arguments.insert(arguments.end(), {"-nolisten", "tcp", "-noreset"});
+    if (screen.tcp) {
+        arguments.insert(arguments.end(), {"-listen", "tcp", "-noreset"});
+    } else {
+        arguments.insert(arguments.end(), {"-nolisten", "tcp", "-noreset"});
+    }
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

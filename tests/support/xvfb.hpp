@@ -16,6 +16,7 @@ class Xvfb {
         int height = 1024;
         int depth = 24;
         int screens = 1;  // each further screen is like the first
+        bool tcp = false;  // also listens on TCP port 6000 + its number
     };
 
     Xvfb() : Xvfb(Screen{}) {}
@@ -26,6 +27,7 @@ class Xvfb {
 
     // ":N", ready for DISPLAY or XOpenDisplay.
     const std::string& display_name() const { return display_name_; }
+    int display_number() const { return std::stoi(display_name_.substr(1)); }
     // A new connection to the server; the caller closes it.
     Display* open() const;
     // The server's process, for measuring what it spends.

@@ -1,0 +1,141 @@
+// The whole program seen on the wire: it talks to its own Xvfb through a
+// proxy that counts the X protocol. A steady run gives the bytes a minute,
+// the requests, round trips and pixels touched per frame; a start over a
+// link with a 50 ms round trip gives the time to the first complete frame
+// and the round trips on the way.
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "bench/x_proxy.hpp"
+#include "tests/support/process.hpp"
+#include "tests/support/x_client.hpp"
+#include "tests/support/xvfb.hpp"
+#include "widgets/dashboard_layout.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+struct Look {
+    std::vector<std::string> args;
+    Rgb outline;  // the plot's outline colour in this look
+};
+
+const Look plain{{}, Rgb{150, 150, 150}};
+const Look github_dark{{"--theme=github-dark"}, Rgb{0x8b, 0x94, 0x9e}};
+
+EnvChanges through(const XProxy& proxy) {
+    return {{"DISPLAY", proxy.display_name()},
+            {"PANELKIT_THEME", std::nullopt},
+            {"PANELKIT_ROUNDED", std::nullopt},
+            {"PANELKIT_NO_CACHE", std::nullopt},
+            {"PANELKIT_RENDER_MODE", std::nullopt},
+            {"PANELKIT_SCALE", std::nullopt}};
+}
+
+// The window once a complete frame is on it (the plot's outline shows),
+// watched over a connection of its own; 0 after the time-out.
+Window complete_frame(Display* display, Rgb outline, std::chrono::seconds timeout) {
+    const WidgetRect graph = dashboard_layout.history_graph;
+    const int x = graph.x2 - 8, y = (graph.y1 + graph.y2) / 2;
+    auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        Window window = viewable_window(display, "CPU Dashboard - monitor");
+        if (window != 0 && pixel_rgb(display, window, x, y) == outline) return window;
+        std::this_thread::sleep_for(1ms);
+    }
+    return 0;
+}
+
+// Ten seconds of the running dashboard after it has settled, per frame (two
+// a second) and per minute; the largest requests by bytes in the label.
+void BM_WireSteady(benchmark::State& state, const Look& look) {
+    Xvfb server(Xvfb::Screen{1280, 1024, 24, 1, true});
+    Display* display = server.open();
+    XProxy proxy(server.display_number(), 0ms);
+    const auto measured = 10s;
+    for (auto _ : state) {
+        DashboardProcess dashboard(look.args, through(proxy));
+        Window window = complete_frame(display, look.outline, 10s);
+        if (window == 0) {
+            state.SkipWithError("no complete frame appeared");
+            break;
+        }
+        std::this_thread::sleep_for(3s);
+        proxy.reset_counts();
+        std::this_thread::sleep_for(measured);
+        const WireCounts counts = proxy.counts();
+        const double frames = 2.0 * std::chrono::duration<double>(measured).count();
+        state.counters["KB_per_minute"] = counts.bytes_to_server / 1024.0 * 60 / (frames / 2);
+        state.counters["bytes_per_frame"] = counts.bytes_to_server / frames;
+        state.counters["requests_per_frame"] = counts.requests / frames;
+        state.counters["round_trips_per_frame"] = counts.round_trips / frames;
+        state.counters["pixels_per_frame"] = counts.pixels / frames;
+        std::vector<std::pair<int64_t, int>> by_bytes;
+        for (const auto& [opcode, bytes] : counts.bytes_by_opcode) by_bytes.push_back({bytes, opcode});
+        std::sort(by_bytes.rbegin(), by_bytes.rend());
+        std::string label;
+        for (size_t i = 0; i < std::min<size_t>(by_bytes.size(), 5); ++i)
+            label += "op" + std::to_string(by_bytes[i].second) + ":" +
+                     std::to_string(static_cast<int>(by_bytes[i].first / frames)) + " ";
+        state.SetLabel(label + "(bytes per frame)");
+        press_key(display, window, XK_Escape);
+        dashboard.wait_exit(5s);
+    }
+    XCloseDisplay(display);
+}
+BENCHMARK_CAPTURE(BM_WireSteady, plain, plain)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WireSteady, github_dark, github_dark)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// From the start to the first complete frame over a link of 25 ms each way,
+// as over ssh -X from a nearby machine; the round trips are those before
+// that frame.
+void BM_StartUpOverSlowLink(benchmark::State& state, const Look& look) {
+    Xvfb server(Xvfb::Screen{1280, 1024, 24, 1, true});
+    Display* display = server.open();
+    XProxy proxy(server.display_number(), 25ms);
+    double round_trips = 0;
+    for (auto _ : state) {
+        proxy.reset_counts();
+        auto start = Clock::now();
+        DashboardProcess dashboard(look.args, through(proxy));
+        Window window = complete_frame(display, look.outline, 20s);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        round_trips += static_cast<double>(proxy.counts().round_trips);
+        if (window == 0) {
+            state.SkipWithError("no complete frame appeared");
+            break;
+        }
+        press_key(display, window, XK_Escape);
+        dashboard.wait_exit(10s);
+    }
+    state.counters["round_trips"] =
+        benchmark::Counter(round_trips, benchmark::Counter::kAvgIterations);
+    XCloseDisplay(display);
+}
+BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, plain, plain)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, github_dark, github_dark)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
