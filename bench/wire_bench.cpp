@@ -39,12 +39,9 @@ const Look plain{{}, Rgb{150, 150, 150}};
 const Look github_dark{{"--theme=github-dark"}, Rgb{0x8b, 0x94, 0x9e}};
 
 EnvChanges through(const XProxy& proxy) {
-    return {{"DISPLAY", proxy.display_name()},
-            {"PANELKIT_THEME", std::nullopt},
-            {"PANELKIT_ROUNDED", std::nullopt},
-            {"PANELKIT_NO_CACHE", std::nullopt},
-            {"PANELKIT_RENDER_MODE", std::nullopt},
-            {"PANELKIT_SCALE", std::nullopt}};
+    return {{"DISPLAY", proxy.display_name()},      {"PANELKIT_THEME", std::nullopt},
+            {"PANELKIT_ROUNDED", std::nullopt},     {"PANELKIT_NO_CACHE", std::nullopt},
+            {"PANELKIT_RENDER_MODE", std::nullopt}, {"PANELKIT_SCALE", std::nullopt}};
 }
 
 // The window once a complete frame is on it (the plot's outline shows),
@@ -86,7 +83,8 @@ void BM_WireSteady(benchmark::State& state, const Look& look) {
         state.counters["round_trips_per_frame"] = counts.round_trips / frames;
         state.counters["pixels_per_frame"] = counts.pixels / frames;
         std::vector<std::pair<int64_t, int>> by_bytes;
-        for (const auto& [opcode, bytes] : counts.bytes_by_opcode) by_bytes.push_back({bytes, opcode});
+        for (const auto& [opcode, bytes] : counts.bytes_by_opcode)
+            by_bytes.push_back({bytes, opcode});
         std::sort(by_bytes.rbegin(), by_bytes.rend());
         std::string label;
         for (size_t i = 0; i < std::min<size_t>(by_bytes.size(), 5); ++i)

@@ -136,7 +136,8 @@ void count_request(Connection& connection, const uint8_t* request, size_t length
             clip.origin_y = s16(body + 10);
             clip.boxes.clear();
             for (const uint8_t* r = body + 12; r + 8 <= end; r += 8)
-                clip.boxes.push_back(Box{s16(r), s16(r + 2), s16(r) + u16(r + 4), s16(r + 2) + u16(r + 6)});
+                clip.boxes.push_back(
+                    Box{s16(r), s16(r + 2), s16(r) + u16(r + 4), s16(r + 2) + u16(r + 6)});
             break;
         }
         case clear_area:
@@ -240,7 +241,8 @@ int listen_on(int port) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 8) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 8) != 0) {
         close(fd);
         return -1;
     }
@@ -360,7 +362,8 @@ void XProxy::serve() {
                     c.to_client.push_back(Held{now + delay_, std::move(bytes)});
                 }
             }
-            open = open && send_due(c.server, c.to_server, now) && send_due(c.client, c.to_client, now);
+            open = open && send_due(c.server, c.to_server, now) &&
+                   send_due(c.client, c.to_client, now);
             if (!open) {
                 close(c.client);
                 close(c.server);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kit/card_layer.hpp"
+#include "kit/frame_clip.hpp"
 #include "kit/look.hpp"
 
 namespace {
@@ -196,6 +197,7 @@ XRectangle visible_card_bounds(const CardImage& card) {
 }
 
 void reset_gc_clip(Display* display, GC gc) {
+    forget_gc_clip(gc);
     XGCValues unclipped;
     unclipped.clip_mask = None;
     unclipped.clip_x_origin = 0;

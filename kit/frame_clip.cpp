@@ -10,6 +10,18 @@ const FramePart*& current_frame_clip() {
     return part;
 }
 
+// The clip clip_gc last gave a GC under a frame clip.
+struct SentClip {
+    GC gc = nullptr;
+    XRectangle rectangle{};
+    const FramePart* part = nullptr;
+};
+
+SentClip& sent_clip() {
+    static SentClip sent;
+    return sent;
+}
+
 short to_short(int value) {
     return static_cast<short>(std::clamp<int>(value, std::numeric_limits<short>::min(),
                                               std::numeric_limits<short>::max()));
@@ -20,127 +32,90 @@ unsigned short to_extent(int value) {
         std::clamp<int>(value, 0, std::numeric_limits<unsigned short>::max()));
 }
 
-struct Interval {
-    int left;
-    int right;
+struct Box {
+    int x1, y1, x2, y2;
 };
 
-// The x intervals of the rectangles spanning a band, merged.
-std::vector<Interval> band_intervals(const std::vector<const XRectangle*>& active, int top,
-                                     int bottom) {
-    std::vector<Interval> intervals;
-    for (const XRectangle* r : active) {
-        if (r->y <= top && r->y + r->height >= bottom) intervals.push_back({r->x, r->x + r->width});
-    }
-    std::sort(intervals.begin(), intervals.end(),
-              [](const Interval& a, const Interval& b) { return a.left < b.left; });
-    std::vector<Interval> merged;
-    for (const Interval& interval : intervals) {
-        if (!merged.empty() && interval.left <= merged.back().right) {
-            merged.back().right = std::max(merged.back().right, interval.right);
-        } else {
-            merged.push_back(interval);
-        }
-    }
-    return merged;
+Box box_of(const XRectangle& r) {
+    return Box{r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
-bool same_intervals(const std::vector<Interval>& a, const std::vector<Interval>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Interval& p, const Interval& q) {
-                          return p.left == q.left && p.right == q.right;
-                      });
+XRectangle rectangle_of(const Box& b) {
+    return XRectangle{to_short(b.x1), to_short(b.y1), to_extent(b.x2 - b.x1),
+                      to_extent(b.y2 - b.y1)};
+}
+
+bool overlapping(const Box& a, const Box& b) {
+    return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
+
+// What of `piece` lies outside `cover`: up to four boxes, above, below, left
+// and right of it.
+void subtract(const Box& piece, const Box& cover, std::vector<Box>& out) {
+    if (!overlapping(piece, cover)) {
+        out.push_back(piece);
+        return;
+    }
+    if (piece.y1 < cover.y1) out.push_back(Box{piece.x1, piece.y1, piece.x2, cover.y1});
+    if (cover.y2 < piece.y2) out.push_back(Box{piece.x1, cover.y2, piece.x2, piece.y2});
+    const int top = std::max(piece.y1, cover.y1), bottom = std::min(piece.y2, cover.y2);
+    if (piece.x1 < cover.x1) out.push_back(Box{piece.x1, top, cover.x1, bottom});
+    if (cover.x2 < piece.x2) out.push_back(Box{cover.x2, top, piece.x2, bottom});
 }
 
 }  // namespace
 
 void FramePart::add(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return;
-    added_.push_back(XRectangle{to_short(x), to_short(y), to_extent(width), to_extent(height)});
-    banded_ = false;
-}
-
-const std::vector<XRectangle>& FramePart::bands() const {
-    if (banded_) return bands_;
-    bands_.clear();
-    // The band edges; between two of them, the same rectangles span the band.
-    std::vector<int> edges;
-    for (const XRectangle& r : added_) {
-        edges.push_back(r.y);
-        edges.push_back(r.y + r.height);
+    std::vector<Box> pieces{Box{x, y, x + width, y + height}}, rest;
+    for (const XRectangle& held : rects_) {
+        const Box cover = box_of(held);
+        rest.clear();
+        for (const Box& piece : pieces) subtract(piece, cover, rest);
+        std::swap(pieces, rest);
+        if (pieces.empty()) return;
     }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::vector<const XRectangle*> by_top;
-    for (const XRectangle& r : added_) by_top.push_back(&r);
-    std::sort(by_top.begin(), by_top.end(),
-              [](const XRectangle* a, const XRectangle* b) { return a->y < b->y; });
-    std::vector<const XRectangle*> active;
-    size_t next = 0;
-    std::vector<Interval> previous;
-    int previous_top = 0, previous_bottom = 0;
-    auto emit = [&] {
-        for (const Interval& interval : previous)
-            bands_.push_back(XRectangle{to_short(interval.left), to_short(previous_top),
-                                        to_extent(interval.right - interval.left),
-                                        to_extent(previous_bottom - previous_top)});
-    };
-    for (size_t e = 0; e + 1 < edges.size(); ++e) {
-        const int top = edges[e], bottom = edges[e + 1];
-        while (next < by_top.size() && by_top[next]->y <= top) active.push_back(by_top[next++]);
-        std::erase_if(active, [&](const XRectangle* r) { return r->y + r->height <= top; });
-        std::vector<Interval> intervals = band_intervals(active, top, bottom);
-        // A band like the one above it, and touching it, makes that one taller.
-        if (!previous.empty() && previous_bottom == top && same_intervals(previous, intervals)) {
-            previous_bottom = bottom;
-            continue;
-        }
-        emit();
-        previous = std::move(intervals);
-        previous_top = top;
-        previous_bottom = bottom;
-    }
-    emit();
-    banded_ = true;
-    return bands_;
+    for (const Box& piece : pieces) rects_.push_back(rectangle_of(piece));
 }
 
 XRectangle FramePart::bounds() const {
-    if (added_.empty()) return XRectangle{};
-    int left = added_[0].x, top = added_[0].y;
-    int right = left + added_[0].width, bottom = top + added_[0].height;
-    for (const XRectangle& r : added_) {
-        left = std::min<int>(left, r.x);
-        top = std::min<int>(top, r.y);
-        right = std::max(right, r.x + r.width);
-        bottom = std::max(bottom, r.y + r.height);
+    if (rects_.empty()) return XRectangle{};
+    Box all = box_of(rects_[0]);
+    for (const XRectangle& r : rects_) {
+        const Box b = box_of(r);
+        all = Box{std::min(all.x1, b.x1), std::min(all.y1, b.y1), std::max(all.x2, b.x2),
+                  std::max(all.y2, b.y2)};
     }
-    return XRectangle{to_short(left), to_short(top), to_extent(right - left),
-                      to_extent(bottom - top)};
+    return rectangle_of(all);
 }
 
 std::vector<XRectangle> FramePart::within(const XRectangle& rectangle) const {
+    const Box limit = box_of(rectangle);
     std::vector<XRectangle> parts;
-    for (const XRectangle& r : bands()) {
-        const int left = std::max<int>(r.x, rectangle.x);
-        const int top = std::max<int>(r.y, rectangle.y);
-        const int right = std::min(r.x + r.width, rectangle.x + rectangle.width);
-        const int bottom = std::min(r.y + r.height, rectangle.y + rectangle.height);
-        if (right > left && bottom > top)
-            parts.push_back(XRectangle{to_short(left), to_short(top), to_extent(right - left),
-                                       to_extent(bottom - top)});
+    for (const XRectangle& r : rects_) {
+        const Box b = box_of(r);
+        const Box part{std::max(b.x1, limit.x1), std::max(b.y1, limit.y1), std::min(b.x2, limit.x2),
+                       std::min(b.y2, limit.y2)};
+        if (part.x2 > part.x1 && part.y2 > part.y1) parts.push_back(rectangle_of(part));
     }
     return parts;
 }
 
+bool FramePart::meets(const XRectangle& rectangle) const {
+    const Box limit = box_of(rectangle);
+    return std::any_of(rects_.begin(), rects_.end(),
+                       [&](const XRectangle& r) { return overlapping(box_of(r), limit); });
+}
+
 long FramePart::area() const {
     long pixels = 0;
-    for (const XRectangle& r : bands()) pixels += static_cast<long>(r.width) * r.height;
+    for (const XRectangle& r : rects_) pixels += static_cast<long>(r.width) * r.height;
     return pixels;
 }
 
 void set_frame_clip(const FramePart* part) {
     current_frame_clip() = part;
+    sent_clip() = SentClip{};
 }
 
 const FramePart* frame_clip() {
@@ -154,11 +129,22 @@ void clip_gc(Display* display, GC gc, const XRectangle& rectangle) {
         XSetClipRectangles(display, gc, 0, 0, &only, 1, Unsorted);
         return;
     }
+    SentClip& sent = sent_clip();
+    if (sent.gc == gc && sent.part == part && sent.rectangle.x == rectangle.x &&
+        sent.rectangle.y == rectangle.y && sent.rectangle.width == rectangle.width &&
+        sent.rectangle.height == rectangle.height)
+        return;
+    sent = SentClip{gc, rectangle, part};
     std::vector<XRectangle> parts = part->within(rectangle);
-    XSetClipRectangles(display, gc, 0, 0, parts.data(), static_cast<int>(parts.size()), YXBanded);
+    XSetClipRectangles(display, gc, 0, 0, parts.data(), static_cast<int>(parts.size()), Unsorted);
+}
+
+void forget_gc_clip(GC gc) {
+    if (sent_clip().gc == gc) sent_clip() = SentClip{};
 }
 
 void clip_gc_to_part(Display* display, GC gc, const FramePart& part) {
-    std::vector<XRectangle> bands = part.bands();
-    XSetClipRectangles(display, gc, 0, 0, bands.data(), static_cast<int>(bands.size()), YXBanded);
+    forget_gc_clip(gc);
+    std::vector<XRectangle> rects = part.rects();
+    XSetClipRectangles(display, gc, 0, 0, rects.data(), static_cast<int>(rects.size()), Unsorted);
 }

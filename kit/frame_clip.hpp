@@ -7,25 +7,25 @@
 // The part of a frame being drawn again, and the clip that keeps drawing in
 // it.
 
-// A set of pixels made of rectangles that may overlap, kept as disjoint
-// rectangles in bands from the top down, each band's rectangles from the
-// left (the order X's clips call YXBanded).
+// A set of pixels made of rectangles that may overlap, kept as rectangles
+// that do not (as X's clips need them): each one added gives up what the
+// ones before it cover.
 class FramePart {
   public:
     void add(int x, int y, int width, int height);
-    bool empty() const { return added_.empty(); }
-    const std::vector<XRectangle>& bands() const;
+    bool empty() const { return rects_.empty(); }
+    const std::vector<XRectangle>& rects() const { return rects_; }
     // The smallest rectangle holding it; empty (width 0) when it is.
     XRectangle bounds() const;
-    // Its rectangles' parts within the rectangle, still in bands.
+    // Its rectangles' parts within the rectangle.
     std::vector<XRectangle> within(const XRectangle& rectangle) const;
+    // Whether any of its pixels lies within the rectangle.
+    bool meets(const XRectangle& rectangle) const;
     // How many pixels it holds.
     long area() const;
 
   private:
-    std::vector<XRectangle> added_;
-    mutable std::vector<XRectangle> bands_;
-    mutable bool banded_ = true;
+    std::vector<XRectangle> rects_;
 };
 
 // While set, whatever a widget draws into the frame, its panel and its
@@ -35,8 +35,12 @@ class FramePart {
 void set_frame_clip(const FramePart* part);
 const FramePart* frame_clip();
 
-// Clips the GC to the rectangle and, while a frame clip is set, to that too.
+// Clips the GC to the rectangle and, while a frame clip is set, to that too;
+// a clip the GC has already is not sent again.
 void clip_gc(Display* display, GC gc, const XRectangle& rectangle);
+
+// Says that the GC's clip was changed elsewhere (reset_gc_clip does).
+void forget_gc_clip(GC gc);
 
 // Clips the GC to the part.
 void clip_gc_to_part(Display* display, GC gc, const FramePart& part);

@@ -57,8 +57,6 @@ void show_frame(const Frame& frame, const FramePart& changed) {
     auto shown = clip_to_buffer({box.x, box.y, box.width, box.height}, frame.width, frame.height);
     if (!shown) return;
     // Clipped to the part, the copy of its box moves only what changed.
-    clip_gc_to_part(frame.display, frame.gc, changed);
     XCopyArea(frame.display, frame.pixmap, frame.window, frame.gc, shown->x, shown->y, shown->width,
               shown->height, shown->x, shown->y);
-    XSetClipMask(frame.display, frame.gc, None);
 }

@@ -34,6 +34,6 @@ void make_card_layer(Frame& frame);
 
 class FramePart;
 
-// Copies the part of the frame that changed onto the window, in one copy
-// clipped to it.
+// Copies the part of the frame that changed onto the window: one copy of
+// its bounds, through the frame's GC, which the caller has clipped to it.
 void show_frame(const Frame& frame, const FramePart& changed);

@@ -59,6 +59,7 @@ struct Pass {
     bool fresh = false;
     bool complete = true;  // false: the frame must be drawn again, fresh
     FramePart changed;
+    bool frame_gc_clipped = false;  // the frame's GC holds the clip of `changed`
 };
 
 // One widget's part in a pass: the rectangles of its own it draws again.
@@ -136,6 +137,7 @@ void draw_pass(Dashboard& dashboard, Frame& frame, bool fresh, Pass& pass) {
         // Card backgrounds come from the layer through this GC: only under
         // what is drawn again.
         clip_gc_to_part(frame.display, frame.gc, pass.changed);
+        pass.frame_gc_clipped = true;
         set_frame_clip(&pass.changed);
     }
     begin_card_frame(CardFrame{frame.display, frame.pixmap, frame.card_layer, frame.gc, frame.width,
@@ -148,7 +150,6 @@ void draw_pass(Dashboard& dashboard, Frame& frame, bool fresh, Pass& pass) {
     draw_part(dashboard.history_graph, drawn.history_graph, parts[4], frame);
     if (!end_card_frame()) pass.complete = false;
     set_frame_clip(nullptr);
-    reset_gc_clip(frame.display, frame.gc);
 }
 
 }  // namespace
@@ -166,12 +167,21 @@ void redraw(Dashboard& dashboard) {
     auto pass = std::make_unique<Pass>();
     draw_pass(dashboard, frame, fresh, *pass);
     if (!pass->complete) {
+        reset_gc_clip(display, frame.gc);
         pass = std::make_unique<Pass>();
         draw_pass(dashboard, frame, true, *pass);
     }
-    if (frame.show_whole) pass->changed.add(0, 0, frame.width, frame.height);
+    if (frame.show_whole) {
+        pass->changed.add(0, 0, frame.width, frame.height);
+        pass->frame_gc_clipped = false;
+    }
     frame.show_whole = false;
+    // The copy to the window goes through the same clip as the copies from
+    // the card layer, when that is still set.
+    if (!pass->frame_gc_clipped && !pass->changed.empty())
+        clip_gc_to_part(display, frame.gc, pass->changed);
     show_frame(frame, pass->changed);
+    reset_gc_clip(display, frame.gc);
     XFlush(display);
     capture_frame(frame);
 }

@@ -56,6 +56,10 @@ WidgetDamage arc_gauge_damage(const XArcGauge& before, const XArcGauge& after) {
 
 void draw_arc_band(const WidgetHead& head, Drawable target, int cx, int cy, int radius, double from,
                    double to, Rgb rgb, int line_width) {
+    const int reach = line_width / 2 + 1;
+    if (!could_show(FillRect{cx - radius - reach, cy - radius - reach, 2 * (radius + reach) + 1,
+                             2 * (radius + reach) + 1}))
+        return;
     const ArcSpan span = arc_band_span(from, to);
     XSetForeground(head.display, head.gc, widget_pixel(head, rgb));
     set_line_width(head, line_width);

@@ -17,13 +17,11 @@ void draw_cell(const XCoreGrid& grid, Drawable target, const CoreCell& cell,
                XFontStruct* label_font) {
     Display* display = grid.display;
     XSetForeground(display, grid.gc, widget_pixel(grid, grid.muted_rgb));
-    XDrawRectangle(display, target, grid.gc, cell.x, cell.y,
-                   static_cast<unsigned>(std::max(cell.width, 0)),
-                   static_cast<unsigned>(std::max(cell.height, 0)));
+    outline_widget_rect(grid, target, FillRect{cell.x, cell.y, cell.width, cell.height},
+                        thin_line_width(grid));
     draw_text(grid, target, label_font, cell.level, cell.label_x, cell.label_baseline, cell.label);
     XSetForeground(display, grid.gc, widget_pixel(grid, grid.grid_rgb));
-    XDrawLine(display, target, grid.gc, cell.box_x, cell.centre_y, cell.box_x + cell.box_width,
-              cell.centre_y);
+    draw_widget_hline(grid, target, cell.box_x, cell.box_x + cell.box_width, cell.centre_y);
     draw_widget_polyline(grid, target, cell.level, cell.sparkline);
 }
 

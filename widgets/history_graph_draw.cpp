@@ -19,7 +19,7 @@ void draw_placed(const XHistoryGraph& graph, Drawable target, XFontStruct* font,
 void draw_horizontal_line(const XHistoryGraph& graph, Drawable target, Rgb color, int x1, int x2,
                           int y) {
     XSetForeground(graph.display, graph.gc, widget_pixel(graph, color));
-    XDrawLine(graph.display, target, graph.gc, x1, y, x2, y);
+    draw_widget_hline(graph, target, x1, x2, y);
 }
 
 // The graph's three fonts, and its layout from their metrics.
@@ -91,16 +91,18 @@ void XHistoryGraph::draw(Drawable target) {
     for (const PlacedLegendLine& entry : layout.legend) {
         if (entry.line.swatch) {
             XSetForeground(display, gc, widget_pixel(*this, entry.line.color));
-            XFillRectangle(display, target, gc, entry.swatch_x, entry.swatch_y, layout.swatch_width,
-                           layout.swatch_height);
+            fill_widget_rect(*this, target,
+                             FillRect{entry.swatch_x, entry.swatch_y, layout.swatch_width,
+                                      layout.swatch_height});
         }
         draw_placed(*this, target, legend_font, text_rgb,
                     PlacedText{entry.line.text, entry.text_x, entry.baseline});
     }
     XSetForeground(display, gc, widget_pixel(*this, muted_rgb));
-    XDrawRectangle(display, target, gc, layout.plot_left, layout.plot_top,
-                   static_cast<unsigned>(layout.plot_width),
-                   static_cast<unsigned>(layout.plot_height));
+    outline_widget_rect(
+        *this, target,
+        FillRect{layout.plot_left, layout.plot_top, layout.plot_width, layout.plot_height},
+        thin_line_width(*this));
 
     finish_widget_frame(*this, target, style);
 }

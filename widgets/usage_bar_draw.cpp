@@ -6,6 +6,7 @@
 #include "widgets/usage_bar_layout.hpp"
 #include "widgets/widget_damage.hpp"
 #include "widgets/widget_frame.hpp"
+#include "widgets/widget_lines.hpp"
 #include "widgets/widget_text.hpp"
 
 namespace {
@@ -51,14 +52,13 @@ void XUsageBar::draw(Drawable target) const {
 
     const FillRect& track = layout.track;
     XSetForeground(display, gc, widget_pixel(*this, track_rgb));
-    XFillRectangle(display, target, gc, track.x, track.y, track.width, track.height);
+    fill_widget_rect(*this, target, track);
     for (const BarSegment& segment : layout.segments) {
         XSetForeground(display, gc, widget_pixel(*this, segment.rgb));
-        XFillRectangle(display, target, gc, segment.rect.x, segment.rect.y, segment.rect.width,
-                       segment.rect.height);
+        fill_widget_rect(*this, target, segment.rect);
     }
     XSetForeground(display, gc, widget_pixel(*this, muted_rgb));
-    XDrawRectangle(display, target, gc, track.x, track.y, track.width, track.height);
+    outline_widget_rect(*this, target, track, thin_line_width(*this));
 
     finish_widget_frame(*this, target, style);
 }

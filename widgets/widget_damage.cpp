@@ -50,12 +50,16 @@ void WidgetDamage::add(const FillRect& rect) {
     rects.push_back(rect);
 }
 
-void WidgetDamage::add_text(const TextMetrics& font, int x, int baseline, const std::string& text) {
-    if (text.empty()) return;
+FillRect text_box(const TextMetrics& font, int x, int baseline, const std::string& text) {
     const int reach = font.overhang + 1;
     const int above = font.ascent + font.ink_above + 1;
     const int below = font.descent + font.ink_below + 1;
-    add(FillRect{x - reach, baseline - above, font.width(text) + 2 * reach, above + below});
+    return FillRect{x - reach, baseline - above, font.width(text) + 2 * reach, above + below};
+}
+
+void WidgetDamage::add_text(const TextMetrics& font, int x, int baseline, const std::string& text) {
+    if (text.empty()) return;
+    add(text_box(font, x, baseline, text));
 }
 
 void WidgetDamage::add_polylines(const std::vector<const std::vector<XPoint>*>& lines, int width) {

@@ -43,5 +43,9 @@ struct WidgetDamage {
     void hold_within(const FillRect& within);
 };
 
+// The box a text drawn at a baseline can leave ink in, in a font of those
+// metrics.
+FillRect text_box(const TextMetrics& font, int x, int baseline, const std::string& text);
+
 // Whether two point lists are the same.
 bool same_points(const std::vector<XPoint>& a, const std::vector<XPoint>& b);

@@ -47,3 +47,16 @@ void finish_widget_frame(const WidgetHead& head, Drawable target, const Style& s
 // Flushes a draw into the widget's window; one into any other target (a
 // frame's pixmap) is left in Xlib's buffer for the frame's one flush.
 void flush_widget(const WidgetHead& head, Drawable target);
+
+// Whether what is drawn in the box could show: always, unless the frame is
+// drawn again in part (kit/frame_clip.hpp) and the box misses that part.
+// What could not show need not be sent.
+bool could_show(const FillRect& box);
+
+// A rectangle filled in the GC's foreground, unless it could not show.
+void fill_widget_rect(const WidgetHead& head, Drawable target, const FillRect& rect);
+
+// A rectangle outlined at the GC's line width (`line_width` wide), unless it
+// could not show.
+void outline_widget_rect(const WidgetHead& head, Drawable target, const FillRect& rect,
+                         int line_width);

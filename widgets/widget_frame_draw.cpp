@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "kit/cards.hpp"
 #include "kit/frame_clip.hpp"
@@ -33,6 +34,40 @@ void finish_widget_frame(const WidgetHead& head, Drawable target, const Style& s
     }
     end_widget_clip(head);
     flush_widget(head, target);
+}
+
+bool could_show(const FillRect& box) {
+    const FramePart* part = frame_clip();
+    if (part == nullptr) return true;
+    if (box.width <= 0 || box.height <= 0) return false;
+    auto coordinate = [](long value) {
+        return static_cast<short>(std::clamp<long>(value, std::numeric_limits<short>::min(),
+                                                   std::numeric_limits<short>::max()));
+    };
+    auto extent = [](long value) {
+        return static_cast<unsigned short>(
+            std::clamp<long>(value, 0, std::numeric_limits<unsigned short>::max()));
+    };
+    return part->meets(
+        XRectangle{coordinate(box.x), coordinate(box.y), extent(box.width), extent(box.height)});
+}
+
+void fill_widget_rect(const WidgetHead& head, Drawable target, const FillRect& rect) {
+    if (!could_show(rect)) return;
+    XFillRectangle(head.display, target, head.gc, rect.x, rect.y,
+                   static_cast<unsigned>(std::max(rect.width, 0)),
+                   static_cast<unsigned>(std::max(rect.height, 0)));
+}
+
+void outline_widget_rect(const WidgetHead& head, Drawable target, const FillRect& rect,
+                         int line_width) {
+    const int reach = line_width / 2 + 1;
+    if (!could_show(FillRect{rect.x - reach, rect.y - reach, rect.width + 2 * reach + 1,
+                             rect.height + 2 * reach + 1}))
+        return;
+    XDrawRectangle(head.display, target, head.gc, rect.x, rect.y,
+                   static_cast<unsigned>(std::max(rect.width, 0)),
+                   static_cast<unsigned>(std::max(rect.height, 0)));
 }
 
 void flush_widget(const WidgetHead& head, Drawable target) {

@@ -1,6 +1,11 @@
 #include "widgets/widget_lines.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "kit/frame_clip.hpp"
+#include "widgets/widget_frame.hpp"
 
 void set_line_width(const WidgetHead& head, int width) {
     XGCValues values;
@@ -32,12 +37,44 @@ void draw_widget_outline(const WidgetHead& head, Drawable target) {
                    static_cast<unsigned>(path.height));
 }
 
+std::pair<size_t, size_t> showing_run(const std::vector<XPoint>& points, int width) {
+    if (frame_clip() == nullptr || points.size() < 2) return {0, points.size()};
+    // As far as any join or cap of the line can reach from its segment.
+    const int reach = static_cast<int>(std::ceil(10.43 * width / 2.0)) + 2;
+    size_t first = points.size(), last = 0;
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const XPoint& a = points[k];
+        const XPoint& b = points[k + 1];
+        const FillRect box{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                           std::abs(a.x - b.x) + 2 * reach + 1,
+                           std::abs(a.y - b.y) + 2 * reach + 1};
+        if (!could_show(box)) continue;
+        first = std::min(first, k);
+        last = k;
+    }
+    if (first == points.size()) return {0, 0};
+    const size_t from = first > 0 ? first - 1 : 0;
+    const size_t to = std::min(last + 1, points.size() - 2);
+    return {from, to + 2};
+}
+
+void draw_widget_hline(const WidgetHead& head, Drawable target, int x1, int x2, int y) {
+    const int reach = thin_line_width(head) / 2 + 1;
+    if (!could_show(FillRect{std::min(x1, x2) - reach, y - reach, std::abs(x2 - x1) + 2 * reach + 1,
+                             2 * reach + 1}))
+        return;
+    XDrawLine(head.display, target, head.gc, x1, y, x2, y);
+}
+
 void draw_widget_polyline(const WidgetHead& head, Drawable target, Rgb color,
                           const std::vector<XPoint>& points) {
     if (points.empty()) return;
+    const int width = scaled(head, 2);
+    const auto [from, to] = showing_run(points, width);
+    if (from >= to) return;
     XSetForeground(head.display, head.gc, widget_pixel(head, color));
-    set_line_width(head, scaled(head, 2));
-    XDrawLines(head.display, target, head.gc, const_cast<XPoint*>(points.data()),
-               static_cast<int>(points.size()), CoordModeOrigin);
+    set_line_width(head, width);
+    XDrawLines(head.display, target, head.gc, const_cast<XPoint*>(points.data() + from),
+               static_cast<int>(to - from), CoordModeOrigin);
     set_line_width(head, thin_line_width(head));
 }

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <utility>
 #include <vector>
 
 #include "kit/rgb.hpp"
@@ -36,7 +37,18 @@ FillRect outline_path(const WidgetHead& head);
 // Outlines the widget's rectangle in the GC's foreground at the thin width.
 void draw_widget_outline(const WidgetHead& head, Drawable target);
 
+// The run of a polyline's points that can show while the frame is drawn
+// again in part: from the segment before the first that comes near the
+// part to the one after the last, so that the ends cut off change only
+// what lies far from it; all of them otherwise, none when nothing shows.
+// First and one past the last.
+std::pair<size_t, size_t> showing_run(const std::vector<XPoint>& points, int width);
+
+// A horizontal line at the thin width, unless it could not show.
+void draw_widget_hline(const WidgetHead& head, Drawable target, int x1, int x2, int y);
+
 // The points as one polyline of width 2 (at the widget's scale) in that
-// colour; the GC's line width is the thin one again afterwards.
+// colour, only the run that can show; the GC's line width is the thin one
+// again afterwards.
 void draw_widget_polyline(const WidgetHead& head, Drawable target, Rgb color,
                           const std::vector<XPoint>& points);

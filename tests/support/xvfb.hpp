@@ -15,7 +15,7 @@ class Xvfb {
         int width = 1280;
         int height = 1024;
         int depth = 24;
-        int screens = 1;  // each further screen is like the first
+        int screens = 1;   // each further screen is like the first
         bool tcp = false;  // also listens on TCP port 6000 + its number
     };
 
