@@ -21,6 +21,7 @@
 
 #include "bench/x_proxy.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -58,8 +59,25 @@ Window complete_frame(Display* display, Rgb outline, std::chrono::seconds timeou
     return 0;
 }
 
+// The pixels of the window that change over a time, read back every 50 ms
+// (ten times a frame) and compared with the reading before.
+int64_t changed_pixels_over(Display* display, Window window, std::chrono::seconds time) {
+    const int width = default_window_size.width, height = default_window_size.height;
+    std::vector<unsigned long> last = pixel_values(display, window, width, height);
+    int64_t changed = 0;
+    const auto deadline = Clock::now() + time;
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        std::vector<unsigned long> now = pixel_values(display, window, width, height);
+        for (size_t i = 0; i < now.size() && i < last.size(); ++i) changed += now[i] != last[i];
+        last = std::move(now);
+    }
+    return changed;
+}
+
 // Ten seconds of the running dashboard after it has settled, per frame (two
-// a second) and per minute; the largest requests by bytes in the label.
+// a second) and per minute; the largest requests by bytes in the label. The
+// pixels the server touches are set beside the pixels that change.
 void BM_WireSteady(benchmark::State& state, const Look& look) {
     Xvfb server(Xvfb::Screen{1280, 1024, 24, 1, true});
     Display* display = server.open();
@@ -74,7 +92,7 @@ void BM_WireSteady(benchmark::State& state, const Look& look) {
         }
         std::this_thread::sleep_for(3s);
         proxy.reset_counts();
-        std::this_thread::sleep_for(measured);
+        const int64_t changed = changed_pixels_over(display, window, measured);
         const WireCounts counts = proxy.counts();
         const double frames = 2.0 * std::chrono::duration<double>(measured).count();
         state.counters["KB_per_minute"] = counts.bytes_to_server / 1024.0 * 60 / (frames / 2);
@@ -82,6 +100,9 @@ void BM_WireSteady(benchmark::State& state, const Look& look) {
         state.counters["requests_per_frame"] = counts.requests / frames;
         state.counters["round_trips_per_frame"] = counts.round_trips / frames;
         state.counters["pixels_per_frame"] = counts.pixels / frames;
+        state.counters["changed_per_frame"] = changed / frames;
+        state.counters["pixels_per_changed"] =
+            changed > 0 ? static_cast<double>(counts.pixels) / changed : 0.0;
         std::vector<std::pair<int64_t, int>> by_bytes;
         for (const auto& [opcode, bytes] : counts.bytes_by_opcode)
             by_bytes.push_back({bytes, opcode});

@@ -132,7 +132,10 @@ void add_core_grid_changes(const CoreGridLayout& before, const CoreGridLayout& a
             damage.add_text(label, old_cell.label_x, old_cell.label_baseline, old_cell.label);
             damage.add_text(label, new_cell.label_x, new_cell.label_baseline, new_cell.label);
         }
-        if (level_changed || !same_points(old_cell.sparkline, new_cell.sparkline))
+        if (level_changed) {
             damage.add_polylines({&old_cell.sparkline, &new_cell.sparkline}, line_width);
+        } else {
+            damage.add_polyline_change(old_cell.sparkline, new_cell.sparkline, line_width);
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -17,18 +18,6 @@ FillRect box_around(int x1, int y1, int x2, int y2, int reach) {
     const int top = std::min(y1, y2) - reach;
     return FillRect{left, top, std::abs(x2 - x1) + 2 * reach + 1,
                     std::abs(y2 - y1) + 2 * reach + 1};
-}
-
-// The points without those that repeat the one before: X draws nothing for a
-// segment of no length and joins the segments on either side of it.
-std::vector<XPoint> distinct_points(const std::vector<XPoint>& points) {
-    std::vector<XPoint> distinct;
-    for (const XPoint& point : points) {
-        if (!distinct.empty() && distinct.back().x == point.x && distinct.back().y == point.y)
-            continue;
-        distinct.push_back(point);
-    }
-    return distinct;
 }
 
 // How far from the joint the outside of a join between the segments a-b and
@@ -62,25 +51,43 @@ void WidgetDamage::add_text(const TextMetrics& font, int x, int baseline, const 
     add(text_box(font, x, baseline, text));
 }
 
-void WidgetDamage::add_polylines(const std::vector<const std::vector<XPoint>*>& lines, int width) {
-    // Boxes around every segment and far-reaching join, then their columns.
-    std::vector<FillRect> boxes;
-    // Half the width, rounded up, and a pixel for where the edge falls.
-    const int half = (width + 1) / 2 + 1;
-    for (const std::vector<XPoint>* points : lines) {
-        const std::vector<XPoint> line = distinct_points(*points);
-        if (line.size() == 1)
-            boxes.push_back(box_around(line[0].x, line[0].y, line[0].x, line[0].y, half));
-        for (size_t i = 1; i < line.size(); ++i)
-            boxes.push_back(box_around(line[i - 1].x, line[i - 1].y, line[i].x, line[i].y, half));
-        for (size_t i = 1; i + 1 < line.size(); ++i) {
-            const int reach = static_cast<int>(std::ceil(
-                                  join_reach(line[i - 1], line[i], line[i + 1]) * width / 2.0)) +
-                              1;
-            if (reach > half)
-                boxes.push_back(box_around(line[i].x, line[i].y, line[i].x, line[i].y, reach));
-        }
+namespace {
+
+// Half a line's width, rounded up, and a pixel for where the edge falls: how
+// far its pixels reach from its segment, a join's tip aside.
+int half_reach(int width) {
+    return (width + 1) / 2 + 1;
+}
+
+// How far the join at point j of the line reaches: a cap's half width at its
+// ends; where a neighbour repeats the point, X joins segments further along
+// at the same place, at any angle, so as far as a miter can.
+int join_reach_at(const std::vector<XPoint>& line, size_t j, int width) {
+    if (j == 0 || j + 1 >= line.size()) return half_reach(width);
+    const XPoint& a = line[j - 1];
+    const XPoint& b = line[j];
+    const XPoint& c = line[j + 1];
+    const bool repeated = (a.x == b.x && a.y == b.y) || (b.x == c.x && b.y == c.y);
+    const double half_widths = repeated ? miter_limit : join_reach(a, b, c);
+    return std::max(static_cast<int>(std::ceil(half_widths * width / 2.0)) + 1, half_reach(width));
+}
+
+// Segment i of the line and the joins at both its ends.
+void add_segment_boxes(const std::vector<XPoint>& line, size_t i, int width,
+                       std::vector<FillRect>& boxes) {
+    const XPoint& a = line[i];
+    const XPoint& b = line[i + 1];
+    boxes.push_back(box_around(a.x, a.y, b.x, b.y, half_reach(width)));
+    for (size_t j : {i, i + 1}) {
+        const int reach = join_reach_at(line, j, width);
+        if (reach > half_reach(width))
+            boxes.push_back(box_around(line[j].x, line[j].y, line[j].x, line[j].y, reach));
     }
+}
+
+// The boxes as columns a few line widths wide, each as tall as the boxes
+// that meet it reach: far fewer rectangles to send, and not much larger.
+void add_as_columns(const std::vector<FillRect>& boxes, int width, WidgetDamage& damage) {
     if (boxes.empty()) return;
     int left = boxes[0].x, right = boxes[0].x + boxes[0].width;
     for (const FillRect& box : boxes) {
@@ -101,22 +108,84 @@ void WidgetDamage::add_polylines(const std::vector<const std::vector<XPoint>*>& 
     for (size_t c = 0; c < columns; ++c) {
         if (top[c] > bottom[c]) continue;
         const int x = left + static_cast<int>(c) * column;
-        add(FillRect{x, top[c], std::min(column, right - x), bottom[c] - top[c]});
+        damage.add(FillRect{x, top[c], std::min(column, right - x), bottom[c] - top[c]});
     }
+}
+
+bool same_point(const XPoint& a, const XPoint& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+}  // namespace
+
+void WidgetDamage::add_polylines(const std::vector<const std::vector<XPoint>*>& lines, int width) {
+    std::vector<FillRect> boxes;
+    for (const std::vector<XPoint>* points : lines) {
+        const std::vector<XPoint>& line = *points;
+        if (line.size() == 1) {
+            boxes.push_back(
+                box_around(line[0].x, line[0].y, line[0].x, line[0].y, half_reach(width)));
+        }
+        for (size_t i = 0; i + 1 < line.size(); ++i) add_segment_boxes(line, i, width, boxes);
+    }
+    add_as_columns(boxes, width, *this);
 }
 
 void WidgetDamage::add_text_change(const TextMetrics& font, int old_x, int old_baseline,
                                    const std::string& old_text, int new_x, int new_baseline,
                                    const std::string& new_text) {
     if (old_x == new_x && old_baseline == new_baseline && old_text == new_text) return;
-    add_text(font, old_x, old_baseline, old_text);
-    add_text(font, new_x, new_baseline, new_text);
+    if (old_x != new_x || old_baseline != new_baseline) {
+        add_text(font, old_x, old_baseline, old_text);
+        add_text(font, new_x, new_baseline, new_text);
+        return;
+    }
+    // In place, the characters both share at the start keep their pixels,
+    // and so do those at the end when they stay where they were.
+    size_t prefix = 0;
+    while (prefix < old_text.size() && prefix < new_text.size() &&
+           old_text[prefix] == new_text[prefix])
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < old_text.size() - prefix && suffix < new_text.size() - prefix &&
+           old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix])
+        ++suffix;
+    const int start = old_x + font.width(std::string_view(old_text).substr(0, prefix));
+    const int old_end =
+        old_x + font.width(std::string_view(old_text).substr(0, old_text.size() - suffix));
+    const int new_end =
+        new_x + font.width(std::string_view(new_text).substr(0, new_text.size() - suffix));
+    const int end =
+        old_end == new_end ? old_end : old_x + std::max(font.width(old_text), font.width(new_text));
+    const FillRect whole_line = text_box(font, old_x, old_baseline, old_text);
+    const int reach = font.overhang + 1;
+    add(FillRect{start - reach, whole_line.y, end - start + 2 * reach, whole_line.height});
 }
 
 void WidgetDamage::add_polyline_change(const std::vector<XPoint>& before,
                                        const std::vector<XPoint>& after, int width) {
     if (same_points(before, after)) return;
-    add_polylines({&before, &after}, width);
+    const bool same_columns =
+        before.size() == after.size() &&
+        std::equal(before.begin(), before.end(), after.begin(),
+                   [](const XPoint& p, const XPoint& q) { return p.x == q.x; });
+    if (!same_columns) {
+        add_polylines({&before, &after}, width);
+        return;
+    }
+    // A segment's pixels follow its ends and, through its joins, the points
+    // on either side of them: only segments near a moved point change.
+    const size_t count = after.size();
+    std::vector<FillRect> boxes;
+    for (size_t i = 0; i + 1 < count; ++i) {
+        const size_t from = i > 0 ? i - 1 : 0, to = std::min(count - 1, i + 2);
+        bool moved = false;
+        for (size_t k = from; k <= to && !moved; ++k) moved = !same_point(before[k], after[k]);
+        if (!moved) continue;
+        add_segment_boxes(before, i, width, boxes);
+        add_segment_boxes(after, i, width, boxes);
+    }
+    add_as_columns(boxes, width, *this);
 }
 
 void WidgetDamage::hold_within(const FillRect& within) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/styles.hpp"
@@ -143,11 +144,28 @@ TEST_F(DamageTest, TextsChangeNothingOutsideTheirBoxes) {
                 XSetForeground(display_, gc_, 0x000000);
                 XDrawString(display_, d, gc_, x, 200, words, static_cast<int>(strlen(words)));
             };
-            WidgetDamage damage;
-            damage.add_text_change(metrics, 20, 200, "C12  100%", 24, 200, "jgW@_|%");
+            WidgetDamage moved;
+            moved.add_text_change(metrics, 20, 200, "C12  100%", 24, 200, "jgW@_|%");
             EXPECT_EQ(stray_changes([&](Drawable d) { text(d, 20, "C12  100%"); },
-                                    [&](Drawable d) { text(d, 24, "jgW@_|%"); }, damage),
+                                    [&](Drawable d) { text(d, 24, "jgW@_|%"); }, moved),
                       "");
+            // In place: a changed middle, a longer and a shorter text, one
+            // changed at its start and one at its end.
+            const std::pair<const char*, const char*> in_place[] = {
+                {"cur 34.0  min 27.2", "cur 35.1  min 27.2"},
+                {"9%", "10%"},
+                {"100%", "99%"},
+                {"0.00", "-0.00"},
+                {"up 01:59", "up 02:00"},
+                {"C3  7%", "C3  8%"}};
+            for (const auto& [before, after] : in_place) {
+                SCOPED_TRACE(testing::Message() << before << " to " << after);
+                WidgetDamage damage;
+                damage.add_text_change(metrics, 20, 200, before, 20, 200, after);
+                EXPECT_EQ(stray_changes([&](Drawable d) { text(d, 20, before); },
+                                        [&](Drawable d) { text(d, 20, after); }, damage),
+                          "");
+            }
         }
     }
 }
