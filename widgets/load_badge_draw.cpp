@@ -51,7 +51,11 @@ WidgetDamage load_badge_damage(const XLoadBadge& before, const XLoadBadge& after
     // The figures drawn, not the figures: a second more of uptime, or -0 for
     // 0, may or may not show.
     const BadgeFonts fonts = badge_fonts(after, widget_style(after));
-    if (!(layout_in(before, fonts) == layout_in(after, fonts))) damage.whole = true;
+    const LoadBadgeLayout before_layout = layout_in(before, fonts);
+    const LoadBadgeLayout after_layout = layout_in(after, fonts);
+    if (!(before_layout == after_layout))
+        add_load_badge_changes(before_layout, after_layout, text_metrics(fonts.value),
+                               text_metrics(fonts.label), damage);
     return damage;
 }
 

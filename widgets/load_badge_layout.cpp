@@ -108,3 +108,26 @@ LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& ti
     layout.uptime_baseline = badge.y2 - px(10);
     return layout;
 }
+
+void add_load_badge_changes(const LoadBadgeLayout& before, const LoadBadgeLayout& after,
+                            const TextMetrics& value, const TextMetrics& label,
+                            WidgetDamage& damage) {
+    // Everything else in its place, the texts are all that differ.
+    LoadBadgeLayout before_places = before, after_places = after;
+    for (LoadBadgeLayout* layout : {&before_places, &after_places}) {
+        layout->values = {};
+        layout->uptime.clear();
+        layout->cores.clear();
+    }
+    if (!(before_places == after_places)) {
+        damage.whole = true;
+        return;
+    }
+    for (size_t i = 0; i < 3; ++i)
+        damage.add_text_change(value, before.value_x[i], before.value_baseline, before.values[i],
+                               after.value_x[i], after.value_baseline, after.values[i]);
+    damage.add_text_change(label, before.uptime_x, before.uptime_baseline, before.uptime,
+                           after.uptime_x, after.uptime_baseline, after.uptime);
+    damage.add_text_change(label, before.cores_x, before.title_baseline, before.cores,
+                           after.cores_x, after.title_baseline, after.cores);
+}

@@ -6,6 +6,7 @@
 
 #include "kit/rgb.hpp"
 #include "widgets/load_badge.hpp"
+#include "widgets/widget_damage.hpp"
 #include "widgets/widget_text.hpp"
 
 struct Look;
@@ -87,3 +88,10 @@ struct LoadBadgeLayout {
 };
 LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& title,
                                   const TextMetrics& value, const TextMetrics& label);
+
+// What changes from one layout of the badge to the next: its values, the
+// processor count and the uptime where only their characters change in
+// place, else all of it.
+void add_load_badge_changes(const LoadBadgeLayout& before, const LoadBadgeLayout& after,
+                            const TextMetrics& value, const TextMetrics& label,
+                            WidgetDamage& damage);

@@ -53,10 +53,10 @@ void WidgetDamage::add_text(const TextMetrics& font, int x, int baseline, const 
 
 namespace {
 
-// Half a line's width, rounded up, and a pixel for where the edge falls: how
-// far its pixels reach from its segment, a join's tip aside.
+// How far a line's pixels reach from its path, a join's tip aside: half its
+// width, rounded up (a pixel is drawn when its centre lies within).
 int half_reach(int width) {
-    return (width + 1) / 2 + 1;
+    return (width + 1) / 2;
 }
 
 // How far the join at point j of the line reaches: a cap's half width at its

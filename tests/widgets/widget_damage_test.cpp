@@ -119,8 +119,15 @@ TEST_F(DamageTest, PolylinesChangeNothingOutsideTheirBoxes) {
         {"spikes to a turn back", spike, back},
         {"repeated points", back, repeated},
         {"a lone point", lone, jagged(3, 20, 15, 150, 250)},
+        {"dense and steep", jagged(4, 120, 2, 20, 380), jagged(5, 120, 2, 20, 380)},
+        {"one point moved", jagged(6, 40, 8, 200, 210),
+         [] {
+             std::vector<XPoint> moved = jagged(6, 40, 8, 200, 210);
+             moved[17].y -= 90;
+             return moved;
+         }()},
     };
-    for (int width : {2, 4}) {
+    for (int width : {2, 3, 4, 6}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", width " << width);
             WidgetDamage damage;
