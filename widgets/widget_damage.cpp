@@ -173,15 +173,13 @@ void WidgetDamage::add_polyline_change(const std::vector<XPoint>& before,
         add_polylines({&before, &after}, width);
         return;
     }
-    // A segment's pixels follow its ends and, through its joins, the points
-    // on either side of them: only segments near a moved point change.
+    // A moved point changes the two segments it ends and the joins at their
+    // ends; a segment further on keeps its pixels but near its join, which
+    // the join's box holds.
     const size_t count = after.size();
     std::vector<FillRect> boxes;
     for (size_t i = 0; i + 1 < count; ++i) {
-        const size_t from = i > 0 ? i - 1 : 0, to = std::min(count - 1, i + 2);
-        bool moved = false;
-        for (size_t k = from; k <= to && !moved; ++k) moved = !same_point(before[k], after[k]);
-        if (!moved) continue;
+        if (same_point(before[i], after[i]) && same_point(before[i + 1], after[i + 1])) continue;
         add_segment_boxes(before, i, width, boxes);
         add_segment_boxes(after, i, width, boxes);
     }

@@ -37,25 +37,29 @@ void draw_widget_outline(const WidgetHead& head, Drawable target) {
                    static_cast<unsigned>(path.height));
 }
 
-std::pair<size_t, size_t> showing_run(const std::vector<XPoint>& points, int width) {
-    if (frame_clip() == nullptr || points.size() < 2) return {0, points.size()};
+std::vector<std::pair<size_t, size_t>> showing_runs(const std::vector<XPoint>& points, int width) {
+    if (frame_clip() == nullptr || points.size() < 2) return {{0, points.size()}};
     // As far as any join or cap of the line can reach from its segment.
     const int reach = static_cast<int>(std::ceil(10.43 * width / 2.0)) + 2;
-    size_t first = points.size(), last = 0;
-    for (size_t k = 0; k + 1 < points.size(); ++k) {
+    const size_t segments = points.size() - 1;
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t k = 0; k < segments; ++k) {
         const XPoint& a = points[k];
         const XPoint& b = points[k + 1];
         const FillRect box{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
                            std::abs(a.x - b.x) + 2 * reach + 1,
                            std::abs(a.y - b.y) + 2 * reach + 1};
         if (!could_show(box)) continue;
-        first = std::min(first, k);
-        last = k;
+        // Segments k - 1 to k + 1, as points.
+        const size_t first = k > 0 ? k - 1 : 0;
+        const size_t past_last = std::min(k + 1, segments - 1) + 2;
+        if (!runs.empty() && first + 1 <= runs.back().second) {
+            runs.back().second = std::max(runs.back().second, past_last);
+        } else {
+            runs.push_back({first, past_last});
+        }
     }
-    if (first == points.size()) return {0, 0};
-    const size_t from = first > 0 ? first - 1 : 0;
-    const size_t to = std::min(last + 1, points.size() - 2);
-    return {from, to + 2};
+    return runs;
 }
 
 void draw_widget_hline(const WidgetHead& head, Drawable target, int x1, int x2, int y) {
@@ -70,11 +74,13 @@ void draw_widget_polyline(const WidgetHead& head, Drawable target, Rgb color,
                           const std::vector<XPoint>& points) {
     if (points.empty()) return;
     const int width = scaled(head, 2);
-    const auto [from, to] = showing_run(points, width);
-    if (from >= to) return;
+    const std::vector<std::pair<size_t, size_t>> runs = showing_runs(points, width);
+    if (runs.empty()) return;
     XSetForeground(head.display, head.gc, widget_pixel(head, color));
     set_line_width(head, width);
-    XDrawLines(head.display, target, head.gc, const_cast<XPoint*>(points.data() + from),
-               static_cast<int>(to - from), CoordModeOrigin);
+    for (const auto& [from, to] : runs) {
+        XDrawLines(head.display, target, head.gc, const_cast<XPoint*>(points.data() + from),
+                   static_cast<int>(to - from), CoordModeOrigin);
+    }
     set_line_width(head, thin_line_width(head));
 }

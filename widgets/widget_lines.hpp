@@ -37,12 +37,12 @@ FillRect outline_path(const WidgetHead& head);
 // Outlines the widget's rectangle in the GC's foreground at the thin width.
 void draw_widget_outline(const WidgetHead& head, Drawable target);
 
-// The run of a polyline's points that can show while the frame is drawn
-// again in part: from the segment before the first that comes near the
-// part to the one after the last, so that the ends cut off change only
-// what lies far from it; all of them otherwise, none when nothing shows.
-// First and one past the last.
-std::pair<size_t, size_t> showing_run(const std::vector<XPoint>& points, int width);
+// The runs of a polyline's points that can show while the frame is drawn
+// again in part: each from the segment before one that comes near the part
+// to the one after, so that where a run is cut off only what lies far from
+// the part changes; one run of all of them otherwise, none when nothing
+// shows. Each run is its first point and one past its last.
+std::vector<std::pair<size_t, size_t>> showing_runs(const std::vector<XPoint>& points, int width);
 
 // A horizontal line at the thin width, unless it could not show.
 void draw_widget_hline(const WidgetHead& head, Drawable target, int x1, int x2, int y);
