@@ -61,10 +61,14 @@ void fill_widget_rect(const WidgetHead& head, Drawable target, const FillRect& r
 
 void outline_widget_rect(const WidgetHead& head, Drawable target, const FillRect& rect,
                          int line_width) {
+    // Its four sides, each a line as wide as the GC's.
     const int reach = line_width / 2 + 1;
-    if (!could_show(FillRect{rect.x - reach, rect.y - reach, rect.width + 2 * reach + 1,
-                             rect.height + 2 * reach + 1}))
-        return;
+    const int span_x = rect.width + 2 * reach + 1, span_y = rect.height + 2 * reach + 1;
+    const FillRect sides[] = {{rect.x - reach, rect.y - reach, span_x, 2 * reach + 1},
+                              {rect.x - reach, rect.y + rect.height - reach, span_x, 2 * reach + 1},
+                              {rect.x - reach, rect.y - reach, 2 * reach + 1, span_y},
+                              {rect.x + rect.width - reach, rect.y - reach, 2 * reach + 1, span_y}};
+    if (std::none_of(std::begin(sides), std::end(sides), could_show)) return;
     XDrawRectangle(head.display, target, head.gc, rect.x, rect.y,
                    static_cast<unsigned>(std::max(rect.width, 0)),
                    static_cast<unsigned>(std::max(rect.height, 0)));
