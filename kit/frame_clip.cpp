@@ -70,12 +70,20 @@ void FramePart::add(int x, int y, int width, int height) {
     std::vector<Box> pieces{Box{x, y, x + width, y + height}}, rest;
     for (const XRectangle& held : rects_) {
         const Box cover = box_of(held);
+        // Most rectangles meet none of the pieces: those cost one test each.
+        if (std::none_of(pieces.begin(), pieces.end(),
+                         [&](const Box& piece) { return overlapping(piece, cover); }))
+            continue;
         rest.clear();
         for (const Box& piece : pieces) subtract(piece, cover, rest);
         std::swap(pieces, rest);
         if (pieces.empty()) return;
     }
     for (const Box& piece : pieces) rects_.push_back(rectangle_of(piece));
+}
+
+void FramePart::add_apart(const FramePart& other) {
+    rects_.insert(rects_.end(), other.rects_.begin(), other.rects_.end());
 }
 
 XRectangle FramePart::bounds() const {

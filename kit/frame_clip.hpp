@@ -13,6 +13,8 @@
 class FramePart {
   public:
     void add(int x, int y, int width, int height);
+    // Takes in a part that shares no pixel with this one, as it is.
+    void add_apart(const FramePart& other);
     bool empty() const { return rects_.empty(); }
     const std::vector<XRectangle>& rects() const { return rects_; }
     // The smallest rectangle holding it; empty (width 0) when it is.

@@ -62,10 +62,10 @@ struct Pass {
     bool frame_gc_clipped = false;  // the frame's GC holds the clip of `changed`
 };
 
-// One widget's part in a pass: the rectangles of its own it draws again.
+// One widget's part in a pass: whether it is drawn again, and where.
 struct WidgetPart {
-    std::vector<XRectangle> rectangles;
     bool drawn = false;
+    FramePart changed;  // within the widget, apart from every other widget's
 };
 
 // The rectangles of the widget that change since it was last drawn into the
@@ -94,16 +94,22 @@ WidgetPart part_of(const Widget* widget, const std::optional<Widget>& drawn, Pas
         const int x2 = std::min(rect.x + rect.width, right);
         const int y2 = std::min(rect.y + rect.height, bottom);
         if (x2 <= x1 || y2 <= y1) continue;
-        pass.changed.add(x1, y1, x2 - x1, y2 - y1);
+        part.changed.add(x1, y1, x2 - x1, y2 - y1);
     }
+    // Widgets lie apart, and so do their parts.
+    pass.changed.add_apart(part.changed);
     return part;
 }
 
+// Draws the widget again, only its part of the frame unless the pass is
+// fresh.
 template <typename Widget>
 void draw_part(Widget* widget, std::optional<Widget>& drawn, const WidgetPart& part,
-               const Frame& frame) {
+               const Frame& frame, bool fresh) {
     if (!part.drawn) return;
+    if (!fresh) set_frame_clip(&part.changed);
     widget->draw(frame.pixmap);
+    set_frame_clip(nullptr);
     drawn = *widget;
 }
 
@@ -138,18 +144,16 @@ void draw_pass(Dashboard& dashboard, Frame& frame, bool fresh, Pass& pass) {
         // what is drawn again.
         clip_gc_to_part(frame.display, frame.gc, pass.changed);
         pass.frame_gc_clipped = true;
-        set_frame_clip(&pass.changed);
     }
     begin_card_frame(CardFrame{frame.display, frame.pixmap, frame.card_layer, frame.gc, frame.width,
                                frame.height, dashboard.background},
                      pass.fresh);
-    draw_part(dashboard.load_badge, drawn.load_badge, parts[0], frame);
-    draw_part(dashboard.usage_bar, drawn.usage_bar, parts[1], frame);
-    draw_part(dashboard.core_grid, drawn.core_grid, parts[2], frame);
-    draw_part(dashboard.arc_gauge, drawn.arc_gauge, parts[3], frame);
-    draw_part(dashboard.history_graph, drawn.history_graph, parts[4], frame);
+    draw_part(dashboard.load_badge, drawn.load_badge, parts[0], frame, pass.fresh);
+    draw_part(dashboard.usage_bar, drawn.usage_bar, parts[1], frame, pass.fresh);
+    draw_part(dashboard.core_grid, drawn.core_grid, parts[2], frame, pass.fresh);
+    draw_part(dashboard.arc_gauge, drawn.arc_gauge, parts[3], frame, pass.fresh);
+    draw_part(dashboard.history_graph, drawn.history_graph, parts[4], frame, pass.fresh);
     if (!end_card_frame()) pass.complete = false;
-    set_frame_clip(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
@@ -39,17 +41,31 @@ GridFonts grid_fonts(const XCoreGrid& grid, const Style& style) {
 
 }  // namespace
 
+namespace {
+
+// Everything of the grid but its figures.
+auto setup_of(const XCoreGrid& grid) {
+    return std::tie(static_cast<const WidgetHead&>(grid), grid.core_count, grid.history_length,
+                    grid.bg_rgb, grid.use_bg_rgb, grid.grid_rgb, grid.muted_rgb);
+}
+
+bool counted(const XCoreGrid& grid) {
+    return grid.core_history.size() == static_cast<size_t>(std::max(grid.core_count, 0)) &&
+           grid.core_value.size() == grid.core_history.size();
+}
+
+}  // namespace
+
 WidgetDamage core_grid_damage(const XCoreGrid& before, const XCoreGrid& after) {
     WidgetDamage damage;
-    // As the draw will see it, its lists counted anew.
-    XCoreGrid drawn = after;
-    drawn.set_core_count(drawn.core_count);
-    XCoreGrid before_setup = before, after_setup = drawn;
-    for (XCoreGrid* grid : {&before_setup, &after_setup}) {
-        grid->core_history.clear();
-        grid->core_value.clear();
+    // As the draw will see it, its lists counted anew where they need it.
+    std::optional<XCoreGrid> recounted;
+    if (!counted(after)) {
+        recounted = after;
+        recounted->set_core_count(recounted->core_count);
     }
-    if (!(before_setup == after_setup)) {
+    const XCoreGrid& drawn = recounted ? *recounted : after;
+    if (setup_of(before) != setup_of(drawn)) {
         damage.whole = true;
         return damage;
     }

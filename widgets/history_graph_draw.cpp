@@ -1,5 +1,8 @@
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
 #include "widgets/history_graph.hpp"
@@ -43,13 +46,26 @@ HistoryGraphLayout layout_in(const XHistoryGraph& graph, const GraphFonts& fonts
 
 }  // namespace
 
+namespace {
+
+// Everything of the graph but its series' values.
+bool same_setup(const XHistoryGraph& a, const XHistoryGraph& b) {
+    auto setup_of = [](const XHistoryGraph& g) {
+        return std::tie(static_cast<const WidgetHead&>(g), g.span_seconds, g.capacity, g.y_min,
+                        g.y_max, g.auto_scale, g.bg_rgb, g.use_bg_rgb, g.grid_rgb, g.muted_rgb);
+    };
+    return setup_of(a) == setup_of(b) &&
+           std::equal(a.series.begin(), a.series.end(), b.series.begin(), b.series.end(),
+                      [](const HistorySeries& p, const HistorySeries& q) {
+                          return p.name == q.name && p.color == q.color;
+                      });
+}
+
+}  // namespace
+
 WidgetDamage history_graph_damage(const XHistoryGraph& before, const XHistoryGraph& after) {
     WidgetDamage damage;
-    XHistoryGraph before_setup = before, after_setup = after;
-    for (XHistoryGraph* graph : {&before_setup, &after_setup}) {
-        for (HistorySeries& series : graph->series) series.values.clear();
-    }
-    if (!(before_setup == after_setup)) {
+    if (!same_setup(before, after)) {
         damage.whole = true;
         return damage;
     }

@@ -25,7 +25,8 @@ FillRect box_around(int x1, int y1, int x2, int y2, int reach) {
 double join_reach(const XPoint& a, const XPoint& b, const XPoint& c) {
     const double ux = a.x - b.x, uy = a.y - b.y;
     const double vx = c.x - b.x, vy = c.y - b.y;
-    const double cosine = (ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy));
+    const double cosine =
+        (ux * vx + uy * vy) / std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
     const double half_angle_sine = std::sqrt(std::max(0.0, (1.0 - cosine) / 2.0));
     if (half_angle_sine <= 0.0) return 1.0;
     const double miter = 1.0 / half_angle_sine;

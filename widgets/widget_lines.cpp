@@ -38,18 +38,33 @@ void draw_widget_outline(const WidgetHead& head, Drawable target) {
 }
 
 std::vector<std::pair<size_t, size_t>> showing_runs(const std::vector<XPoint>& points, int width) {
-    if (frame_clip() == nullptr || points.size() < 2) return {{0, points.size()}};
+    const FramePart* part = frame_clip();
+    if (part == nullptr || points.size() < 2) return {{0, points.size()}};
     // As far as any join or cap of the line can reach from its segment.
     const int reach = static_cast<int>(std::ceil(10.43 * width / 2.0)) + 2;
+    // The part's rectangles the line could meet at all.
+    int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+    for (const XPoint& point : points) {
+        left = std::min<int>(left, point.x), right = std::max<int>(right, point.x);
+        top = std::min<int>(top, point.y), bottom = std::max<int>(bottom, point.y);
+    }
+    const std::vector<XRectangle> near = part->within(
+        XRectangle{x_coordinate(left - reach), x_coordinate(top - reach),
+                   static_cast<unsigned short>(std::min(right - left + 2 * reach + 1, 65535)),
+                   static_cast<unsigned short>(std::min(bottom - top + 2 * reach + 1, 65535))});
+    auto meets_near = [&](int x1, int y1, int x2, int y2) {
+        return std::any_of(near.begin(), near.end(), [&](const XRectangle& r) {
+            return x1 < r.x + r.width && r.x < x2 && y1 < r.y + r.height && r.y < y2;
+        });
+    };
     const size_t segments = points.size() - 1;
     std::vector<std::pair<size_t, size_t>> runs;
     for (size_t k = 0; k < segments; ++k) {
         const XPoint& a = points[k];
         const XPoint& b = points[k + 1];
-        const FillRect box{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
-                           std::abs(a.x - b.x) + 2 * reach + 1,
-                           std::abs(a.y - b.y) + 2 * reach + 1};
-        if (!could_show(box)) continue;
+        if (!meets_near(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                        std::max(a.x, b.x) + reach + 1, std::max(a.y, b.y) + reach + 1))
+            continue;
         // Segments k - 1 to k + 1, as points.
         const size_t first = k > 0 ? k - 1 : 0;
         const size_t past_last = std::min(k + 1, segments - 1) + 2;
