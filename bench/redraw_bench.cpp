@@ -57,11 +57,13 @@ RedrawScene& scene_for(const Theme* theme, const Screen& screen) {
 const Screen scale_2{{2048, 1536}, 2.0};
 const Screen stretched{{1600, 600}, 1.0};
 
-// A frame as a tick draws it: a new sample in the CPU widgets, the same
-// load figures; with `changed` false, a frame in which nothing changed, as
-// an exposure in the immediate mode or a press on the badge draws it.
+// What changes from one frame to the next: a tick's sample (the same load
+// figures), nothing (as an exposure in the immediate mode or a press on the
+// badge draws it), or a tick on which the badge's level also changes colour.
+enum class Change { tick, nothing, tick_and_level };
+
 void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode,
-               bool changed = true, Screen screen = {}) {
+               Change change = Change::tick, Screen screen = {}) {
     const Theme* theme = theme_name != nullptr ? find_theme(theme_name) : nullptr;
     select_look(theme);
     scale_look(screen.scale);
@@ -72,8 +74,14 @@ void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode,
     for (int warm_up = 0; warm_up < 2; ++warm_up) redraw(scene.dashboard);
     XSync(display, False);
     FrameCost cost(bench_server().server.pid());
+    bool amber = false;
     for (auto _ : state) {
-        if (changed) scene.scene.tick();
+        if (change != Change::nothing) scene.scene.tick();
+        if (change == Change::tick_and_level) {
+            // Over one processor, 0.42 is green and 0.9 amber.
+            amber = !amber;
+            scene.scene.set_load(amber ? 0.9 : 0.42);
+        }
         redraw(scene.dashboard);
         XSync(display, False);
     }
@@ -100,23 +108,35 @@ BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained, "github-dark", RenderMode::re
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Redraw, github_dark_immediate_unchanged, "github-dark", RenderMode::immediate,
-                  false)
+                  Change::nothing)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Redraw, plain_retained_scale_2, nullptr, RenderMode::retained, true, scale_2)
+BENCHMARK_CAPTURE(BM_Redraw, plain_retained_scale_2, nullptr, RenderMode::retained, Change::tick,
+                  scale_2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained_scale_2, "github-dark", RenderMode::retained,
-                  true, scale_2)
+                  Change::tick, scale_2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Redraw, plain_retained_stretched, nullptr, RenderMode::retained, true,
+BENCHMARK_CAPTURE(BM_Redraw, plain_retained_stretched, nullptr, RenderMode::retained, Change::tick,
                   stretched)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained_stretched, "github-dark", RenderMode::retained,
-                  true, stretched)
+                  Change::tick, stretched)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace
+
+// A load hovering at a threshold: the badge's level changes colour on
+// every tick, beside the same ticks with a steady level.
+BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained_level_flipping, "github-dark",
+                  RenderMode::retained, Change::tick_and_level)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, plain_retained_level_flipping, nullptr, RenderMode::retained,
+                  Change::tick_and_level)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

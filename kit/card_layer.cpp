@@ -25,7 +25,21 @@ struct CardLayer {
     bool fresh = false;
     bool missed = false;
     std::vector<LayerCard> cards;  // in the order they were composed
+    // Puts a region composed again into the layer, whatever clip the frame's
+    // GC has for its copies; made for the display at first use (one of
+    // another connection goes with it), good for every layer of its depth.
+    GC put_gc = nullptr;
+    Display* put_display = nullptr;
 };
+
+GC layer_put_gc(CardLayer& layer) {
+    const CardFrame& frame = layer.frame;
+    if (layer.put_gc == nullptr || layer.put_display != frame.display) {
+        layer.put_gc = XCreateGC(frame.display, frame.layer, 0, nullptr);
+        layer.put_display = frame.display;
+    }
+    return layer.put_gc;
+}
 
 CardLayer& card_layer() {
     static CardLayer layer;
@@ -130,6 +144,48 @@ LayerCard compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
     return card;
 }
 
+// Whether two keys make cards of one shape, their colours aside: the same
+// pixels visible, composed the same way.
+bool same_shape(const CardKey& a, const CardKey& b) {
+    return a.width == b.width && a.height == b.height && a.radius == b.radius &&
+           a.border_width == b.border_width && a.shadow_offset_y == b.shadow_offset_y &&
+           a.shadow_blur == b.shadow_blur && a.shadow_alpha == b.shadow_alpha;
+}
+
+// Composes the layer's region afresh, in memory: the background, then every
+// card held that meets the region, in the order they were composed, as a
+// fresh frame would compose them there.
+void recompose(CardLayer& layer, const XRectangle& region) {
+    const CardFrame& frame = layer.frame;
+    const size_t width = region.width;
+    std::vector<uint32_t> words(width * region.height,
+                                static_cast<uint32_t>(frame.background & 0xFFFFFF));
+    std::vector<unsigned char> below(width * 4);
+    std::vector<uint32_t> row(width);
+    for (const LayerCard& card : layer.cards) {
+        const XRectangle part = intersection(card.box, region);
+        if (part.width == 0) continue;
+        const int margin = card_margin(card.key);
+        const int origin_x = card.x1 - margin, origin_y = card.y1 - margin;
+        const CardImage band = card_band(card.key, origin_y, part.y, part.height);
+        for (int j = 0; j < part.height; ++j) {
+            uint32_t* line = words.data() + static_cast<size_t>(part.y - region.y + j) * width +
+                             (part.x - region.x);
+            // The words beneath as a read-back would give their bytes.
+            for (int i = 0; i < part.width; ++i) {
+                for (int byte = 0; byte < 4; ++byte)
+                    below[4 * i + byte] = static_cast<unsigned char>(line[i] >> (8 * byte));
+            }
+            const uint32_t* source =
+                band.pixels.data() + static_cast<size_t>(j) * band.width + (part.x - origin_x);
+            blend_card_row(source, below.data(), row.data(), part.width);
+            std::copy(row.begin(), row.begin() + part.width, line);
+        }
+    }
+    put_card_words(frame.display, frame.layer, layer_put_gc(layer), words, region.width,
+                   region.height, region.x, region.y);
+}
+
 void copy_from_layer(const CardFrame& frame, const XRectangle& box) {
     if (box.width == 0) return;
     XCopyArea(frame.display, frame.layer, frame.frame, frame.gc, box.x, box.y, box.width,
@@ -173,10 +229,20 @@ void draw_frame_card(const CardKey& key, int x1, int y1) {
         return card.key == key && card.x1 == x1 && card.y1 == y1;
     });
     if (held == layer.cards.end()) {
-        // Composing it now would put it over the layer's other cards in an
-        // order no frame drew; the frame starts over instead.
-        layer.missed = true;
-        return;
+        // A card of the same shape in the same place in other colours (the
+        // badge's level strip in a new colour) takes its place, with the
+        // cards beneath and above it there composed again. Composing any
+        // other now would put it over the layer's cards in an order no frame
+        // drew; the frame starts over instead.
+        held = std::find_if(layer.cards.begin(), layer.cards.end(), [&](const LayerCard& card) {
+            return card.x1 == x1 && card.y1 == y1 && same_shape(card.key, key);
+        });
+        if (held == layer.cards.end()) {
+            layer.missed = true;
+            return;
+        }
+        held->key = key;
+        recompose(layer, held->box);
     }
     // Only the card's rectangle, with the column and row past it that a
     // widget's outline takes, can have been drawn over since the fresh

@@ -112,20 +112,37 @@ LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& ti
 void add_load_badge_changes(const LoadBadgeLayout& before, const LoadBadgeLayout& after,
                             const TextMetrics& value, const TextMetrics& label,
                             WidgetDamage& damage) {
-    // Everything else in its place, the texts are all that differ.
+    // Everything else in its place, the texts and the level's colour are all
+    // that differ.
     LoadBadgeLayout before_places = before, after_places = after;
     for (LoadBadgeLayout* layout : {&before_places, &after_places}) {
         layout->values = {};
         layout->uptime.clear();
         layout->cores.clear();
+        layout->level = Rgb{};
+        layout->level_strip.top = layout->level_strip.bottom = layout->level_strip.border = Rgb{};
     }
     if (!(before_places == after_places)) {
         damage.whole = true;
         return;
     }
-    for (size_t i = 0; i < 3; ++i)
-        damage.add_text_change(value, before.value_x[i], before.value_baseline, before.values[i],
-                               after.value_x[i], after.value_baseline, after.values[i]);
+    if (!(before.level == after.level)) {
+        // The strip (within its card's margin), the bar and the values in
+        // the level's colour.
+        const CardShape& strip = after.level_strip;
+        damage.add(
+            FillRect{strip.x1 - 2, strip.y1 - 2, strip.x2 - strip.x1 + 4, strip.y2 - strip.y1 + 4});
+        damage.add(after.level_bar);
+        for (size_t i = 0; i < 3; ++i) {
+            damage.add_text(value, before.value_x[i], before.value_baseline, before.values[i]);
+            damage.add_text(value, after.value_x[i], after.value_baseline, after.values[i]);
+        }
+    } else {
+        for (size_t i = 0; i < 3; ++i)
+            damage.add_text_change(value, before.value_x[i], before.value_baseline,
+                                   before.values[i], after.value_x[i], after.value_baseline,
+                                   after.values[i]);
+    }
     damage.add_text_change(label, before.uptime_x, before.uptime_baseline, before.uptime,
                            after.uptime_x, after.uptime_baseline, after.uptime);
     damage.add_text_change(label, before.cores_x, before.title_baseline, before.cores,

@@ -144,14 +144,32 @@ TEST_F(CardLayerTest, AFreshFrameAndTheFramesAfterItMatchTheReadBackPath) {
     EXPECT_EQ(pixel_differences(frame, expected, width), "");
 }
 
-TEST_F(CardLayerTest, ACardTheLayerDoesNotHoldAsksForAFreshFrame) {
+// The level strip turns red, amber, green again: each time the strip and
+// the badge's card beneath it are composed again where the strip lies, and
+// the frame is what drawing the cards over the window gives.
+TEST_F(CardLayerTest, AStripInAnotherColourIsComposedAgainInItsPlace) {
     ASSERT_TRUE(drawn_fresh(dashboard_cards(Rgb{0, 170, 70})));
-    // The level strip turns red: a card the layer has never composed.
-    std::vector<Card> red = dashboard_cards(Rgb{210, 40, 30});
-    EXPECT_FALSE(drawn_through_the_layer(red, false));
-    ASSERT_TRUE(drawn_fresh(red));
-    EXPECT_EQ(pixel_differences(pixels(frame_), drawn_over_the_window(red), width), "");
-    EXPECT_TRUE(drawn_through_the_layer(red, false));
+    for (Rgb level : {Rgb{210, 40, 30}, Rgb{200, 170, 0}, Rgb{0, 170, 70}}) {
+        SCOPED_TRACE(testing::Message() << level.red << ", " << level.green << ", " << level.blue);
+        const std::vector<Card> cards = dashboard_cards(level);
+        EXPECT_TRUE(drawn_through_the_layer(cards, false));
+        EXPECT_EQ(pixel_differences(pixels(frame_), drawn_over_the_window(cards), width), "");
+    }
+}
+
+// A card of another shape, or in another place, would go over the layer's
+// other cards in an order no frame drew: the frame starts over.
+TEST_F(CardLayerTest, ACardOfAnotherShapeOrPlaceAsksForAFreshFrame) {
+    const std::vector<Card> cards = dashboard_cards(Rgb{0, 170, 70});
+    for (auto change : {+[](Card& c) { c.x2 += 1; }, +[](Card& c) { c.x1 += 1, c.x2 += 1; },
+                        +[](Card& c) { c.radius = 2; }}) {
+        ASSERT_TRUE(drawn_fresh(cards));
+        std::vector<Card> changed = cards;
+        change(changed[1]);
+        EXPECT_FALSE(drawn_through_the_layer(changed, false));
+        ASSERT_TRUE(drawn_fresh(changed));
+        EXPECT_EQ(pixel_differences(pixels(frame_), drawn_over_the_window(changed), width), "");
+    }
 }
 
 TEST_F(CardLayerTest, OutsideAFrameCardsAreReadBack) {
