@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/atoms.hpp"
 #include "app/cpu_feed.hpp"
 #include "app/dashboard_widgets.hpp"
 #include "app/event_loop.hpp"
@@ -51,12 +52,13 @@ int main(int argc, char** argv) {
     int screen = DefaultScreen(display);
     const double scale = screen_scale(display);
     scale_look(scale);
+    const DashboardAtoms atoms = intern_atoms(display);
     unsigned long background = window_background(display, screen, theme);
     const WindowPlacement placement =
-        initial_placement(work_area(display, screen), scaled_window_size(scale), scale);
+        initial_placement(work_area(display, screen, atoms), scaled_window_size(scale), scale);
     const WindowSize start_size{placement.width, placement.height};
     MainWindow main_window =
-        create_main_window(display, screen, background, placement,
+        create_main_window(display, screen, atoms, background, placement,
                            smallest_window_size(start_size, scale), argc, argv);
 
     StyleRegistry styles = make_style_registry(display, main_window.window);

@@ -52,17 +52,15 @@ double screen_scale(Display* display) {
     return display_scale(std::getenv("PANELKIT_SCALE"), dpi.empty() ? nullptr : dpi.c_str());
 }
 
-ScreenArea work_area(Display* display, int screen) {
+ScreenArea work_area(Display* display, int screen, const DashboardAtoms& atoms) {
     const ScreenArea whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-    char* names[] = {const_cast<char*>("_NET_WORKAREA"), const_cast<char*>("_NET_CURRENT_DESKTOP")};
-    Atom atoms[2] = {None, None};
-    // Atoms no window manager made yet stay None: there is no work area then.
-    XInternAtoms(display, names, 2, True, atoms);
-    if (atoms[0] == None) return whole;
     Window root = RootWindow(display, screen);
-    std::vector<long> areas = cardinals(display, root, atoms[0]);
-    std::vector<long> desktop =
-        atoms[1] != None ? cardinals(display, root, atoms[1]) : std::vector<long>{};
+    std::vector<long> areas = cardinals(display, root, atoms.net_workarea);
+    if (areas.size() < 4) return whole;
+    // One desktop's area needs no asking which desktop is current.
+    std::vector<long> desktop = areas.size() > 4
+                                    ? cardinals(display, root, atoms.net_current_desktop)
+                                    : std::vector<long>{};
     // Four CARDINALs a desktop: left, top, width, height.
     long index = desktop.empty() ? 0 : desktop[0];
     if (index < 0 || static_cast<unsigned long>(index) >= areas.size() / 4) return whole;

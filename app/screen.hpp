@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include "app/atoms.hpp"
 #include "app/placement.hpp"
 
 // What the dashboard learns of its screen at start-up.
@@ -12,4 +13,4 @@ double screen_scale(Display* display);
 
 // The part of the screen a window manager leaves to windows: its
 // _NET_WORKAREA for the current desktop, else the whole screen.
-ScreenArea work_area(Display* display, int screen);
+ScreenArea work_area(Display* display, int screen, const DashboardAtoms& atoms);

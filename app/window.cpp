@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/icon.hpp"
+#include "kit/colors.hpp"
 #include "options/themes.hpp"
 
 namespace {
@@ -32,8 +33,9 @@ std::vector<long> icon_property() {
     return data;
 }
 
-void describe_to_window_manager(Display* display, Window window, const WindowPlacement& placement,
-                                WindowSize smallest, int argc, char** argv) {
+void describe_to_window_manager(Display* display, Window window, const DashboardAtoms& atoms,
+                                const WindowPlacement& placement, WindowSize smallest, int argc,
+                                char** argv) {
     // Resizable down to the smallest size, with no largest.
     XSizeHints size{};
     size.flags = PPosition | PSize | PMinSize;
@@ -58,25 +60,21 @@ void describe_to_window_manager(Display* display, Window window, const WindowPla
                      argc > 0 ? argc : 0, &size, &hints, &class_hint);
     XSetIconName(display, window, title);
 
-    char* names[] = {const_cast<char*>("_NET_WM_PID"), const_cast<char*>("_NET_WM_NAME"),
-                     const_cast<char*>("UTF8_STRING"), const_cast<char*>("_NET_WM_ICON")};
-    Atom atoms[4];
-    XInternAtoms(display, names, 4, False, atoms);
     long pid = getpid();
-    XChangeProperty(display, window, atoms[0], XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display, window, atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
-    XChangeProperty(display, window, atoms[1], atoms[2], 8, PropModeReplace,
+    XChangeProperty(display, window, atoms.net_wm_name, atoms.utf8_string, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title), sizeof title - 1);
     std::vector<long> icon = icon_property();
-    XChangeProperty(display, window, atoms[3], XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display, window, atoms.net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(icon.data()), static_cast<int>(icon.size()));
 }
 
 }  // namespace
 
-MainWindow create_main_window(Display* display, int screen, unsigned long background,
-                              const WindowPlacement& placement, WindowSize smallest, int argc,
-                              char** argv) {
+MainWindow create_main_window(Display* display, int screen, const DashboardAtoms& atoms,
+                              unsigned long background, const WindowPlacement& placement,
+                              WindowSize smallest, int argc, char** argv) {
     MainWindow main;
     main.window = XCreateSimpleWindow(display, RootWindow(display, screen), placement.x,
                                       placement.y, static_cast<unsigned>(placement.width),
@@ -84,21 +82,17 @@ MainWindow create_main_window(Display* display, int screen, unsigned long backgr
                                       BlackPixel(display, screen), background);
     XStoreName(display, main.window, title);
     XSelectInput(display, main.window, dashboard_event_mask);
-    main.delete_atom = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    main.delete_atom = atoms.wm_delete_window;
     XSetWMProtocols(display, main.window, &main.delete_atom, 1);
-    describe_to_window_manager(display, main.window, placement, smallest, argc, argv);
+    describe_to_window_manager(display, main.window, atoms, placement, smallest, argc, argv);
     XMapWindow(display, main.window);
     return main;
 }
 
 unsigned long window_background(Display* display, int screen, const Theme* theme) {
     if (theme == nullptr) return WhitePixel(display, screen);
-    XColor color{};
-    color.red = static_cast<unsigned short>(theme->background.red * 257);
-    color.green = static_cast<unsigned short>(theme->background.green * 257);
-    color.blue = static_cast<unsigned short>(theme->background.blue * 257);
-    color.flags = DoRed | DoGreen | DoBlue;
-    if (!XAllocColor(display, DefaultColormap(display, screen), &color))
-        return WhitePixel(display, screen);
-    return color.pixel;
+    return exact_pixel(display, screen, static_cast<unsigned short>(theme->background.red * 257),
+                       static_cast<unsigned short>(theme->background.green * 257),
+                       static_cast<unsigned short>(theme->background.blue * 257),
+                       WhitePixel(display, screen));
 }

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include "app/atoms.hpp"
 #include "app/placement.hpp"
 
 struct Theme;
@@ -18,11 +19,12 @@ struct MainWindow {
     Atom delete_atom = 0;
 };
 
-MainWindow create_main_window(Display* display, int screen, unsigned long background,
-                              const WindowPlacement& placement, WindowSize smallest, int argc,
-                              char** argv);
+MainWindow create_main_window(Display* display, int screen, const DashboardAtoms& atoms,
+                              unsigned long background, const WindowPlacement& placement,
+                              WindowSize smallest, int argc, char** argv);
 
-// The theme's background colour, allocated directly in the default colormap
-// (components x 257, not through the colour cache); the screen's white pixel
-// without a theme or when the allocation fails.
+// The theme's background colour (components x 257, not through the colour
+// cache), worked out on a true-colour screen and allocated in the default
+// colormap elsewhere; the screen's white pixel without a theme or when the
+// allocation fails.
 unsigned long window_background(Display* display, int screen, const Theme* theme);

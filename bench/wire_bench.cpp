@@ -136,7 +136,12 @@ void BM_StartUpOverSlowLink(benchmark::State& state, const Look& look) {
         DashboardProcess dashboard(look.args, through(proxy));
         Window window = complete_frame(display, look.outline, 20s);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        round_trips += static_cast<double>(proxy.counts().round_trips);
+        const WireCounts counts = proxy.counts();
+        round_trips += static_cast<double>(counts.round_trips);
+        std::string label;
+        for (const auto& [opcode, count] : counts.round_trips_by_opcode)
+            label += "op" + std::to_string(opcode) + ":" + std::to_string(count) + " ";
+        state.SetLabel(label + "(round trips)");
         if (window == 0) {
             state.SkipWithError("no complete frame appeared");
             break;

@@ -85,6 +85,8 @@ struct Connection {
     bool server_setup_done = false;
     bool waiting_since_request = false;  // the client sent something since the last reply
     std::map<uint32_t, GcClip> clips;
+    uint16_t sequence = 0;                // of the last request, as replies give it
+    std::map<uint16_t, uint8_t> opcodes;  // of the requests not yet answered, by sequence
 };
 
 int64_t clipped_area(const Connection& connection, uint32_t gc, const Box& box) {
@@ -116,6 +118,8 @@ void note_gc_values(Connection& connection, uint32_t gc, uint32_t mask, const ui
 void count_request(Connection& connection, const uint8_t* request, size_t length,
                    WireCounts& counts) {
     const uint8_t opcode = request[0];
+    connection.opcodes[++connection.sequence] = opcode;
+    if (connection.opcodes.size() > 4096) connection.opcodes.erase(connection.opcodes.begin());
     ++counts.requests;
     ++counts.requests_by_opcode[opcode];
     counts.bytes_by_opcode[opcode] += static_cast<int64_t>(length);
@@ -210,7 +214,12 @@ void parse_server(Connection& connection, WireCounts& counts) {
         if (stream.size() - at < length) break;
         if (type == 1) {
             ++counts.replies;
-            if (connection.waiting_since_request) ++counts.round_trips;
+            if (connection.waiting_since_request) {
+                ++counts.round_trips;
+                auto found = connection.opcodes.find(u16(&stream[at + 2]));
+                ++counts
+                      .round_trips_by_opcode[found != connection.opcodes.end() ? found->second : 0];
+            }
             connection.waiting_since_request = false;
         }
         at += length;

@@ -24,6 +24,8 @@ struct WireCounts {
     int64_t pixels = 0;
     std::map<int, int64_t> requests_by_opcode;
     std::map<int, int64_t> bytes_by_opcode;
+    // The round trips by the opcode of the request whose reply ended them.
+    std::map<int, int64_t> round_trips_by_opcode;
 };
 
 // A TCP proxy in front of an X server that listens on TCP: clients connect

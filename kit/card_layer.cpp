@@ -103,47 +103,6 @@ void compose_over_background(const CardFrame& frame, const CardKey& key, int ori
     }
 }
 
-// The card blended over what the layer holds in `box`, as over a frame,
-// band by band.
-void compose_over_layer(const CardFrame& frame, const CardKey& key, int origin_x, int origin_y,
-                        const XRectangle& box) {
-    for (int top = 0; top < box.height; top += band_rows) {
-        int rows = std::min(band_rows, box.height - top);
-        XImage* below =
-            read_back_area(frame.display, frame.layer, box.x, box.y + top, box.width, rows);
-        if (below == nullptr) return;
-        const CardImage band = card_band(key, origin_y, box.y + top, rows);
-        std::vector<uint32_t> blended = blend_card_over(band, box.x - origin_x, 0, below);
-        XDestroyImage(below);
-        put_card_words(frame.display, frame.layer, frame.gc, blended, box.width, rows, box.x,
-                       box.y + top);
-    }
-}
-
-// Composes a card of a fresh frame into the layer and copies it into the frame.
-LayerCard compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
-    const CardFrame& frame = layer.frame;
-    const int margin = card_margin(key);
-    const int origin_x = x1 - margin;
-    const int origin_y = y1 - margin;
-    const CardBox visible = visible_card_box(key);
-    XRectangle bounds{
-        static_cast<short>(visible.x + origin_x), static_cast<short>(visible.y + origin_y),
-        static_cast<unsigned short>(visible.width), static_cast<unsigned short>(visible.height)};
-    LayerCard card{key, x1, y1, clipped_to(bounds, frame.width, frame.height)};
-    if (card.box.width == 0) return card;
-
-    bool over_background =
-        std::none_of(layer.cards.begin(), layer.cards.end(),
-                     [&](const LayerCard& c) { return overlaps(c.box, card.box); });
-    if (over_background) {
-        compose_over_background(frame, key, origin_x, origin_y, card.box);
-    } else {
-        compose_over_layer(frame, key, origin_x, origin_y, card.box);
-    }
-    return card;
-}
-
 // Whether two keys make cards of one shape, their colours aside: the same
 // pixels visible, composed the same way.
 bool same_shape(const CardKey& a, const CardKey& b) {
@@ -186,6 +145,31 @@ void recompose(CardLayer& layer, const XRectangle& region) {
                    region.height, region.x, region.y);
 }
 
+// Composes a card of a fresh frame into the layer and copies it into the frame.
+// Composes a card of a fresh frame into the layer; over the cards before it,
+// in memory with them, so that nothing is read back.
+void compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
+    const CardFrame& frame = layer.frame;
+    const int margin = card_margin(key);
+    const int origin_x = x1 - margin;
+    const int origin_y = y1 - margin;
+    const CardBox visible = visible_card_box(key);
+    XRectangle bounds{
+        static_cast<short>(visible.x + origin_x), static_cast<short>(visible.y + origin_y),
+        static_cast<unsigned short>(visible.width), static_cast<unsigned short>(visible.height)};
+    const LayerCard card{key, x1, y1, clipped_to(bounds, frame.width, frame.height)};
+    const bool over_background =
+        std::none_of(layer.cards.begin(), layer.cards.end(),
+                     [&](const LayerCard& c) { return overlaps(c.box, card.box); });
+    layer.cards.push_back(card);
+    if (card.box.width == 0) return;
+    if (over_background) {
+        compose_over_background(frame, key, origin_x, origin_y, card.box);
+    } else {
+        recompose(layer, card.box);
+    }
+}
+
 void copy_from_layer(const CardFrame& frame, const XRectangle& box) {
     if (box.width == 0) return;
     XCopyArea(frame.display, frame.layer, frame.frame, frame.gc, box.x, box.y, box.width,
@@ -221,7 +205,7 @@ bool in_card_frame(Drawable drawable) {
 void draw_frame_card(const CardKey& key, int x1, int y1) {
     CardLayer& layer = card_layer();
     if (layer.fresh) {
-        layer.cards.push_back(compose(layer, key, x1, y1));
+        compose(layer, key, x1, y1);
         copy_from_layer(layer.frame, layer.cards.back().box);
         return;
     }

@@ -215,6 +215,20 @@ unsigned long alloc_color(Display* display, int screen, int r, int g, int b) {
     return color.pixel;
 }
 
+unsigned long exact_pixel(Display* display, int screen, unsigned short red, unsigned short green,
+                          unsigned short blue, unsigned long otherwise) {
+    const ScreenColours& colours = screen_colours(display, screen);
+    if (!cache_disabled() && colours.true_colour)
+        return true_colour_pixel(colours.format, red, green, blue);
+    XColor color{};
+    color.red = red;
+    color.green = green;
+    color.blue = blue;
+    color.flags = DoRed | DoGreen | DoBlue;
+    if (!XAllocColor(display, DefaultColormap(display, screen), &color)) return otherwise;
+    return color.pixel;
+}
+
 unsigned long alloc_rgb(Display* display, int screen, const Rgb& rgb) {
     return alloc_color(display, screen, rgb.red, rgb.green, rgb.blue);
 }

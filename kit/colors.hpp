@@ -28,6 +28,12 @@ struct TrueColourFormat {
 unsigned long true_colour_pixel(const TrueColourFormat& format, unsigned short red,
                                 unsigned short green, unsigned short blue);
 
+// A colour of 16-bit components, outside the cache: worked out on a
+// true-colour screen (unless PANELKIT_NO_CACHE is set), asked of the server
+// elsewhere; `otherwise` when the server has no cell for it.
+unsigned long exact_pixel(Display* display, int screen, unsigned short red, unsigned short green,
+                          unsigned short blue, unsigned long otherwise);
+
 // The colour a fraction t of the way from `from` to `to`; t is not clamped.
 Rgb mix_rgb(const Rgb& from, const Rgb& to, double t);
 
