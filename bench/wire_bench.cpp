@@ -8,8 +8,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +22,9 @@
 #include <vector>
 
 #include "bench/x_proxy.hpp"
+#include "tests/support/bound_files.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/temp_file.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
@@ -57,6 +61,18 @@ Window complete_frame(Display* display, Rgb outline, std::chrono::seconds timeou
         std::this_thread::sleep_for(1ms);
     }
     return 0;
+}
+
+// The five requests that sent the most bytes, by opcode, per frame.
+std::string largest_requests(const WireCounts& counts, double frames) {
+    std::vector<std::pair<int64_t, int>> by_bytes;
+    for (const auto& [opcode, bytes] : counts.bytes_by_opcode) by_bytes.push_back({bytes, opcode});
+    std::sort(by_bytes.rbegin(), by_bytes.rend());
+    std::string label;
+    for (size_t i = 0; i < std::min<size_t>(by_bytes.size(), 5); ++i)
+        label += "op" + std::to_string(by_bytes[i].second) + ":" +
+                 std::to_string(static_cast<int>(by_bytes[i].first / frames)) + " ";
+    return label + "(bytes per frame)";
 }
 
 // The pixels of the window that change over a time, read back every 50 ms
@@ -160,6 +176,90 @@ BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, plain, plain)
 BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, github_dark, github_dark)
     ->Iterations(3)
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// /proc/stat for `processors` processors after `step` rewrites: one in
+// eight busy at a load that wanders slowly (each its own way), the others
+// idle, as on a large server with a few jobs.
+std::string busy_server_stat(int processors, int step) {
+    std::string lines;
+    long busy_total = 0, idle_total = 0;
+    for (int cpu = 0; cpu < processors; ++cpu) {
+        long busy = 0, idle = 100L * step;
+        if (cpu % 8 == 0) {
+            for (int k = 1; k <= step; ++k) busy += std::lround(50 + 45 * std::sin(k / 12.0 + cpu));
+            idle = 100L * step - busy;
+        }
+        busy_total += busy;
+        idle_total += idle;
+        lines += "cpu" + std::to_string(cpu) + " " + std::to_string(busy) + " 0 0 " +
+                 std::to_string(idle) + "\n";
+    }
+    return "cpu  " + std::to_string(busy_total) + " 0 0 " + std::to_string(idle_total) + "\n" +
+           lines + "intr 0\nctxt 0\n";
+}
+
+int64_t cpu_ns(pid_t pid) {
+    clockid_t clock;
+    timespec now{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &now) != 0) return 0;
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The dashboard over that many processors (root only, in a private mount
+// namespace), /proc/stat rewritten every 0.25 s: the client's and the X
+// server's CPU per second and the bytes a frame, over eight seconds.
+void BM_Processors(benchmark::State& state) {
+    const int processors = static_cast<int>(state.range(0));
+    TempFile stat(busy_server_stat(processors, 1));
+    TempFile online("0-" + std::to_string(processors - 1) + "\n");
+    BoundFiles bound{{stat.path(), "/proc/stat"},
+                     {online.path(), "/sys/devices/system/cpu/online"}};
+    if (auto reason = why_files_cannot_be_bound(bound)) {
+        state.SkipWithError(reason->c_str());
+        return;
+    }
+    Xvfb server(Xvfb::Screen{1280, 1024, 24, 1, true});
+    Display* display = server.open();
+    XProxy proxy(server.display_number(), 0ms);
+    for (auto _ : state) {
+        std::atomic<bool> rewriting{true};
+        std::thread rewriter([&] {
+            for (int step = 2; rewriting; ++step) {
+                std::this_thread::sleep_for(250ms);
+                stat.rewrite(busy_server_stat(processors, step));
+            }
+        });
+        DashboardProcess dashboard({"--theme=github-dark"}, through(proxy), ChildSetup{bound, ""});
+        Window window = complete_frame(display, github_dark.outline, 10s);
+        std::this_thread::sleep_for(3s);
+        proxy.reset_counts();
+        const int64_t client0 = cpu_ns(dashboard.pid()), server0 = cpu_ns(server.pid());
+        const auto measured = 8s;
+        std::this_thread::sleep_for(measured);
+        const double seconds = std::chrono::duration<double>(measured).count();
+        state.counters["client_ms_per_s"] = (cpu_ns(dashboard.pid()) - client0) / 1e6 / seconds;
+        state.counters["server_ms_per_s"] = (cpu_ns(server.pid()) - server0) / 1e6 / seconds;
+        const WireCounts counts = proxy.counts();
+        state.counters["KB_per_frame"] = counts.bytes_to_server / 1024.0 / (2 * seconds);
+        state.SetLabel(largest_requests(counts, 2 * seconds));
+        rewriting = false;
+        rewriter.join();
+        if (window == 0) {
+            state.SkipWithError("no complete frame appeared");
+            break;
+        }
+        press_key(display, window, XK_Escape);
+        dashboard.wait_exit(5s);
+    }
+    XCloseDisplay(display);
+}
+BENCHMARK(BM_Processors)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -127,10 +127,12 @@ void add_core_grid_changes(const CoreGridLayout& before, const CoreGridLayout& a
             return;
         }
         const bool level_changed = !(old_cell.level == new_cell.level);
-        if (level_changed || old_cell.label != new_cell.label ||
-            old_cell.label_x != new_cell.label_x) {
+        if (level_changed) {
             damage.add_text(label, old_cell.label_x, old_cell.label_baseline, old_cell.label);
             damage.add_text(label, new_cell.label_x, new_cell.label_baseline, new_cell.label);
+        } else {
+            damage.add_text_change(label, old_cell.label_x, old_cell.label_baseline, old_cell.label,
+                                   new_cell.label_x, new_cell.label_baseline, new_cell.label);
         }
         if (level_changed) {
             damage.add_polylines({&old_cell.sparkline, &new_cell.sparkline}, line_width);

@@ -61,15 +61,17 @@ int half_reach(int width) {
 }
 
 // How far the join at point j of the line reaches: a cap's half width at its
-// ends; where a neighbour repeats the point, X joins segments further along
-// at the same place, at any angle, so as far as a miter can.
+// ends. X leaves out segments of no length and joins those on either side,
+// so a point repeated joins the nearest points that differ from it.
 int join_reach_at(const std::vector<XPoint>& line, size_t j, int width) {
-    if (j == 0 || j + 1 >= line.size()) return half_reach(width);
-    const XPoint& a = line[j - 1];
     const XPoint& b = line[j];
-    const XPoint& c = line[j + 1];
-    const bool repeated = (a.x == b.x && a.y == b.y) || (b.x == c.x && b.y == c.y);
-    const double half_widths = repeated ? miter_limit : join_reach(a, b, c);
+    auto differs = [&](const XPoint& p) { return p.x != b.x || p.y != b.y; };
+    size_t before = j;
+    while (before > 0 && !differs(line[before - 1])) --before;
+    size_t after = j;
+    while (after + 1 < line.size() && !differs(line[after + 1])) ++after;
+    if (before == 0 || after + 1 >= line.size()) return half_reach(width);
+    const double half_widths = join_reach(line[before - 1], b, line[after + 1]);
     return std::max(static_cast<int>(std::ceil(half_widths * width / 2.0)) + 1, half_reach(width));
 }
 
