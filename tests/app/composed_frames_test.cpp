@@ -225,6 +225,28 @@ TEST(ComposedFrames, ARunOfFramesDrawsTheSamePixels) {
     }
 }
 
+// -0 compares equal to 0 but prints as "-0.00": the figures drawn are what
+// counts, so the badge is drawn again.
+TEST(ComposedFrames, ALoadOfMinusZeroIsDrawn) {
+    Xvfb& server = wide_server();
+    in_fresh_process([&] {
+        Display* display = server.open();
+        render_mode() = RenderMode::retained;
+        Scene scene(display, DashboardLook{nullptr, false});
+        Window composed = mapped_window(display, scene.background, width + 16, 0);
+        for (double load : {0.0, -0.0}) {
+            scene.set_load(load);
+            scene.draw_straight();
+            scene.draw_composed(composed);
+            EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
+                                        pixel_values(display, composed, width, height), width),
+                      "")
+                << "load " << load;
+        }
+        XCloseDisplay(display);
+    });
+}
+
 TEST(ComposedFrames, OnASixteenBitScreenDrawTheSamePixels) {
     Xvfb server(Xvfb::Screen{2 * width + 16, height, 16, 1});
     in_fresh_process([&] {

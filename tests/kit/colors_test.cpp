@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,40 @@ TEST(ColorAllocation, FailureYieldsBlackAndIsRetried) {
         EXPECT_EQ(granted, cells.back());
         EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 200, 10, 10); }), 0u);
         XCloseDisplay(hog);
+        XCloseDisplay(display);
+    });
+}
+
+// Where each colour takes a cell, the program takes at most 64 and gives
+// the nearest held one beyond, so that other clients keep theirs and no
+// colour fails to black.
+TEST(ColorAllocation, ACellScreenKeepsCellsForOthers) {
+    Xvfb server(Xvfb::Screen{320, 240, 8});
+    in_fresh_process([&] {
+        set_no_cache(std::nullopt);
+        Display* display = server.open();
+        ASSERT_EQ(DefaultVisual(display, 0)->c_class, PseudoColor);
+        const unsigned long black = BlackPixel(display, 0);
+        std::set<unsigned long> taken;
+        for (int i = 1; i <= 400; ++i) {
+            unsigned long pixel =
+                alloc_color(display, 0, (i * 53) % 256, (i * 97) % 256, i % 255 + 1);
+            EXPECT_NE(pixel, black) << "colour " << i;
+            taken.insert(pixel);
+        }
+        EXPECT_LE(taken.size(), 64u);
+        Display* other = server.open();
+        int granted = 0;
+        for (int i = 0; i < 50; ++i) {
+            XColor color{};
+            color.red = static_cast<unsigned short>(i * 1000);
+            color.green = static_cast<unsigned short>(65535 - i * 1000);
+            color.blue = static_cast<unsigned short>(i * 777);
+            color.flags = DoRed | DoGreen | DoBlue;
+            granted += XAllocColor(other, DefaultColormap(other, 0), &color) != 0;
+        }
+        EXPECT_EQ(granted, 50);
+        XCloseDisplay(other);
         XCloseDisplay(display);
     });
 }

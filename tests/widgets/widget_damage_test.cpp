@@ -97,6 +97,13 @@ std::vector<XPoint> jagged(uint32_t seed, int count, int step, int low, int high
     return points;
 }
 
+// The points squeezed into ten pixels across: many repeat, many turn sharply.
+std::vector<XPoint> squeezed(std::vector<XPoint> points) {
+    for (size_t k = 0; k < points.size(); ++k)
+        points[k].x = static_cast<short>(100 + k * 10 / (points.size() - 1));
+    return points;
+}
+
 }  // namespace
 
 TEST_F(DamageTest, PolylinesChangeNothingOutsideTheirBoxes) {
@@ -120,6 +127,8 @@ TEST_F(DamageTest, PolylinesChangeNothingOutsideTheirBoxes) {
         {"repeated points", back, repeated},
         {"a lone point", lone, jagged(3, 20, 15, 150, 250)},
         {"dense and steep", jagged(4, 120, 2, 20, 380), jagged(5, 120, 2, 20, 380)},
+        {"a cell's line among 1024", squeezed(jagged(8, 60, 1, 200, 206)),
+         squeezed(jagged(9, 60, 1, 200, 206))},
         {"one point moved", jagged(6, 40, 8, 200, 210),
          [] {
              std::vector<XPoint> moved = jagged(6, 40, 8, 200, 210);
