@@ -1,0 +1,186 @@
+// The lower bound of what showing the dashboard can cost: a client that
+// draws nothing of its own but puts on its window exactly the pixels that
+// changed from one of the dashboard's frames to the next, as MIT-SHM images
+// of the 32 x 32 tiles that hold them, twice a second. It reads the same
+// /proc files the dashboard reads at every tick, as any monitor must.
+//
+//   dashboard_ideal record FILE SECONDS   reads the dashboard's window on
+//                                         $DISPLAY, keeping each new frame
+//   dashboard_ideal replay FILE           shows the frames in turn, for ever
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/select.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int width = 1024;
+constexpr int height = 768;
+constexpr int tile = 32;
+constexpr char title[] = "CPU Dashboard - monitor";
+
+using Frame = std::vector<uint32_t>;
+
+Window find_window(Display* display, Window parent) {
+    Window root, up, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name != nullptr) {
+            if (std::strcmp(name, title) == 0) found = children[i];
+            XFree(name);
+        }
+        if (found == 0) found = find_window(display, children[i]);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+Frame read_frame(Display* display, Window window) {
+    Frame frame(static_cast<size_t>(width) * height);
+    XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            frame[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return frame;
+}
+
+int record(const char* path, int seconds) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return 1;
+    Window window = 0;
+    for (int attempt = 0; attempt < 100 && window == 0; ++attempt) {
+        window = find_window(display, DefaultRootWindow(display));
+        if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (window == 0) return 1;
+    std::ofstream out(path, std::ios::binary);
+    Frame last;
+    int kept = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        Frame frame = read_frame(display, window);
+        if (!frame.empty() && frame != last) {
+            out.write(reinterpret_cast<const char*>(frame.data()),
+                      static_cast<std::streamsize>(frame.size() * sizeof frame[0]));
+            last = std::move(frame);
+            ++kept;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::fprintf(stderr, "recorded %d frames\n", kept);
+    XCloseDisplay(display);
+    return kept > 1 ? 0 : 1;
+}
+
+std::vector<Frame> load(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<Frame> frames;
+    Frame frame(static_cast<size_t>(width) * height);
+    while (in.read(reinterpret_cast<char*>(frame.data()),
+                   static_cast<std::streamsize>(frame.size() * sizeof frame[0])))
+        frames.push_back(frame);
+    return frames;
+}
+
+// What every monitor reads at each tick.
+void read_proc_files() {
+    char buffer[1 << 16];
+    for (const char* path : {"/proc/stat", "/proc/loadavg", "/proc/uptime"}) {
+        if (std::FILE* file = std::fopen(path, "r")) {
+            while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
+            }
+            std::fclose(file);
+        }
+    }
+}
+
+int replay(const char* path) {
+    const std::vector<Frame> frames = load(path);
+    if (frames.size() < 2) return 1;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || !XShmQueryExtension(display)) return 1;
+    const int screen = DefaultScreen(display);
+    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, width,
+                                        height, 1, BlackPixel(display, screen),
+                                        BlackPixel(display, screen));
+    XStoreName(display, window, "ideal client");
+    XSelectInput(display, window, ExposureMask);
+    XMapWindow(display, window);
+    XShmSegmentInfo segment{};
+    XImage* image = XShmCreateImage(display, DefaultVisual(display, screen),
+                                    DefaultDepth(display, screen), ZPixmap, nullptr, &segment,
+                                    width, height);
+    segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height,
+                           IPC_CREAT | 0600);
+    segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    segment.readOnly = False;
+    XShmAttach(display, &segment);
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    const int fd = ConnectionNumber(display);
+    for (size_t n = 0;; ++n) {
+        const Frame& before = frames[n % frames.size()];
+        const Frame& now = frames[(n + 1) % frames.size()];
+        read_proc_files();
+        for (int ty = 0; ty < height; ty += tile) {
+            for (int tx = 0; tx < width; tx += tile) {
+                bool changed = false;
+                for (int y = ty; y < ty + tile && !changed; ++y)
+                    changed = std::memcmp(&before[static_cast<size_t>(y) * width + tx],
+                                          &now[static_cast<size_t>(y) * width + tx],
+                                          tile * sizeof now[0]) != 0;
+                if (!changed) continue;
+                for (int y = ty; y < ty + tile; ++y)
+                    std::memcpy(image->data + static_cast<size_t>(y) * image->bytes_per_line + 4 * tx,
+                                &now[static_cast<size_t>(y) * width + tx], tile * sizeof now[0]);
+                XShmPutImage(display, window, gc, image, tx, ty, tx, ty, tile, tile, False);
+            }
+        }
+        XFlush(display);
+        // Half a second, with the window's events drained as they come.
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (true) {
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            fd_set read_set;
+            FD_ZERO(&read_set);
+            FD_SET(fd, &read_set);
+            timeval timeout{static_cast<time_t>(left.count() / 1000000),
+                            static_cast<suseconds_t>(left.count() % 1000000)};
+            if (select(fd + 1, &read_set, nullptr, nullptr, &timeout) > 0) {
+                while (XPending(display) > 0) {
+                    XEvent event;
+                    XNextEvent(display, &event);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "record") return record(argv[2], std::atoi(argv[3]));
+    if (argc == 3 && std::string(argv[1]) == "replay") return replay(argv[2]);
+    std::fprintf(stderr, "usage: %s record FILE SECONDS | replay FILE\n", argv[0]);
+    return 2;
+}
