@@ -23,6 +23,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,14 +91,54 @@ int record(const char* path, int seconds) {
     return kept > 1 ? 0 : 1;
 }
 
-std::vector<Frame> load(const char* path) {
+// One frame's change from the one before it: the tiles that differ, and
+// their pixels row by row, worked out once when the recording is loaded.
+struct Step {
+    std::vector<std::pair<int, int>> tiles;
+    std::vector<uint32_t> pixels;
+};
+
+bool tile_differs(const Frame& before, const Frame& now, int tx, int ty) {
+    for (int y = ty; y < ty + tile; ++y)
+        if (std::memcmp(&before[static_cast<size_t>(y) * width + tx],
+                        &now[static_cast<size_t>(y) * width + tx], tile * sizeof now[0]) != 0)
+            return true;
+    return false;
+}
+
+Step step_between(const Frame& before, const Frame& now) {
+    Step step;
+    for (int ty = 0; ty < height; ty += tile) {
+        for (int tx = 0; tx < width; tx += tile) {
+            if (!tile_differs(before, now, tx, ty)) continue;
+            step.tiles.emplace_back(tx, ty);
+            for (int y = ty; y < ty + tile; ++y) {
+                const uint32_t* row = &now[static_cast<size_t>(y) * width + tx];
+                step.pixels.insert(step.pixels.end(), row, row + tile);
+            }
+        }
+    }
+    return step;
+}
+
+// The steps from each recorded frame to the next, the last one leading
+// back to the first so that the replay can go round for ever.
+std::vector<Step> load(const char* path) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<Frame> frames;
-    Frame frame(static_cast<size_t>(width) * height);
-    while (in.read(reinterpret_cast<char*>(frame.data()),
-                   static_cast<std::streamsize>(frame.size() * sizeof frame[0])))
-        frames.push_back(frame);
-    return frames;
+    Frame first(static_cast<size_t>(width) * height);
+    if (!in.read(reinterpret_cast<char*>(first.data()),
+                 static_cast<std::streamsize>(first.size() * sizeof first[0])))
+        return {};
+    std::vector<Step> steps;
+    Frame before = first;
+    Frame now(first.size());
+    while (in.read(reinterpret_cast<char*>(now.data()),
+                   static_cast<std::streamsize>(now.size() * sizeof now[0]))) {
+        steps.push_back(step_between(before, now));
+        std::swap(before, now);
+    }
+    steps.push_back(step_between(before, first));
+    return steps;
 }
 
 // What every monitor reads at each tick.
@@ -113,8 +154,8 @@ void read_proc_files() {
 }
 
 int replay(const char* path) {
-    const std::vector<Frame> frames = load(path);
-    if (frames.size() < 2) return 1;
+    const std::vector<Step> steps = load(path);
+    if (steps.size() < 2) return 1;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr || !XShmQueryExtension(display)) return 1;
     const int screen = DefaultScreen(display);
@@ -137,22 +178,14 @@ int replay(const char* path) {
     GC gc = XCreateGC(display, window, 0, nullptr);
     const int fd = ConnectionNumber(display);
     for (size_t n = 0;; ++n) {
-        const Frame& before = frames[n % frames.size()];
-        const Frame& now = frames[(n + 1) % frames.size()];
+        const Step& step = steps[n % steps.size()];
         read_proc_files();
-        for (int ty = 0; ty < height; ty += tile) {
-            for (int tx = 0; tx < width; tx += tile) {
-                bool changed = false;
-                for (int y = ty; y < ty + tile && !changed; ++y)
-                    changed = std::memcmp(&before[static_cast<size_t>(y) * width + tx],
-                                          &now[static_cast<size_t>(y) * width + tx],
-                                          tile * sizeof now[0]) != 0;
-                if (!changed) continue;
-                for (int y = ty; y < ty + tile; ++y)
-                    std::memcpy(image->data + static_cast<size_t>(y) * image->bytes_per_line + 4 * tx,
-                                &now[static_cast<size_t>(y) * width + tx], tile * sizeof now[0]);
-                XShmPutImage(display, window, gc, image, tx, ty, tx, ty, tile, tile, False);
-            }
+        const uint32_t* pixels = step.pixels.data();
+        for (const auto& [tx, ty] : step.tiles) {
+            for (int y = ty; y < ty + tile; ++y, pixels += tile)
+                std::memcpy(image->data + static_cast<size_t>(y) * image->bytes_per_line + 4 * tx,
+                            pixels, tile * sizeof pixels[0]);
+            XShmPutImage(display, window, gc, image, tx, ty, tx, ty, tile, tile, False);
         }
         XFlush(display);
         // Half a second, with the window's events drained as they come.
