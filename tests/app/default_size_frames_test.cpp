@@ -83,8 +83,11 @@ class DefaultSizeLook : public ::testing::TestWithParam<FramedLook> {};
 }  // namespace
 
 TEST_P(DefaultSizeLook, DrawsThePixelsItDrewBefore) {
+    // Started here, not in the child, whose end runs no destructors: the
+    // server stops when this program does.
+    Xvfb& xvfb = server();
     in_fresh_process([&] {
-        Display* display = server().open();
+        Display* display = xvfb.open();
         std::array<uint64_t, 4> frames = frames_of(display, GetParam());
         const char* steps[] = {"first frame", "tick", "level turns red", "nothing changed"};
         for (int step = 0; step < 4; ++step) {
