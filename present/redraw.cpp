@@ -62,6 +62,10 @@ struct Pass {
     bool frame_gc_clipped = false;  // the frame's GC holds the clip of `changed`
 };
 
+// What a rectangle of damage may take in beyond its own pixels and its
+// neighbour's, to become one rectangle with it.
+constexpr long spare_pixels = 64;
+
 // One widget's part in a pass: whether it is drawn again, and where.
 struct WidgetPart {
     bool drawn = false;
@@ -89,6 +93,9 @@ WidgetPart part_of(const Widget* widget, const std::optional<Widget>& drawn, Pas
     }
     part.drawn = true;
     if (damage.whole) damage.rects = {FillRect{left, top, right - left, bottom - top}};
+    // Fewer rectangles make shorter clips, sent with every request drawn
+    // under them; a few spare pixels drawn again cost the server less.
+    damage.merge_close(spare_pixels);
     for (const FillRect& rect : damage.rects) {
         const int x1 = std::max(rect.x, left), y1 = std::max(rect.y, top);
         const int x2 = std::min(rect.x + rect.width, right);

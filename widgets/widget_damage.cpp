@@ -200,6 +200,37 @@ void WidgetDamage::hold_within(const FillRect& within) {
     rects = std::move(held);
 }
 
+namespace {
+
+long area_of(const FillRect& rect) {
+    return static_cast<long>(rect.width) * rect.height;
+}
+
+FillRect box_holding(const FillRect& a, const FillRect& b) {
+    const int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
+    const int x2 = std::max(a.x + a.width, b.x + b.width);
+    const int y2 = std::max(a.y + a.height, b.y + b.height);
+    return FillRect{x1, y1, x2 - x1, y2 - y1};
+}
+
+}  // namespace
+
+void WidgetDamage::merge_close(long spare) {
+    std::vector<FillRect> merged;
+    for (const FillRect& rect : rects) {
+        if (!merged.empty()) {
+            FillRect& last = merged.back();
+            const FillRect both = box_holding(last, rect);
+            if (area_of(both) <= area_of(last) + area_of(rect) + spare) {
+                last = both;
+                continue;
+            }
+        }
+        merged.push_back(rect);
+    }
+    rects = std::move(merged);
+}
+
 bool same_points(const std::vector<XPoint>& a, const std::vector<XPoint>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const XPoint& p, const XPoint& q) { return p.x == q.x && p.y == q.y; });

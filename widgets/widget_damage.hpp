@@ -41,6 +41,10 @@ struct WidgetDamage {
 
     // Every rectangle within `within`, the parts outside it dropped.
     void hold_within(const FillRect& within);
+
+    // Takes each rectangle into the one before it when the box holding both
+    // has at most `spare` pixels beyond theirs: fewer, larger rectangles.
+    void merge_close(long spare);
 };
 
 // The box a text drawn at a baseline can leave ink in, in a font of those

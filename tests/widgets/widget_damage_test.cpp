@@ -213,3 +213,31 @@ TEST_F(DamageTest, GaugeBandsChangeNothingOutsideTheirSector) {
         }
     }
 }
+
+// Merging gives up pixels only when they are few: each case lists the
+// rectangles in the order they were added and what they become.
+TEST(MergeClose, TakesARectangleIntoTheOneBeforeWhenFewPixelsAreSpare) {
+    struct Case {
+        const char* name;
+        std::vector<FillRect> rects;
+        std::vector<FillRect> merged;
+    };
+    const Case cases[] = {
+        {"side by side", {{0, 0, 8, 10}, {8, 0, 8, 10}}, {{0, 0, 16, 10}}},
+        {"overlapping", {{0, 0, 8, 10}, {4, 2, 8, 6}}, {{0, 0, 12, 10}}},
+        {"64 spare pixels", {{0, 0, 8, 10}, {8, 0, 8, 18}}, {{0, 0, 16, 18}}},
+        {"65 spare pixels", {{0, 0, 5, 10}, {5, 0, 5, 23}}, {{0, 0, 5, 10}, {5, 0, 5, 23}}},
+        {"far apart", {{0, 0, 8, 10}, {100, 0, 8, 10}}, {{0, 0, 8, 10}, {100, 0, 8, 10}}},
+        {"a run of columns", {{0, 0, 8, 10}, {8, 2, 8, 10}, {16, 4, 8, 10}}, {{0, 0, 24, 14}}},
+        {"only neighbours in order",
+         {{0, 0, 8, 10}, {100, 0, 8, 10}, {8, 0, 8, 10}},
+         {{0, 0, 8, 10}, {100, 0, 8, 10}, {8, 0, 8, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetDamage damage;
+        damage.rects = c.rects;
+        damage.merge_close(64);
+        EXPECT_EQ(damage.rects, c.merged);
+    }
+}
