@@ -58,7 +58,8 @@ Frame read_frame(Display* display, Window window) {
     if (image == nullptr) return {};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            frame[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(XGetPixel(image, x, y));
+            frame[static_cast<size_t>(y) * width + x] =
+                static_cast<uint32_t>(XGetPixel(image, x, y));
     XDestroyImage(image);
     return frame;
 }
@@ -159,18 +160,18 @@ int replay(const char* path) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr || !XShmQueryExtension(display)) return 1;
     const int screen = DefaultScreen(display);
-    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, width,
-                                        height, 1, BlackPixel(display, screen),
-                                        BlackPixel(display, screen));
+    Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, width, height, 1,
+                            BlackPixel(display, screen), BlackPixel(display, screen));
     XStoreName(display, window, "ideal client");
     XSelectInput(display, window, ExposureMask);
     XMapWindow(display, window);
     XShmSegmentInfo segment{};
-    XImage* image = XShmCreateImage(display, DefaultVisual(display, screen),
-                                    DefaultDepth(display, screen), ZPixmap, nullptr, &segment,
-                                    width, height);
-    segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height,
-                           IPC_CREAT | 0600);
+    XImage* image =
+        XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
+                        ZPixmap, nullptr, &segment, width, height);
+    segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
     segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
     segment.readOnly = False;
     XShmAttach(display, &segment);
