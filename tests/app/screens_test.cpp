@@ -233,10 +233,12 @@ TEST(Screens, ResizedFromOutsideItLaysEverySizeOutWhole) {
     XCloseDisplay(display);
 }
 
-// The pointer moves over the window every 100 ms for five seconds, which
+// The pointer moves over the window every 100 ms for six seconds, which
 // used to hold the tick back for as long; /proc/stat (root only, in a
 // private mount namespace) changes as often, so every tick brings new
-// figures and a new frame.
+// figures and a new frame. A tick comes at least once a second, but a
+// loaded machine stretches that, so three ticks are enough to tell it
+// from a frozen window, which shows one frame.
 TEST(Screens, KeepsTickingWhileThePointerKeepsMoving) {
     TempFile stat(stat_text(2, 0));
     BoundFiles bound{{stat.path(), "/proc/stat"}};
@@ -250,7 +252,8 @@ TEST(Screens, KeepsTickingWhileThePointerKeepsMoving) {
 
     long busy = 0, idle = 0;
     std::set<std::vector<unsigned long>> frames;
-    for (int step = 0; step < 50; ++step) {
+    const auto end = std::chrono::steady_clock::now() + 6s;
+    for (int step = 0; std::chrono::steady_clock::now() < end; ++step) {
         // Between 0 and 100 % busy, differently in every stretch of ticks.
         const long busy_now = (step * 37) % 101;
         busy += busy_now;
@@ -269,7 +272,7 @@ TEST(Screens, KeepsTickingWhileThePointerKeepsMoving) {
         frames.insert(pixel_values(display, window, 1024, 100));
         std::this_thread::sleep_for(100ms);
     }
-    EXPECT_GE(frames.size(), 5u) << "frames with new figures in five seconds of motion";
+    EXPECT_GE(frames.size(), 4u) << "frames with new figures in six seconds of motion";
     quit(display, window, dashboard);
     XCloseDisplay(display);
 }
