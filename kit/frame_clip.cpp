@@ -109,6 +109,12 @@ std::vector<XRectangle> FramePart::within(const XRectangle& rectangle) const {
     return parts;
 }
 
+FramePart FramePart::cut_to(const XRectangle& rectangle) const {
+    FramePart part;
+    part.rects_ = within(rectangle);
+    return part;
+}
+
 bool FramePart::meets(const XRectangle& rectangle) const {
     const Box limit = box_of(rectangle);
     return std::any_of(rects_.begin(), rects_.end(),
@@ -128,6 +134,16 @@ void set_frame_clip(const FramePart* part) {
 
 const FramePart* frame_clip() {
     return current_frame_clip();
+}
+
+FrameClipWithin::FrameClipWithin(const XRectangle& rectangle) : outer_(frame_clip()) {
+    if (outer_ == nullptr) return;
+    inner_ = outer_->cut_to(rectangle);
+    set_frame_clip(&inner_);
+}
+
+FrameClipWithin::~FrameClipWithin() {
+    if (outer_ != nullptr) set_frame_clip(outer_);
 }
 
 void clip_gc(Display* display, GC gc, const XRectangle& rectangle) {

@@ -21,6 +21,8 @@ class FramePart {
     XRectangle bounds() const;
     // Its rectangles' parts within the rectangle.
     std::vector<XRectangle> within(const XRectangle& rectangle) const;
+    // Its part within the rectangle.
+    FramePart cut_to(const XRectangle& rectangle) const;
     // Whether any of its pixels lies within the rectangle.
     bool meets(const XRectangle& rectangle) const;
     // How many pixels it holds.
@@ -36,6 +38,23 @@ class FramePart {
 // clip (null) before it goes.
 void set_frame_clip(const FramePart* part);
 const FramePart* frame_clip();
+
+// While it lives, the frame clip set before it (if any) is narrowed to its
+// part within the rectangle; the one before comes back when it goes. What
+// draws many small things under a part of many rectangles narrows it for
+// each thing, so that neither the tests of what could show nor the server's
+// clipping go through every rectangle for every line.
+class FrameClipWithin {
+  public:
+    explicit FrameClipWithin(const XRectangle& rectangle);
+    ~FrameClipWithin();
+    FrameClipWithin(const FrameClipWithin&) = delete;
+    FrameClipWithin& operator=(const FrameClipWithin&) = delete;
+
+  private:
+    const FramePart* outer_;
+    FramePart inner_;
+};
 
 // Clips the GC to the rectangle and, while a frame clip is set, to that too;
 // a clip the GC has already is not sent again.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <tuple>
 
+#include "kit/frame_clip.hpp"
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
 #include "widgets/core_grid.hpp"
@@ -15,6 +16,43 @@
 
 namespace {
 
+FillRect spanning(const FillRect& a, const FillRect& b) {
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int bottom = std::max(a.y + a.height, b.y + b.height);
+    return FillRect{left, top, right - left, bottom - top};
+}
+
+// Where a cell's pixels other than its sparkline's can lie: its outline,
+// its label and its centre line.
+FillRect cell_frame_reach(const XCoreGrid& grid, const CoreCell& cell, const TextMetrics& label) {
+    const int thin = thin_line_width(grid) / 2 + 1;
+    FillRect reach{cell.x - thin, cell.y - thin, cell.width + 2 * thin + 1,
+                   cell.height + 2 * thin + 1};
+    if (!cell.label.empty())
+        reach = spanning(reach, text_box(label, cell.label_x, cell.label_baseline, cell.label));
+    return spanning(reach, FillRect{cell.box_x - thin, cell.centre_y - thin,
+                                    cell.box_width + 2 * thin + 1, 2 * thin + 1});
+}
+
+// A box the sparkline's pixels lie in, found without working out its joins.
+FillRect rough_sparkline_box(const std::vector<XPoint>& points, int width) {
+    const int reach = farthest_join_reach(width);
+    int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+    for (const XPoint& point : points) {
+        left = std::min<int>(left, point.x), right = std::max<int>(right, point.x);
+        top = std::min<int>(top, point.y), bottom = std::max<int>(bottom, point.y);
+    }
+    return FillRect{left - reach, top - reach, right - left + 2 * reach + 1,
+                    bottom - top + 2 * reach + 1};
+}
+
+XRectangle x_rectangle(const FillRect& box) {
+    return XRectangle{x_coordinate(box.x), x_coordinate(box.y),
+                      static_cast<unsigned short>(std::clamp(box.width, 0, 65535)),
+                      static_cast<unsigned short>(std::clamp(box.height, 0, 65535))};
+}
+
 void draw_cell(const XCoreGrid& grid, Drawable target, const CoreCell& cell,
                XFontStruct* label_font) {
     Display* display = grid.display;
@@ -25,6 +63,45 @@ void draw_cell(const XCoreGrid& grid, Drawable target, const CoreCell& cell,
     XSetForeground(display, grid.gc, widget_pixel(grid, grid.grid_rgb));
     draw_widget_hline(grid, target, cell.box_x, cell.box_x + cell.box_width, cell.centre_y);
     draw_widget_polyline(grid, target, cell.level, cell.sparkline);
+}
+
+// Drawn again in part, each cell the part meets is drawn under the part's
+// rectangles near it, found row by row: a grid of many small cells under a
+// part of as many rectangles would otherwise test, and have the server
+// clip, every line against all of them.
+void draw_cells_in_part(const XCoreGrid& grid, Drawable target, const std::vector<CoreCell>& cells,
+                        XFontStruct* label_font) {
+    const TextMetrics label = text_metrics(label_font);
+    const int line_width = scaled(grid, 2);
+    std::vector<FillRect> frames, reaches;
+    frames.reserve(cells.size());
+    reaches.reserve(cells.size());
+    for (const CoreCell& cell : cells) {
+        frames.push_back(cell_frame_reach(grid, cell, label));
+        reaches.push_back(
+            cell.sparkline.empty()
+                ? frames.back()
+                : spanning(frames.back(), rough_sparkline_box(cell.sparkline, line_width)));
+    }
+    for (size_t first = 0; first < cells.size();) {
+        size_t past_row = first;
+        FillRect row = reaches[first];
+        for (; past_row < cells.size() && cells[past_row].y == cells[first].y; ++past_row)
+            row = spanning(row, reaches[past_row]);
+        FrameClipWithin near_row(x_rectangle(row));
+        for (size_t j = first; j < past_row; ++j) {
+            if (!frame_clip()->meets(x_rectangle(reaches[j]))) continue;
+            // Narrowed to where the cell really draws: fewer rectangles.
+            const std::vector<XPoint>& sparkline = cells[j].sparkline;
+            const FillRect reach = sparkline.empty()
+                                       ? frames[j]
+                                       : spanning(frames[j], polyline_box(sparkline, line_width));
+            FrameClipWithin near_cell(x_rectangle(reach));
+            clip_to_widget(grid);
+            draw_cell(grid, target, cells[j], label_font);
+        }
+        first = past_row;
+    }
 }
 
 // The grid's two fonts.
@@ -71,10 +148,7 @@ WidgetDamage core_grid_damage(const XCoreGrid& before, const XCoreGrid& after) {
     }
     if (!drawn.visible) return damage;
     const GridFonts fonts = grid_fonts(drawn, widget_style(drawn));
-    const TextMetrics title = text_metrics(fonts.title);
-    const TextMetrics label = text_metrics(fonts.label);
-    add_core_grid_changes(core_grid_layout(before, title, label),
-                          core_grid_layout(drawn, title, label), label, scaled(drawn, 2), damage);
+    add_core_grid_changes(before, drawn, text_metrics(fonts.label), scaled(drawn, 2), damage);
     return damage;
 }
 
@@ -97,7 +171,12 @@ void XCoreGrid::draw(Drawable target) {
 
     Rgb text_rgb = widget_text_rgb(style);
     draw_text(*this, target, title_font, text_rgb, layout.title_x, layout.title_baseline, title);
-    for (const CoreCell& cell : layout.cells) draw_cell(*this, target, cell, label_font);
+    if (frame_clip() == nullptr) {
+        for (const CoreCell& cell : layout.cells) draw_cell(*this, target, cell, label_font);
+    } else {
+        draw_cells_in_part(*this, target, layout.cells, label_font);
+        clip_to_widget(*this);
+    }
 
     finish_widget_frame(*this, target, style);
 }

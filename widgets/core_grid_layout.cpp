@@ -1,7 +1,9 @@
 #include "widgets/core_grid_layout.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "widgets/widget_lines.hpp"
@@ -27,6 +29,26 @@ std::vector<XPoint> sparkline_points(const std::vector<double>& history, int32_t
         points.push_back(XPoint{x_coordinate(x), x_coordinate(y)});
     }
     return points;
+}
+
+// Cores with a history and a value each, as many as the grid counts.
+size_t cell_count(const XCoreGrid& grid) {
+    return std::min({static_cast<size_t>(std::max(grid.core_count, 0)), grid.core_history.size(),
+                     grid.core_value.size()});
+}
+
+bool same_bits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// Whether the core's value and history are the same, bit for bit (a value
+// of -0 is labelled "-0%", 0 is not).
+bool same_figures(const XCoreGrid& a, const XCoreGrid& b, size_t core) {
+    const std::vector<double>& old_history = a.core_history[core];
+    const std::vector<double>& new_history = b.core_history[core];
+    return same_bits(a.core_value[core], b.core_value[core]) &&
+           std::equal(old_history.begin(), old_history.end(), new_history.begin(),
+                      new_history.end(), same_bits);
 }
 
 }  // namespace
@@ -69,6 +91,30 @@ CoreGridGeometry core_grid_geometry(const XCoreGrid& grid) {
     return geometry;
 }
 
+CoreCell core_cell(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                   const TextMetrics& label, size_t core) {
+    auto px = [&grid](int length) { return scaled(grid, length); };
+    const int column = static_cast<int>(core) % geometry.shape.columns;
+    const int row = static_cast<int>(core) / geometry.shape.columns;
+    CoreCell cell;
+    cell.x = grid.x1 + column * geometry.cell_width + px(4);
+    cell.y = grid.y1 + geometry.header_height + row * geometry.cell_height + px(4);
+    cell.width = geometry.cell_width - px(4);
+    cell.height = geometry.cell_height - px(4);
+    cell.label = core_label(core, grid.core_value[core]);
+    cell.label_x = cell.x + px(5);
+    cell.label_baseline = cell.y + label.ascent + px(4);
+    cell.box_x = cell.x + px(4);
+    cell.box_y = cell.y + geometry.label_size + px(10);
+    cell.box_width = std::max(geometry.cell_width - px(12), px(10));
+    cell.box_height = std::max(geometry.cell_height - px(18) - geometry.label_size, px(6));
+    cell.centre_y = cell.box_y + cell.box_height / 2;
+    cell.sparkline = sparkline_points(grid.core_history[core], grid.history_length, cell.box_x,
+                                      cell.box_y, cell.box_width, cell.box_height);
+    cell.level = level_color(grid.core_value[core]);
+    return cell;
+}
+
 CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
                                 const TextMetrics& label) {
     CoreGridLayout layout;
@@ -76,30 +122,9 @@ CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
     auto px = [&grid](int length) { return scaled(grid, length); };
     layout.title_x = grid.x1 + px(8);
     layout.title_baseline = grid.y1 + title.ascent + px(4);
-    size_t cores = std::min({static_cast<size_t>(std::max(grid.core_count, 0)),
-                             grid.core_history.size(), grid.core_value.size()});
+    const size_t cores = cell_count(grid);
     layout.cells.reserve(cores);
-    for (size_t j = 0; j < cores; ++j) {
-        int column = static_cast<int>(j) % geometry.shape.columns;
-        int row = static_cast<int>(j) / geometry.shape.columns;
-        CoreCell cell;
-        cell.x = grid.x1 + column * geometry.cell_width + px(4);
-        cell.y = grid.y1 + geometry.header_height + row * geometry.cell_height + px(4);
-        cell.width = geometry.cell_width - px(4);
-        cell.height = geometry.cell_height - px(4);
-        cell.label = core_label(j, grid.core_value[j]);
-        cell.label_x = cell.x + px(5);
-        cell.label_baseline = cell.y + label.ascent + px(4);
-        cell.box_x = cell.x + px(4);
-        cell.box_y = cell.y + geometry.label_size + px(10);
-        cell.box_width = std::max(geometry.cell_width - px(12), px(10));
-        cell.box_height = std::max(geometry.cell_height - px(18) - geometry.label_size, px(6));
-        cell.centre_y = cell.box_y + cell.box_height / 2;
-        cell.sparkline = sparkline_points(grid.core_history[j], grid.history_length, cell.box_x,
-                                          cell.box_y, cell.box_width, cell.box_height);
-        cell.level = level_color(grid.core_value[j]);
-        layout.cells.push_back(std::move(cell));
-    }
+    for (size_t j = 0; j < cores; ++j) layout.cells.push_back(core_cell(grid, geometry, label, j));
     return layout;
 }
 
@@ -113,15 +138,19 @@ bool same_cell_frame(const CoreCell& a, const CoreCell& b) {
 
 }  // namespace
 
-void add_core_grid_changes(const CoreGridLayout& before, const CoreGridLayout& after,
+void add_core_grid_changes(const XCoreGrid& before, const XCoreGrid& after,
                            const TextMetrics& label, int line_width, WidgetDamage& damage) {
-    if (before.cells.size() != after.cells.size()) {
+    const size_t cores = cell_count(after);
+    if (cell_count(before) != cores) {
         damage.whole = true;
         return;
     }
-    for (size_t j = 0; j < after.cells.size(); ++j) {
-        const CoreCell& old_cell = before.cells[j];
-        const CoreCell& new_cell = after.cells[j];
+    const CoreGridGeometry old_geometry = core_grid_geometry(before);
+    const CoreGridGeometry new_geometry = core_grid_geometry(after);
+    for (size_t j = 0; j < cores; ++j) {
+        if (same_figures(before, after, j)) continue;
+        const CoreCell old_cell = core_cell(before, old_geometry, label, j);
+        const CoreCell new_cell = core_cell(after, new_geometry, label, j);
         if (!same_cell_frame(old_cell, new_cell)) {
             damage.whole = true;
             return;

@@ -60,8 +60,16 @@ struct CoreGridLayout {
 CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
                                 const TextMetrics& label);
 
-// What changes from one layout of the grid to the next with the same cells:
-// each cell's label where its text or level differs, and its sparkline
-// where its points or level differ; everything when the cells differ.
-void add_core_grid_changes(const CoreGridLayout& before, const CoreGridLayout& after,
+// One core's cell in a grid of that geometry; the core must have a history
+// and a value.
+CoreCell core_cell(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                   const TextMetrics& label, size_t core);
+
+// What changes from one drawing of the grid to the next with the same
+// set-up: for each core whose figures differ bit for bit, its label where
+// its text or level differs and its sparkline where its points or level
+// differ; everything when the cells differ. A core whose figures are the
+// same draws the same pixels and is not laid out at all. The histories must
+// already match core_count.
+void add_core_grid_changes(const XCoreGrid& before, const XCoreGrid& after,
                            const TextMetrics& label, int line_width, WidgetDamage& damage);

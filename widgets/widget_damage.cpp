@@ -54,38 +54,62 @@ void WidgetDamage::add_text(const TextMetrics& font, int x, int baseline, const 
 
 namespace {
 
+bool same_point(const XPoint& a, const XPoint& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
 // How far a line's pixels reach from its path, a join's tip aside: half its
 // width, rounded up (a pixel is drawn when its centre lies within).
 int half_reach(int width) {
     return (width + 1) / 2;
 }
 
-// How far the join at point j of the line reaches: a cap's half width at its
-// ends. X leaves out segments of no length and joins those on either side,
-// so a point repeated joins the nearest points that differ from it.
-int join_reach_at(const std::vector<XPoint>& line, size_t j, int width) {
-    const XPoint& b = line[j];
-    auto differs = [&](const XPoint& p) { return p.x != b.x || p.y != b.y; };
-    size_t before = j;
-    while (before > 0 && !differs(line[before - 1])) --before;
-    size_t after = j;
-    while (after + 1 < line.size() && !differs(line[after + 1])) ++after;
-    if (before == 0 || after + 1 >= line.size()) return half_reach(width);
-    const double half_widths = join_reach(line[before - 1], b, line[after + 1]);
-    return std::max(static_cast<int>(std::ceil(half_widths * width / 2.0)) + 1, half_reach(width));
+}  // namespace
+
+int farthest_join_reach(int width) {
+    return static_cast<int>(std::ceil(miter_limit * width / 2.0)) + 1;
 }
 
-// Segment i of the line and the joins at both its ends.
-void add_segment_boxes(const std::vector<XPoint>& line, size_t i, int width,
-                       std::vector<FillRect>& boxes) {
+std::vector<int> join_reaches(const std::vector<XPoint>& line, int width) {
+    std::vector<int> reaches(line.size(), half_reach(width));
+    size_t first = 0;
+    while (first < line.size()) {
+        // The run of points equal to line[first].
+        size_t last = first;
+        while (last + 1 < line.size() && same_point(line[last + 1], line[first])) ++last;
+        if (first > 0 && last + 1 < line.size()) {
+            const double half_widths = join_reach(line[first - 1], line[first], line[last + 1]);
+            const int reach = static_cast<int>(std::ceil(half_widths * width / 2.0)) + 1;
+            std::fill(reaches.begin() + static_cast<long>(first),
+                      reaches.begin() + static_cast<long>(last) + 1,
+                      std::max(reach, half_reach(width)));
+        }
+        first = last + 1;
+    }
+    return reaches;
+}
+
+namespace {
+
+// Segment i of the line and the joins at both its ends, whose reaches
+// join_reaches gave.
+void add_segment_boxes(const std::vector<XPoint>& line, const std::vector<int>& reaches, size_t i,
+                       int width, std::vector<FillRect>& boxes) {
     const XPoint& a = line[i];
     const XPoint& b = line[i + 1];
     boxes.push_back(box_around(a.x, a.y, b.x, b.y, half_reach(width)));
     for (size_t j : {i, i + 1}) {
-        const int reach = join_reach_at(line, j, width);
-        if (reach > half_reach(width))
-            boxes.push_back(box_around(line[j].x, line[j].y, line[j].x, line[j].y, reach));
+        if (reaches[j] > half_reach(width))
+            boxes.push_back(box_around(line[j].x, line[j].y, line[j].x, line[j].y, reaches[j]));
     }
+}
+
+// Every segment and join of the line; a lone point as a cap.
+void add_line_boxes(const std::vector<XPoint>& line, int width, std::vector<FillRect>& boxes) {
+    if (line.size() == 1)
+        boxes.push_back(box_around(line[0].x, line[0].y, line[0].x, line[0].y, half_reach(width)));
+    const std::vector<int> reaches = join_reaches(line, width);
+    for (size_t i = 0; i + 1 < line.size(); ++i) add_segment_boxes(line, reaches, i, width, boxes);
 }
 
 // The boxes as columns a few line widths wide, each as tall as the boxes
@@ -115,23 +139,25 @@ void add_as_columns(const std::vector<FillRect>& boxes, int width, WidgetDamage&
     }
 }
 
-bool same_point(const XPoint& a, const XPoint& b) {
-    return a.x == b.x && a.y == b.y;
-}
-
 }  // namespace
 
 void WidgetDamage::add_polylines(const std::vector<const std::vector<XPoint>*>& lines, int width) {
     std::vector<FillRect> boxes;
-    for (const std::vector<XPoint>* points : lines) {
-        const std::vector<XPoint>& line = *points;
-        if (line.size() == 1) {
-            boxes.push_back(
-                box_around(line[0].x, line[0].y, line[0].x, line[0].y, half_reach(width)));
-        }
-        for (size_t i = 0; i + 1 < line.size(); ++i) add_segment_boxes(line, i, width, boxes);
-    }
+    for (const std::vector<XPoint>* points : lines) add_line_boxes(*points, width, boxes);
     add_as_columns(boxes, width, *this);
+}
+
+FillRect polyline_box(const std::vector<XPoint>& line, int width) {
+    std::vector<FillRect> boxes;
+    add_line_boxes(line, width, boxes);
+    if (boxes.empty()) return FillRect{};
+    int left = boxes[0].x, top = boxes[0].y;
+    int right = left + boxes[0].width, bottom = top + boxes[0].height;
+    for (const FillRect& box : boxes) {
+        left = std::min(left, box.x), top = std::min(top, box.y);
+        right = std::max(right, box.x + box.width), bottom = std::max(bottom, box.y + box.height);
+    }
+    return FillRect{left, top, right - left, bottom - top};
 }
 
 void WidgetDamage::add_text_change(const TextMetrics& font, int old_x, int old_baseline,
@@ -180,11 +206,13 @@ void WidgetDamage::add_polyline_change(const std::vector<XPoint>& before,
     // ends; a segment further on keeps its pixels but near its join, which
     // the join's box holds.
     const size_t count = after.size();
+    const std::vector<int> old_reaches = join_reaches(before, width);
+    const std::vector<int> new_reaches = join_reaches(after, width);
     std::vector<FillRect> boxes;
     for (size_t i = 0; i + 1 < count; ++i) {
         if (same_point(before[i], after[i]) && same_point(before[i + 1], after[i + 1])) continue;
-        add_segment_boxes(before, i, width, boxes);
-        add_segment_boxes(after, i, width, boxes);
+        add_segment_boxes(before, old_reaches, i, width, boxes);
+        add_segment_boxes(after, new_reaches, i, width, boxes);
     }
     add_as_columns(boxes, width, *this);
 }

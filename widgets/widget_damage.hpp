@@ -51,5 +51,19 @@ struct WidgetDamage {
 // metrics.
 FillRect text_box(const TextMetrics& font, int x, int baseline, const std::string& text);
 
+// How far from each point of a polyline of that width its join can leave
+// pixels (a cap's half width at its ends). X leaves out segments of no
+// length and joins those on either side, so a point repeated joins the
+// nearest points that differ from it.
+std::vector<int> join_reaches(const std::vector<XPoint>& line, int width);
+
+// The farthest any join of a polyline of that width can reach from its
+// point: the sharpest miter X draws.
+int farthest_join_reach(int width);
+
+// The box a polyline of that width can leave pixels in, the tips of its
+// joins included; empty (width 0) without points.
+FillRect polyline_box(const std::vector<XPoint>& line, int width);
+
 // Whether two point lists are the same.
 bool same_points(const std::vector<XPoint>& a, const std::vector<XPoint>& b);

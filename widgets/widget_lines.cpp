@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "kit/frame_clip.hpp"
+#include "widgets/widget_damage.hpp"
 #include "widgets/widget_frame.hpp"
 
 void set_line_width(const WidgetHead& head, int width) {
@@ -40,8 +41,9 @@ void draw_widget_outline(const WidgetHead& head, Drawable target) {
 std::vector<std::pair<size_t, size_t>> showing_runs(const std::vector<XPoint>& points, int width) {
     const FramePart* part = frame_clip();
     if (part == nullptr || points.size() < 2) return {{0, points.size()}};
-    // As far as any join or cap of the line can reach from its segment.
-    const int reach = static_cast<int>(std::ceil(10.43 * width / 2.0)) + 2;
+    // As far as the line's joins and caps reach from each point.
+    const std::vector<int> reaches = join_reaches(points, width);
+    const int reach = *std::max_element(reaches.begin(), reaches.end());
     // The part's rectangles the line could meet at all.
     int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
     for (const XPoint& point : points) {
@@ -62,8 +64,10 @@ std::vector<std::pair<size_t, size_t>> showing_runs(const std::vector<XPoint>& p
     for (size_t k = 0; k < segments; ++k) {
         const XPoint& a = points[k];
         const XPoint& b = points[k + 1];
-        if (!meets_near(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
-                        std::max(a.x, b.x) + reach + 1, std::max(a.y, b.y) + reach + 1))
+        const int segment_reach = std::max(reaches[k], reaches[k + 1]);
+        if (!meets_near(std::min(a.x, b.x) - segment_reach, std::min(a.y, b.y) - segment_reach,
+                        std::max(a.x, b.x) + segment_reach + 1,
+                        std::max(a.y, b.y) + segment_reach + 1))
             continue;
         // Segments k - 1 to k + 1, as points.
         const size_t first = k > 0 ? k - 1 : 0;

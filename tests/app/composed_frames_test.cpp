@@ -57,8 +57,8 @@ const Theme* select(const DashboardLook& look) {
 // of samples, in a window of the given size at the given scale.
 struct Scene : DashboardScene {
     Scene(Display* connection, const DashboardLook& look, WindowSize size = default_window_size,
-          double scale = 1.0)
-        : DashboardScene(connection, select(look), 101, 60, size, scale) {}
+          double scale = 1.0, int processors = 8)
+        : DashboardScene(connection, select(look), 101, 60, size, scale, processors) {}
 
     // Every widget drawn into the cleared window itself.
     void draw_straight() {
@@ -117,10 +117,12 @@ void compare_both_ways(Display* display, const DashboardLook& look,
 // jitter of a few percent and with every core idle (whose lines stop
 // changing), the badge's level moving between colours, a load going from 0
 // to -0 (which prints as "-0.00") and frames in which nothing changed.
-void compare_a_run(Display* display, const DashboardLook& look, WindowSize size, double scale) {
+void compare_a_run(Display* display, const DashboardLook& look, WindowSize size, double scale,
+                   int processors = 8, int busy_every = 1) {
     render_mode() = RenderMode::retained;
     scale_look(scale);
-    Scene scene(display, look, size, scale);
+    Scene scene(display, look, size, scale, processors);
+    scene.busy_every = busy_every;
     Window composed =
         mapped_window(display, scene.background, size.width + 16, 0, size.width, size.height);
     const int spreads[] = {101, 5, 1};
@@ -220,6 +222,28 @@ TEST(ComposedFrames, ARunOfFramesDrawsTheSamePixels) {
         in_fresh_process([&] {
             Display* display = server.open();
             compare_a_run(display, c.look, c.size, c.scale);
+            XCloseDisplay(display);
+        });
+    }
+}
+
+// With many processors the cells are small and overlap their neighbours
+// (labels run over, sparklines reach into the row below): a cell whose
+// figures did not change is drawn again where a busy neighbour's changes
+// reach it.
+TEST(ComposedFrames, ARunOverManyProcessorsDrawsTheSamePixels) {
+    struct Case {
+        int processors;
+        int busy_every;
+        DashboardLook look;
+    };
+    const Case cases[] = {{1024, 8, {"github-dark", false}}, {256, 3, {nullptr, false}}};
+    Xvfb& server = wide_server();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.processors << " processors, " << look_name(c.look));
+        in_fresh_process([&] {
+            Display* display = server.open();
+            compare_a_run(display, c.look, default_window_size, 1.0, c.processors, c.busy_every);
             XCloseDisplay(display);
         });
     }

@@ -21,20 +21,23 @@ struct DashboardScene {
     Window window;
     StyleRegistry styles;
     DashboardWidgets widgets;
-    int spread;  // every per-core figure lies in 0 .. spread - 1
+    int spread;          // every per-core figure lies in 0 .. spread - 1
+    int busy_every = 1;  // the cores in between stay idle
     int ticks = 0;
     WindowState shown;  // the scene's windows, mapped and in view
 
-    // Eight processors whatever the machine has, so that runs compare, and
-    // `ticks` samples already fed; laid out for a window of the given size
-    // at the given scale (which the caller gave the look too).
+    // Eight processors (or as many as asked for) whatever the machine has,
+    // so that runs compare, and `ticks` samples already fed; laid out for a
+    // window of the given size at the given scale (which the caller gave the
+    // look too).
     DashboardScene(Display* connection, const Theme* theme, int sample_spread, int ticks_fed,
-                   WindowSize size = default_window_size, double scale = 1.0)
+                   WindowSize size = default_window_size, double scale = 1.0, int processors = 8)
         : display(connection),
           background(window_background(display, DefaultScreen(display), theme)),
           window(mapped_window(display, background, 0, 0, size.width, size.height)),
           styles(make_style_registry(display, window)),
-          widgets(make_dashboard_widgets(styles, 8, dashboard_layout_for(size, scale), scale)),
+          widgets(
+              make_dashboard_widgets(styles, processors, dashboard_layout_for(size, scale), scale)),
           spread(sample_spread),
           shown{true, false, size.width, size.height,
                 DefaultDepth(display, DefaultScreen(display))} {
@@ -47,7 +50,7 @@ struct DashboardScene {
         CpuSample sample;
         int cores = widgets.core_grid.core_count;
         for (int core = 0; core < cores; ++core) {
-            sample.usage.push_back((ticks * 37 + core * 53) % spread);
+            sample.usage.push_back(core % busy_every == 0 ? (ticks * 37 + core * 53) % spread : 0);
             sample.mean += sample.usage.back() / cores;
         }
         feed_core_grid(widgets.core_grid, sample, false);
