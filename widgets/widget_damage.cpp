@@ -148,14 +148,16 @@ void WidgetDamage::add_polylines(const std::vector<const std::vector<XPoint>*>& 
 }
 
 FillRect polyline_box(const std::vector<XPoint>& line, int width) {
-    std::vector<FillRect> boxes;
-    add_line_boxes(line, width, boxes);
-    if (boxes.empty()) return FillRect{};
-    int left = boxes[0].x, top = boxes[0].y;
-    int right = left + boxes[0].width, bottom = top + boxes[0].height;
-    for (const FillRect& box : boxes) {
-        left = std::min(left, box.x), top = std::min(top, box.y);
-        right = std::max(right, box.x + box.width), bottom = std::max(bottom, box.y + box.height);
+    if (line.empty()) return FillRect{};
+    // A segment lies within half a width of its path, and every point's
+    // reach is at least that.
+    const std::vector<int> reaches = join_reaches(line, width);
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (size_t j = 0; j < line.size(); ++j) {
+        left = std::min(left, line[j].x - reaches[j]);
+        top = std::min(top, line[j].y - reaches[j]);
+        right = std::max(right, line[j].x + reaches[j] + 1);
+        bottom = std::max(bottom, line[j].y + reaches[j] + 1);
     }
     return FillRect{left, top, right - left, bottom - top};
 }

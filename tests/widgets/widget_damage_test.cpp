@@ -144,6 +144,14 @@ TEST_F(DamageTest, PolylinesChangeNothingOutsideTheirBoxes) {
             EXPECT_EQ(stray_changes([&](Drawable d) { polyline(d, c.before, width); },
                                     [&](Drawable d) { polyline(d, c.after, width); }, damage),
                       "");
+            // Each line's box holds all it draws.
+            for (const std::vector<XPoint>* line : {&c.before, &c.after}) {
+                WidgetDamage box;
+                box.add(polyline_box(*line, width));
+                EXPECT_EQ(stray_changes([](Drawable) {},
+                                        [&](Drawable d) { polyline(d, *line, width); }, box),
+                          "");
+            }
         }
     }
 }
