@@ -35,16 +35,21 @@ FillRect cell_frame_reach(const XCoreGrid& grid, const CoreCell& cell, const Tex
                                     cell.box_width + 2 * thin + 1, 2 * thin + 1});
 }
 
-// A box the sparkline's pixels lie in, found without working out its joins.
-FillRect rough_sparkline_box(const std::vector<XPoint>& points, int width) {
+// The box around `points` (a box of points, each inclusive) as far as any
+// join of a line that wide can reach.
+FillRect join_reach_around(const FillRect& points, int width) {
     const int reach = farthest_join_reach(width);
+    return FillRect{points.x - reach, points.y - reach, points.width + 2 * reach,
+                    points.height + 2 * reach};
+}
+
+FillRect box_of_points(const std::vector<XPoint>& points) {
     int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
     for (const XPoint& point : points) {
         left = std::min<int>(left, point.x), right = std::max<int>(right, point.x);
         top = std::min<int>(top, point.y), bottom = std::max<int>(bottom, point.y);
     }
-    return FillRect{left - reach, top - reach, right - left + 2 * reach + 1,
-                    bottom - top + 2 * reach + 1};
+    return FillRect{left, top, right - left + 1, bottom - top + 1};
 }
 
 XRectangle x_rectangle(const FillRect& box) {
@@ -68,37 +73,49 @@ void draw_cell(const XCoreGrid& grid, Drawable target, const CoreCell& cell,
 // Drawn again in part, each cell the part meets is drawn under the part's
 // rectangles near it, found row by row: a grid of many small cells under a
 // part of as many rectangles would otherwise test, and have the server
-// clip, every line against all of them.
-void draw_cells_in_part(const XCoreGrid& grid, Drawable target, const std::vector<CoreCell>& cells,
+// clip, every line against all of them. A sparkline's points are worked
+// out only for the cells drawn, where a box of its samples' range cannot
+// tell.
+void draw_cells_in_part(const XCoreGrid& grid, Drawable target, const CoreGridGeometry& geometry,
                         XFontStruct* label_font) {
     const TextMetrics label = text_metrics(label_font);
     const int line_width = scaled(grid, 2);
+    const size_t count = grid.core_history.size();  // counted by the draw
+    std::vector<CoreCell> cells;
     std::vector<FillRect> frames, reaches;
-    frames.reserve(cells.size());
-    reaches.reserve(cells.size());
-    for (const CoreCell& cell : cells) {
+    cells.reserve(count);
+    frames.reserve(count);
+    reaches.reserve(count);
+    for (size_t j = 0; j < count; ++j) {
+        CoreCell& cell = cells.emplace_back(core_cell_outline(grid, geometry, label, j));
         frames.push_back(cell_frame_reach(grid, cell, label));
-        reaches.push_back(
-            cell.sparkline.empty()
-                ? frames.back()
-                : spanning(frames.back(), rough_sparkline_box(cell.sparkline, line_width)));
+        std::optional<FillRect> points = sparkline_bounds(grid, j, cell);
+        if (!points) {
+            lay_out_sparkline(grid, j, cell);
+            points = box_of_points(cell.sparkline);
+        }
+        reaches.push_back(points->width == 0
+                              ? frames.back()
+                              : spanning(frames.back(), join_reach_around(*points, line_width)));
     }
-    for (size_t first = 0; first < cells.size();) {
+    for (size_t first = 0; first < count;) {
         size_t past_row = first;
         FillRect row = reaches[first];
-        for (; past_row < cells.size() && cells[past_row].y == cells[first].y; ++past_row)
+        for (; past_row < count && cells[past_row].y == cells[first].y; ++past_row)
             row = spanning(row, reaches[past_row]);
         FrameClipWithin near_row(x_rectangle(row));
         for (size_t j = first; j < past_row; ++j) {
             if (!frame_clip()->meets(x_rectangle(reaches[j]))) continue;
+            CoreCell& cell = cells[j];
+            if (cell.sparkline.empty()) lay_out_sparkline(grid, j, cell);
             // Narrowed to where the cell really draws: fewer rectangles.
-            const std::vector<XPoint>& sparkline = cells[j].sparkline;
-            const FillRect reach = sparkline.empty()
-                                       ? frames[j]
-                                       : spanning(frames[j], polyline_box(sparkline, line_width));
+            const FillRect reach =
+                cell.sparkline.empty()
+                    ? frames[j]
+                    : spanning(frames[j], polyline_box(cell.sparkline, line_width));
             FrameClipWithin near_cell(x_rectangle(reach));
             clip_to_widget(grid);
-            draw_cell(grid, target, cells[j], label_font);
+            draw_cell(grid, target, cell, label_font);
         }
         first = past_row;
     }
@@ -166,15 +183,16 @@ void XCoreGrid::draw(Drawable target) {
     const GridFonts fonts = grid_fonts(*this, style);
     XFontStruct* title_font = fonts.title;
     XFontStruct* label_font = fonts.label;
-    CoreGridLayout layout =
-        core_grid_layout(*this, text_metrics(title_font), text_metrics(label_font));
+    const CoreGridLayout header = core_grid_header(*this, text_metrics(title_font));
 
     Rgb text_rgb = widget_text_rgb(style);
-    draw_text(*this, target, title_font, text_rgb, layout.title_x, layout.title_baseline, title);
+    draw_text(*this, target, title_font, text_rgb, header.title_x, header.title_baseline, title);
     if (frame_clip() == nullptr) {
+        const CoreGridLayout layout =
+            core_grid_layout(*this, text_metrics(title_font), text_metrics(label_font));
         for (const CoreCell& cell : layout.cells) draw_cell(*this, target, cell, label_font);
     } else {
-        draw_cells_in_part(*this, target, layout.cells, label_font);
+        draw_cells_in_part(*this, target, header.geometry, label_font);
         clip_to_widget(*this);
     }
 

@@ -5,12 +5,26 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "widgets/widget_lines.hpp"
 
 namespace {
 
+// "C<core>  <value>%", the value as "%.0f" prints it, at most 31
+// characters. A percentage within 0..100 is rounded without printf's
+// decimal conversion, which a grid of many cores would go through
+// thousands of times a second: both round a half to even, and -0 keeps its
+// sign.
 std::string core_label(size_t core, double value) {
+    if (value >= 0.0 && value <= 100.0) {
+        std::string text = "C";
+        text += std::to_string(core);
+        text += std::signbit(value) ? "  -" : "  ";
+        text += std::to_string(static_cast<int>(std::nearbyint(value)));
+        text += '%';
+        return text;
+    }
     char text[32];
     std::snprintf(text, sizeof text, "C%zu  %.0f%%", core, value);
     return text;
@@ -91,8 +105,8 @@ CoreGridGeometry core_grid_geometry(const XCoreGrid& grid) {
     return geometry;
 }
 
-CoreCell core_cell(const XCoreGrid& grid, const CoreGridGeometry& geometry,
-                   const TextMetrics& label, size_t core) {
+CoreCell core_cell_outline(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                           const TextMetrics& label, size_t core) {
     auto px = [&grid](int length) { return scaled(grid, length); };
     const int column = static_cast<int>(core) % geometry.shape.columns;
     const int row = static_cast<int>(core) / geometry.shape.columns;
@@ -109,19 +123,51 @@ CoreCell core_cell(const XCoreGrid& grid, const CoreGridGeometry& geometry,
     cell.box_width = std::max(geometry.cell_width - px(12), px(10));
     cell.box_height = std::max(geometry.cell_height - px(18) - geometry.label_size, px(6));
     cell.centre_y = cell.box_y + cell.box_height / 2;
-    cell.sparkline = sparkline_points(grid.core_history[core], grid.history_length, cell.box_x,
-                                      cell.box_y, cell.box_width, cell.box_height);
     cell.level = level_color(grid.core_value[core]);
     return cell;
 }
 
+void lay_out_sparkline(const XCoreGrid& grid, size_t core, CoreCell& cell) {
+    cell.sparkline = sparkline_points(grid.core_history[core], grid.history_length, cell.box_x,
+                                      cell.box_y, cell.box_width, cell.box_height);
+}
+
+CoreCell core_cell(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                   const TextMetrics& label, size_t core) {
+    CoreCell cell = core_cell_outline(grid, geometry, label, core);
+    lay_out_sparkline(grid, core, cell);
+    return cell;
+}
+
+std::optional<FillRect> sparkline_bounds(const XCoreGrid& grid, size_t core, const CoreCell& cell) {
+    const std::vector<double>& history = grid.core_history[core];
+    if (history.size() < 2) return FillRect{};
+    if (!std::all_of(history.begin(), history.end(),
+                     [](double value) { return value >= 0.0 && value <= 100.0; }))
+        return std::nullopt;
+    // x grows with the sample's place, from the box's left; a sample within
+    // 0..100 lies within the box's height. X coordinates saturate alike.
+    const double last_position = std::max(grid.history_length - 1, 1);
+    const double last_x = cell.box_x + std::trunc(static_cast<double>(history.size() - 1) /
+                                                  last_position * cell.box_width);
+    const int left = x_coordinate(cell.box_x), right = x_coordinate(last_x);
+    const int top = x_coordinate(cell.box_y);
+    const int bottom = x_coordinate(static_cast<double>(cell.box_y) + cell.box_height);
+    return FillRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+CoreGridLayout core_grid_header(const XCoreGrid& grid, const TextMetrics& title) {
+    CoreGridLayout layout;
+    layout.geometry = core_grid_geometry(grid);
+    layout.title_x = grid.x1 + scaled(grid, 8);
+    layout.title_baseline = grid.y1 + title.ascent + scaled(grid, 4);
+    return layout;
+}
+
 CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
                                 const TextMetrics& label) {
-    CoreGridLayout layout;
-    const CoreGridGeometry& geometry = layout.geometry = core_grid_geometry(grid);
-    auto px = [&grid](int length) { return scaled(grid, length); };
-    layout.title_x = grid.x1 + px(8);
-    layout.title_baseline = grid.y1 + title.ascent + px(4);
+    CoreGridLayout layout = core_grid_header(grid, title);
+    const CoreGridGeometry& geometry = layout.geometry;
     const size_t cores = cell_count(grid);
     layout.cells.reserve(cores);
     for (size_t j = 0; j < cores; ++j) layout.cells.push_back(core_cell(grid, geometry, label, j));

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "tests/support/placed_widgets.hpp"
 #include "widgets/core_grid_layout.hpp"
@@ -265,6 +269,24 @@ TEST(CoreGridCells, LabelsShowTheCoreAndItsWholePercent) {
     EXPECT_EQ(layout.cells[11].label, "C11  0%");
 }
 
+// Values written straight into the record, halves (rounded to even, as
+// printf does), -0 and what lies outside 0..100: printed as "%.0f" prints,
+// cut at 31 characters.
+TEST(CoreGridCells, LabelsRoundAsPrintfDoes) {
+    const double values[] = {
+        0.5,  1.5,   2.5,   99.5, 100.0, -0.0,         0.49999999999999994,
+        49.5, 100.5, -0.25, -3.0, 1e300, std::nan(""), -std::numeric_limits<double>::infinity()};
+    XCoreGrid grid = placed_core_grid();
+    grid.set_core_count(static_cast<int>(std::size(values)));
+    grid.core_value.assign(std::begin(values), std::end(values));
+    CoreGridLayout layout = core_grid_layout(grid, TextMetrics{}, TextMetrics{});
+    for (size_t core = 0; core < std::size(values); ++core) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "C%zu  %.0f%%", core, values[core]);
+        EXPECT_EQ(layout.cells[core].label, expected) << values[core];
+    }
+}
+
 TEST(CoreGridCells, SparklinesSpanTheBoxFromTheOldestSample) {
     XCoreGrid grid = placed_core_grid();
     grid.set_core_count(3);
@@ -314,4 +336,45 @@ TEST(CoreGridCells, AShrunkHistoryLengthStaysFinite) {
     EXPECT_EQ(cell.sparkline[0].x, cell.box_x);
     EXPECT_EQ(cell.sparkline[1].x, cell.box_x + cell.box_width);
     EXPECT_EQ(cell.sparkline[59].x, cell.box_x + 59 * cell.box_width);
+}
+
+// The box found from the samples' range holds every point the line has,
+// however long the history; a sample outside 0..100 leaves it to the points.
+TEST(CoreGridCells, ASparklinesBoundsHoldItsPoints) {
+    struct Case {
+        const char* what;
+        std::vector<double> history;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {"jagged", {0, 100, 3.5, 99.9, 50, 0, 100}, true},
+        {"flat at the top", std::vector<double>(60, 100.0), true},
+        {"longer than the history length", std::vector<double>(90, 42.0), true},
+        {"two samples", {10, 20}, true},
+        {"one sample", {10}, true},
+        {"a NaN", {10, std::nan(""), 20}, false},
+        {"above 100", {10, 100.5}, false},
+        {"below 0", {-1, 10}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XCoreGrid grid = placed_core_grid();
+        grid.set_core_count(1);
+        grid.core_history[0] = c.history;
+        const CoreGridGeometry geometry = core_grid_geometry(grid);
+        const CoreCell cell = core_cell(grid, geometry, TextMetrics{}, 0);
+        const std::optional<FillRect> bounds =
+            sparkline_bounds(grid, 0, core_cell_outline(grid, geometry, TextMetrics{}, 0));
+        ASSERT_EQ(bounds.has_value(), c.bounded);
+        if (!bounds) continue;
+        if (cell.sparkline.empty()) {
+            EXPECT_EQ(bounds->width, 0);
+        }
+        for (const XPoint& point : cell.sparkline) {
+            EXPECT_GE(point.x, bounds->x);
+            EXPECT_LT(point.x, bounds->x + bounds->width);
+            EXPECT_GE(point.y, bounds->y);
+            EXPECT_LT(point.y, bounds->y + bounds->height);
+        }
+    }
 }
