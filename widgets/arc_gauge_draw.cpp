@@ -1,6 +1,3 @@
-#include <bit>
-#include <cstdint>
-
 #include "kit/styles.hpp"
 #include "widgets/arc_gauge.hpp"
 #include "widgets/arc_gauge_layout.hpp"
@@ -38,15 +35,9 @@ ArcGaugeLayout layout_in(const XArcGauge& gauge, const GaugeFonts& fonts) {
 
 WidgetDamage arc_gauge_damage(const XArcGauge& before, const XArcGauge& after) {
     WidgetDamage damage;
-    XArcGauge before_setup = before, after_setup = after;
-    before_setup.value = after_setup.value = 0.0;
-    if (!(before_setup == after_setup)) {
-        damage.whole = true;
-        return damage;
-    }
-    if (!after.visible ||
-        std::bit_cast<uint64_t>(before.value) == std::bit_cast<uint64_t>(after.value))
-        return damage;
+    const ValueChange change = value_change(before, after);
+    damage.whole = change == ValueChange::beyond_value;
+    if (change != ValueChange::value) return damage;
     const GaugeFonts fonts = gauge_fonts(after, widget_style(after));
     add_arc_gauge_changes(layout_in(before, fonts), before.value, layout_in(after, fonts),
                           after.value, text_metrics(fonts.value), scaled(after, band_width),

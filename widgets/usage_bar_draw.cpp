@@ -1,6 +1,3 @@
-#include <bit>
-#include <cstdint>
-
 #include "kit/styles.hpp"
 #include "widgets/usage_bar.hpp"
 #include "widgets/usage_bar_layout.hpp"
@@ -23,15 +20,9 @@ void XUsageBar::draw() const {
 
 WidgetDamage usage_bar_damage(const XUsageBar& before, const XUsageBar& after) {
     WidgetDamage damage;
-    XUsageBar before_setup = before, after_setup = after;
-    before_setup.value = after_setup.value = 0.0;
-    if (!(before_setup == after_setup)) {
-        damage.whole = true;
-        return damage;
-    }
-    if (!after.visible ||
-        std::bit_cast<uint64_t>(before.value) == std::bit_cast<uint64_t>(after.value))
-        return damage;
+    const ValueChange change = value_change(before, after);
+    damage.whole = change == ValueChange::beyond_value;
+    if (change != ValueChange::value) return damage;
     const TextMetrics font = text_metrics(bar_font(after, widget_style(after)));
     add_usage_bar_changes(usage_bar_layout(before, font), usage_bar_layout(after, font), font,
                           damage);

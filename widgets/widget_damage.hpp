@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,22 @@ struct WidgetDamage {
     // has at most `spare` pixels beyond theirs: fewer, larger rectangles.
     void merge_close(long spare);
 };
+
+// How a widget whose one figure is its `value` changed since it was drawn:
+// beyond the value (all of it is drawn again), not at all (the same value
+// bit for bit, or hidden), or in the value alone.
+enum class ValueChange { beyond_value, none, value };
+
+template <typename Widget>
+ValueChange value_change(const Widget& before, const Widget& after) {
+    Widget before_setup = before, after_setup = after;
+    before_setup.value = after_setup.value = 0.0;
+    if (!(before_setup == after_setup)) return ValueChange::beyond_value;
+    if (!after.visible ||
+        std::bit_cast<uint64_t>(before.value) == std::bit_cast<uint64_t>(after.value))
+        return ValueChange::none;
+    return ValueChange::value;
+}
 
 // The box a text drawn at a baseline can leave ink in, in a font of those
 // metrics.

@@ -203,47 +203,34 @@ TEST(ComposedFrames, AtOtherSizesAndScalesDrawTheSamePixels) {
     }
 }
 
-// Frames drawn in part, where the figures changed, are the frames drawn whole.
+// Frames drawn in part, where the figures changed, are the frames drawn
+// whole. With many processors the cells are small and overlap their
+// neighbours (labels run over, sparklines reach into the row below): a cell
+// whose figures did not change is drawn again where a busy neighbour's
+// changes reach it.
 TEST(ComposedFrames, ARunOfFramesDrawsTheSamePixels) {
     struct Case {
         WindowSize size;
         double scale;
         DashboardLook look;
+        int processors = 8;
+        int busy_every = 1;
     };
     const Case cases[] = {{{1024, 768}, 1.0, {nullptr, false}},
                           {{1024, 768}, 1.0, {"github-dark", false}},
                           {{1024, 768}, 1.0, {"github-light", true}},
                           {{1600, 600}, 1.0, {"solarized-light", false}},
-                          {{2048, 1536}, 2.0, {"github-dark", false}}};
+                          {{2048, 1536}, 2.0, {"github-dark", false}},
+                          {{1024, 768}, 1.0, {"github-dark", false}, 1024, 8},
+                          {{1024, 768}, 1.0, {nullptr, false}, 256, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height << " at scale "
-                                        << c.scale << ", " << look_name(c.look));
+        SCOPED_TRACE(testing::Message()
+                     << c.size.width << " x " << c.size.height << " at scale " << c.scale << ", "
+                     << look_name(c.look) << ", " << c.processors << " processors");
         Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
         in_fresh_process([&] {
             Display* display = server.open();
-            compare_a_run(display, c.look, c.size, c.scale);
-            XCloseDisplay(display);
-        });
-    }
-}
-
-// With many processors the cells are small and overlap their neighbours
-// (labels run over, sparklines reach into the row below): a cell whose
-// figures did not change is drawn again where a busy neighbour's changes
-// reach it.
-TEST(ComposedFrames, ARunOverManyProcessorsDrawsTheSamePixels) {
-    struct Case {
-        int processors;
-        int busy_every;
-        DashboardLook look;
-    };
-    const Case cases[] = {{1024, 8, {"github-dark", false}}, {256, 3, {nullptr, false}}};
-    Xvfb& server = wide_server();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.processors << " processors, " << look_name(c.look));
-        in_fresh_process([&] {
-            Display* display = server.open();
-            compare_a_run(display, c.look, default_window_size, 1.0, c.processors, c.busy_every);
+            compare_a_run(display, c.look, c.size, c.scale, c.processors, c.busy_every);
             XCloseDisplay(display);
         });
     }
