@@ -16,13 +16,6 @@
 
 namespace {
 
-FillRect spanning(const FillRect& a, const FillRect& b) {
-    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width);
-    const int bottom = std::max(a.y + a.height, b.y + b.height);
-    return FillRect{left, top, right - left, bottom - top};
-}
-
 // Where a cell's pixels other than its sparkline's can lie: its outline,
 // its label and its centre line.
 FillRect cell_frame_reach(const XCoreGrid& grid, const CoreCell& cell, const TextMetrics& label) {
@@ -30,32 +23,9 @@ FillRect cell_frame_reach(const XCoreGrid& grid, const CoreCell& cell, const Tex
     FillRect reach{cell.x - thin, cell.y - thin, cell.width + 2 * thin + 1,
                    cell.height + 2 * thin + 1};
     if (!cell.label.empty())
-        reach = spanning(reach, text_box(label, cell.label_x, cell.label_baseline, cell.label));
-    return spanning(reach, FillRect{cell.box_x - thin, cell.centre_y - thin,
-                                    cell.box_width + 2 * thin + 1, 2 * thin + 1});
-}
-
-// The box around `points` (a box of points, each inclusive) as far as any
-// join of a line that wide can reach.
-FillRect join_reach_around(const FillRect& points, int width) {
-    const int reach = farthest_join_reach(width);
-    return FillRect{points.x - reach, points.y - reach, points.width + 2 * reach,
-                    points.height + 2 * reach};
-}
-
-FillRect box_of_points(const std::vector<XPoint>& points) {
-    int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
-    for (const XPoint& point : points) {
-        left = std::min<int>(left, point.x), right = std::max<int>(right, point.x);
-        top = std::min<int>(top, point.y), bottom = std::max<int>(bottom, point.y);
-    }
-    return FillRect{left, top, right - left + 1, bottom - top + 1};
-}
-
-XRectangle x_rectangle(const FillRect& box) {
-    return XRectangle{x_coordinate(box.x), x_coordinate(box.y),
-                      static_cast<unsigned short>(std::clamp(box.width, 0, 65535)),
-                      static_cast<unsigned short>(std::clamp(box.height, 0, 65535))};
+        reach = box_holding(reach, text_box(label, cell.label_x, cell.label_baseline, cell.label));
+    return box_holding(reach, FillRect{cell.box_x - thin, cell.centre_y - thin,
+                                       cell.box_width + 2 * thin + 1, 2 * thin + 1});
 }
 
 void draw_cell(const XCoreGrid& grid, Drawable target, const CoreCell& cell,
@@ -94,15 +64,16 @@ void draw_cells_in_part(const XCoreGrid& grid, Drawable target, const CoreGridGe
             lay_out_sparkline(grid, j, cell);
             points = box_of_points(cell.sparkline);
         }
-        reaches.push_back(points->width == 0
-                              ? frames.back()
-                              : spanning(frames.back(), join_reach_around(*points, line_width)));
+        reaches.push_back(
+            points->width == 0
+                ? frames.back()
+                : box_holding(frames.back(), grown(*points, farthest_join_reach(line_width))));
     }
     for (size_t first = 0; first < count;) {
         size_t past_row = first;
         FillRect row = reaches[first];
         for (; past_row < count && cells[past_row].y == cells[first].y; ++past_row)
-            row = spanning(row, reaches[past_row]);
+            row = box_holding(row, reaches[past_row]);
         FrameClipWithin near_row(x_rectangle(row));
         for (size_t j = first; j < past_row; ++j) {
             if (!frame_clip()->meets(x_rectangle(reaches[j]))) continue;
@@ -112,7 +83,7 @@ void draw_cells_in_part(const XCoreGrid& grid, Drawable target, const CoreGridGe
             const FillRect reach =
                 cell.sparkline.empty()
                     ? frames[j]
-                    : spanning(frames[j], polyline_box(cell.sparkline, line_width));
+                    : box_holding(frames[j], polyline_box(cell.sparkline, line_width));
             FrameClipWithin near_cell(x_rectangle(reach));
             clip_to_widget(grid);
             draw_cell(grid, target, cell, label_font);

@@ -1,9 +1,7 @@
 #include "widgets/core_grid_layout.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -49,10 +47,6 @@ std::vector<XPoint> sparkline_points(const std::vector<double>& history, int32_t
 size_t cell_count(const XCoreGrid& grid) {
     return std::min({static_cast<size_t>(std::max(grid.core_count, 0)), grid.core_history.size(),
                      grid.core_value.size()});
-}
-
-bool same_bits(double a, double b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
 // Whether the core's value and history are the same, bit for bit (a value

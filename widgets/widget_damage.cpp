@@ -236,6 +236,8 @@ long area_of(const FillRect& rect) {
     return static_cast<long>(rect.width) * rect.height;
 }
 
+}  // namespace
+
 FillRect box_holding(const FillRect& a, const FillRect& b) {
     const int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
     const int x2 = std::max(a.x + a.width, b.x + b.width);
@@ -243,7 +245,18 @@ FillRect box_holding(const FillRect& a, const FillRect& b) {
     return FillRect{x1, y1, x2 - x1, y2 - y1};
 }
 
-}  // namespace
+FillRect box_of_points(const std::vector<XPoint>& points) {
+    int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+    for (const XPoint& point : points) {
+        left = std::min<int>(left, point.x), right = std::max<int>(right, point.x);
+        top = std::min<int>(top, point.y), bottom = std::max<int>(bottom, point.y);
+    }
+    return FillRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+FillRect grown(const FillRect& box, int by) {
+    return FillRect{box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
+}
 
 void WidgetDamage::merge_close(long spare) {
     std::vector<FillRect> merged;
@@ -262,6 +275,5 @@ void WidgetDamage::merge_close(long spare) {
 }
 
 bool same_points(const std::vector<XPoint>& a, const std::vector<XPoint>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const XPoint& p, const XPoint& q) { return p.x == q.x && p.y == q.y; });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same_point);
 }

@@ -49,6 +49,12 @@ struct WidgetDamage {
     void merge_close(long spare);
 };
 
+// Whether two doubles are the same bit for bit: 0 and -0 differ (they
+// print differently), a NaN is the same as itself.
+inline bool same_bits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
 // How a widget whose one figure is its `value` changed since it was drawn:
 // beyond the value (all of it is drawn again), not at all (the same value
 // bit for bit, or hidden), or in the value alone.
@@ -59,9 +65,7 @@ ValueChange value_change(const Widget& before, const Widget& after) {
     Widget before_setup = before, after_setup = after;
     before_setup.value = after_setup.value = 0.0;
     if (!(before_setup == after_setup)) return ValueChange::beyond_value;
-    if (!after.visible ||
-        std::bit_cast<uint64_t>(before.value) == std::bit_cast<uint64_t>(after.value))
-        return ValueChange::none;
+    if (!after.visible || same_bits(before.value, after.value)) return ValueChange::none;
     return ValueChange::value;
 }
 
@@ -82,6 +86,15 @@ int farthest_join_reach(int width);
 // The box a polyline of that width can leave pixels in, the tips of its
 // joins included; empty (width 0) without points.
 FillRect polyline_box(const std::vector<XPoint>& line, int width);
+
+// The smallest box holding both.
+FillRect box_holding(const FillRect& a, const FillRect& b);
+
+// The box the points lie on (each inclusive); there must be one.
+FillRect box_of_points(const std::vector<XPoint>& points);
+
+// The box with `by` pixels more on every side.
+FillRect grown(const FillRect& box, int by);
 
 // Whether two point lists are the same.
 bool same_points(const std::vector<XPoint>& a, const std::vector<XPoint>& b);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <limits>
 
 #include "kit/cards.hpp"
 #include "kit/frame_clip.hpp"
@@ -40,16 +39,7 @@ bool could_show(const FillRect& box) {
     const FramePart* part = frame_clip();
     if (part == nullptr) return true;
     if (box.width <= 0 || box.height <= 0) return false;
-    auto coordinate = [](long value) {
-        return static_cast<short>(std::clamp<long>(value, std::numeric_limits<short>::min(),
-                                                   std::numeric_limits<short>::max()));
-    };
-    auto extent = [](long value) {
-        return static_cast<unsigned short>(
-            std::clamp<long>(value, 0, std::numeric_limits<unsigned short>::max()));
-    };
-    return part->meets(
-        XRectangle{coordinate(box.x), coordinate(box.y), extent(box.width), extent(box.height)});
+    return part->meets(x_rectangle(box));
 }
 
 void fill_widget_rect(const WidgetHead& head, Drawable target, const FillRect& rect) {

@@ -1,7 +1,6 @@
 #include "widgets/widget_lines.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "kit/frame_clip.hpp"
@@ -45,15 +44,8 @@ std::vector<std::pair<size_t, size_t>> showing_runs(const std::vector<XPoint>& p
     const std::vector<int> reaches = join_reaches(points, width);
     const int reach = *std::max_element(reaches.begin(), reaches.end());
     // The part's rectangles the line could meet at all.
-    int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
-    for (const XPoint& point : points) {
-        left = std::min<int>(left, point.x), right = std::max<int>(right, point.x);
-        top = std::min<int>(top, point.y), bottom = std::max<int>(bottom, point.y);
-    }
-    const std::vector<XRectangle> near = part->within(
-        XRectangle{x_coordinate(left - reach), x_coordinate(top - reach),
-                   static_cast<unsigned short>(std::min(right - left + 2 * reach + 1, 65535)),
-                   static_cast<unsigned short>(std::min(bottom - top + 2 * reach + 1, 65535))});
+    const std::vector<XRectangle> near =
+        part->within(x_rectangle(grown(box_of_points(points), reach)));
     auto meets_near = [&](int x1, int y1, int x2, int y2) {
         return std::any_of(near.begin(), near.end(), [&](const XRectangle& r) {
             return x1 < r.x + r.width && r.x < x2 && y1 < r.y + r.height && r.y < y2;

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,16 @@
 // point; NaN gives 0.
 inline short x_coordinate(double value) {
     return saturating_truncate<short>(value);
+}
+
+// A box as an X rectangle: its corner held within 16 bits, its extents
+// within 0..65535.
+inline XRectangle x_rectangle(const FillRect& box) {
+    auto extent = [](int length) {
+        return static_cast<unsigned short>(std::clamp(length, 0, 65535));
+    };
+    return XRectangle{x_coordinate(box.x), x_coordinate(box.y), extent(box.width),
+                      extent(box.height)};
 }
 
 // Sets the GC's line width for the lines and arcs that follow.

@@ -57,8 +57,8 @@ const Theme* select(const DashboardLook& look) {
 // of samples, in a window of the given size at the given scale.
 struct Scene : DashboardScene {
     Scene(Display* connection, const DashboardLook& look, WindowSize size = default_window_size,
-          double scale = 1.0, int processors = 8)
-        : DashboardScene(connection, select(look), 101, 60, size, scale, processors) {}
+          double scale = 1.0, int processors = 8, int busy_every = 1)
+        : DashboardScene(connection, select(look), 101, 60, size, scale, processors, busy_every) {}
 
     // Every widget drawn into the cleared window itself.
     void draw_straight() {
@@ -121,8 +121,7 @@ void compare_a_run(Display* display, const DashboardLook& look, WindowSize size,
                    int processors = 8, int busy_every = 1) {
     render_mode() = RenderMode::retained;
     scale_look(scale);
-    Scene scene(display, look, size, scale, processors);
-    scene.busy_every = busy_every;
+    Scene scene(display, look, size, scale, processors, busy_every);
     Window composed =
         mapped_window(display, scene.background, size.width + 16, 0, size.width, size.height);
     const int spreads[] = {101, 5, 1};

@@ -21,17 +21,18 @@ struct DashboardScene {
     Window window;
     StyleRegistry styles;
     DashboardWidgets widgets;
-    int spread;          // every per-core figure lies in 0 .. spread - 1
-    int busy_every = 1;  // the cores in between stay idle
+    int spread;      // every per-core figure lies in 0 .. spread - 1
+    int busy_every;  // the cores in between stay idle
     int ticks = 0;
     WindowState shown;  // the scene's windows, mapped and in view
 
-    // Eight processors (or as many as asked for) whatever the machine has,
-    // so that runs compare, and `ticks` samples already fed; laid out for a
-    // window of the given size at the given scale (which the caller gave the
-    // look too).
+    // Eight processors (or as many as asked for, every `busy_every`-th of
+    // them busy) whatever the machine has, so that runs compare, and `ticks`
+    // samples already fed; laid out for a window of the given size at the
+    // given scale (which the caller gave the look too).
     DashboardScene(Display* connection, const Theme* theme, int sample_spread, int ticks_fed,
-                   WindowSize size = default_window_size, double scale = 1.0, int processors = 8)
+                   WindowSize size = default_window_size, double scale = 1.0, int processors = 8,
+                   int busy_every_nth = 1)
         : display(connection),
           background(window_background(display, DefaultScreen(display), theme)),
           window(mapped_window(display, background, 0, 0, size.width, size.height)),
@@ -39,6 +40,7 @@ struct DashboardScene {
           widgets(
               make_dashboard_widgets(styles, processors, dashboard_layout_for(size, scale), scale)),
           spread(sample_spread),
+          busy_every(busy_every_nth),
           shown{true, false, size.width, size.height,
                 DefaultDepth(display, DefaultScreen(display))} {
         for (int k = 0; k < ticks_fed; ++k) tick();
