@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,54 +13,102 @@
 #include "app/cpu_feed.hpp"
 #include "app/dashboard_widgets.hpp"
 #include "app/event_loop.hpp"
+#include "app/resources.hpp"
 #include "app/sampling.hpp"
 #include "app/screen.hpp"
+#include "app/user_geometry.hpp"
 #include "app/window.hpp"
 #include "kit/look.hpp"
 #include "kit/style_setup.hpp"
 #include "kit/styles.hpp"
 #include "options/render_mode.hpp"
 #include "options/theme_selection.hpp"
+#include "options/toolkit_options.hpp"
+#include "options/usage.hpp"
 #include "present/back_buffer.hpp"
 #include "present/window_state.hpp"
 
 namespace {
 
-// The render-mode options, then the theme. Gives the status to end with
-// when an option asks the program to stop before it touches the display.
-std::optional<int> read_options(int argc, char** argv, const Theme*& theme) {
-    std::vector<std::string> arguments;
+// What the command line asks for, once its passes have read it.
+struct StartOptions {
+    ToolkitOptions toolkit;
+    std::vector<std::string> arguments;  // those left for the theme
+    const Theme* theme = nullptr;
+};
+
+std::optional<int> report(const std::string& error) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 2;
+}
+
+std::optional<int> print_information(InfoRequest request) {
+    bool printed = request == InfoRequest::usage
+                       ? print_all(print_usage, stdout, stderr, "usage")
+                       : print_all(print_version, stdout, stderr, "version");
+    return printed ? 0 : 2;
+}
+
+// The X toolkit options with --help and --version (which then win over the
+// rest of the command line), the render-mode options, then the theme. Gives
+// the status to end with when an option asks the program to stop before it
+// touches the display.
+std::optional<int> read_options(int argc, char** argv, StartOptions& options) {
+    std::vector<std::string> left;
     std::string error;
-    if (!parse_render_options(argc, argv, arguments, error)) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 2;
-    }
-    ThemeSelection selection = select_theme(arguments);
+    if (!take_toolkit_options(argc, argv, options.toolkit, left, error)) return report(error);
+    if (options.toolkit.request != InfoRequest::none)
+        return print_information(options.toolkit.request);
+    std::vector<char*> left_argv;
+    for (std::string& argument : left) left_argv.push_back(argument.data());
+    if (!parse_render_options(static_cast<int>(left_argv.size()), left_argv.data(),
+                              options.arguments, error))
+        return report(error);
+    ThemeSelection selection = select_theme(options.arguments);
     if (selection.outcome != ThemeOutcome::go_on) return exit_status(selection.outcome);
-    theme = selection.theme;
+    options.theme = selection.theme;
     return std::nullopt;
+}
+
+Display* open_display(const ToolkitOptions& toolkit) {
+    Display* display = XOpenDisplay(toolkit.display ? toolkit.display->c_str() : nullptr);
+    if (display == nullptr)
+        std::fprintf(stderr, "%s\n",
+                     display_failure_message(toolkit.display, std::getenv("DISPLAY")).c_str());
+    return display;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Theme* theme = nullptr;
-    if (std::optional<int> status = read_options(argc, argv, theme)) return *status;
-    apply_theme_look(theme);
+    StartOptions options;
+    if (std::optional<int> status = read_options(argc, argv, options)) return *status;
 
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = open_display(options.toolkit);
     if (display == nullptr) return 1;
+    // Resources fill in the variables the environment leaves unset, before
+    // any of them is read; a theme resource may name the theme that the
+    // command line and the environment left open.
+    XrmDatabase resources = resource_database(display, options.toolkit.resource_lines);
+    fill_variables_from_database(resources, options.toolkit.instance_name);
+    const Theme* theme = options.theme;
+    if (theme == nullptr) theme = select_theme(options.arguments).theme;
+    apply_theme_look(theme);
     int screen = DefaultScreen(display);
-    const double scale = screen_scale(display);
+    const double scale = screen_scale(resources);
+    XrmDestroyDatabase(resources);
     scale_look(scale);
     const DashboardAtoms atoms = intern_atoms(display);
     unsigned long background = window_background(display, screen, theme);
-    const WindowPlacement placement =
-        initial_placement(work_area(display, screen, atoms), scaled_window_size(scale), scale);
+    const UserPlacement user_placement = place_by_geometry(
+        initial_placement(work_area(display, screen, atoms), scaled_window_size(scale), scale),
+        options.toolkit.geometry,
+        {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)}, scale);
+    const WindowPlacement& placement = user_placement.placement;
     const WindowSize start_size{placement.width, placement.height};
     MainWindow main_window =
-        create_main_window(display, screen, atoms, background, placement,
-                           smallest_window_size(start_size, scale), argc, argv);
+        create_main_window(display, screen, atoms, background, user_placement,
+                           smallest_window_size(start_size, scale), options.toolkit, argc, argv);
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
 

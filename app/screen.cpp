@@ -1,32 +1,16 @@
 #include "app/screen.hpp"
 
 #include <X11/Xatom.h>
-#include <X11/Xresource.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/resources.hpp"
 #include "options/display_scale.hpp"
 
 namespace {
-
-// The Xft.dpi resource's value, or an empty string.
-std::string xft_dpi(Display* display) {
-    // The resource database arrives with the connection: no round trip.
-    const char* resources = XResourceManagerString(display);
-    if (resources == nullptr) return {};
-    XrmInitialize();
-    XrmDatabase database = XrmGetStringDatabase(resources);
-    std::string dpi;
-    char* type = nullptr;
-    XrmValue value{};
-    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr)
-        dpi = value.addr;
-    XrmDestroyDatabase(database);
-    return dpi;
-}
 
 // The CARDINALs of a root window property, empty when it is not set.
 std::vector<long> cardinals(Display* display, Window root, Atom property) {
@@ -47,9 +31,9 @@ std::vector<long> cardinals(Display* display, Window root, Atom property) {
 
 }  // namespace
 
-double screen_scale(Display* display) {
-    std::string dpi = xft_dpi(display);
-    return display_scale(std::getenv("PANELKIT_SCALE"), dpi.empty() ? nullptr : dpi.c_str());
+double screen_scale(XrmDatabase resources) {
+    std::optional<std::string> dpi = resource_value(resources, "Xft.dpi", "Xft.Dpi");
+    return display_scale(std::getenv("PANELKIT_SCALE"), dpi ? dpi->c_str() : nullptr);
 }
 
 ScreenArea work_area(Display* display, int screen, const DashboardAtoms& atoms) {

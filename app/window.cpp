@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/icon.hpp"
 #include "kit/colors.hpp"
 #include "options/themes.hpp"
+#include "options/toolkit_options.hpp"
 
 namespace {
 
@@ -34,11 +36,18 @@ std::vector<long> icon_property() {
 }
 
 void describe_to_window_manager(Display* display, Window window, const DashboardAtoms& atoms,
-                                const WindowPlacement& placement, WindowSize smallest, int argc,
-                                char** argv) {
+                                const UserPlacement& user, WindowSize smallest,
+                                const ToolkitOptions& toolkit, int argc, char** argv) {
+    const WindowPlacement& placement = user.placement;
     // Resizable down to the smallest size, with no largest.
     XSizeHints size{};
-    size.flags = PPosition | PSize | PMinSize;
+    size.flags = (user.user_position ? USPosition : PPosition) | (user.user_size ? USSize : PSize) |
+                 PMinSize;
+    // The corner a -geometry's offsets count from stays where they put it.
+    if (user.user_position) {
+        size.flags |= PWinGravity;
+        size.win_gravity = user.gravity;
+    }
     size.x = placement.x;
     size.y = placement.y;
     size.width = placement.width;
@@ -49,11 +58,11 @@ void describe_to_window_manager(Display* display, Window window, const Dashboard
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
     hints.input = True;
-    hints.initial_state = NormalState;
+    hints.initial_state = toolkit.iconic ? IconicState : NormalState;
 
-    char res_name[] = "cpu-dashboard";
-    char res_class[] = "CpuDashboard";
-    XClassHint class_hint{res_name, res_class};
+    std::string res_name = toolkit.instance_name;
+    std::string res_class = resource_class;
+    XClassHint class_hint{res_name.data(), res_class.data()};
 
     // Also sets WM_CLIENT_MACHINE; WM_NAME stays as XStoreName left it.
     XSetWMProperties(display, window, nullptr, nullptr, argc > 0 ? argv : nullptr,
@@ -73,8 +82,10 @@ void describe_to_window_manager(Display* display, Window window, const Dashboard
 }  // namespace
 
 MainWindow create_main_window(Display* display, int screen, const DashboardAtoms& atoms,
-                              unsigned long background, const WindowPlacement& placement,
-                              WindowSize smallest, int argc, char** argv) {
+                              unsigned long background, const UserPlacement& user,
+                              WindowSize smallest, const ToolkitOptions& toolkit, int argc,
+                              char** argv) {
+    const WindowPlacement& placement = user.placement;
     MainWindow main;
     main.window = XCreateSimpleWindow(display, RootWindow(display, screen), placement.x,
                                       placement.y, static_cast<unsigned>(placement.width),
@@ -84,7 +95,7 @@ MainWindow create_main_window(Display* display, int screen, const DashboardAtoms
     XSelectInput(display, main.window, dashboard_event_mask);
     main.delete_atom = atoms.wm_delete_window;
     XSetWMProtocols(display, main.window, &main.delete_atom, 1);
-    describe_to_window_manager(display, main.window, atoms, placement, smallest, argc, argv);
+    describe_to_window_manager(display, main.window, atoms, user, smallest, toolkit, argc, argv);
     XMapWindow(display, main.window);
     return main;
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "options/usage.hpp"
+
 namespace {
 
 constexpr std::string_view equals_prefix = "--theme=";
@@ -49,12 +51,9 @@ ThemeSelection select_theme(const std::vector<std::string>& arguments, std::FILE
     ThemeArguments found = scan_theme_arguments(arguments);
     if (found.name) return look_up(*found.name, found.theme_equals_form, err);
     if (found.theme_value_missing) {
-        print_theme_list(out);
         // A list that did not reach its reader must not end as a success.
-        if (std::fflush(out) != 0 || std::ferror(out)) {
-            std::fputs("error: cannot write the theme list\n", err);
+        if (!print_all(print_theme_list, out, err, "theme list"))
             return ThemeSelection{ThemeOutcome::end_with_2, nullptr};
-        }
         return ThemeSelection{ThemeOutcome::end_with_0, nullptr};
     }
     const char* variable = std::getenv("PANELKIT_THEME");

@@ -5,11 +5,19 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "options/usage.hpp"
+#include "tests/support/captured_stdout.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
@@ -54,7 +62,7 @@ class DashboardWindow : public ::testing::Test {
 }  // namespace
 
 TEST_F(DashboardWindow, HasTheDashboardsPlaceTitleMaskAndProtocol) {
-    start({"--an-unknown-option", "stray", "--help", "--version"});
+    start({"--an-unknown-option", "stray", "-helpful", "--version=2"});
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(display_, window_, &attributes));
     EXPECT_EQ(attributes.x, 100);
@@ -103,12 +111,91 @@ TEST_F(DashboardWindow, CloseRequestQuitsWhateverItsMessageType) {
     EXPECT_EQ(process_->err(), "");
 }
 
-TEST(DashboardWithoutDisplay, EndsWithStatusOneAndSaysNothing) {
-    for (const char* display : {static_cast<const char*>(nullptr), ":4242"}) {
-        EnvChanges env{{"DISPLAY", display ? std::optional<std::string>(display) : std::nullopt}};
-        RunResult result = run_dashboard({}, env);
-        EXPECT_EQ(result.status, 1) << (display ? display : "unset");
+TEST(DashboardWithoutDisplay, EndsWithStatusOneAndNamesTheDisplay) {
+    struct Case {
+        std::optional<std::string> variable;  // DISPLAY
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, {}, "cpu-dashboard: cannot open display: no DISPLAY set\n"},
+        {"", {}, "cpu-dashboard: cannot open display: no DISPLAY set\n"},
+        {":4242", {}, "cpu-dashboard: cannot open display \":4242\"\n"},
+        {std::nullopt, {"-display", ":4243"}, "cpu-dashboard: cannot open display \":4243\"\n"},
+        {":4242", {"--display", ""}, "cpu-dashboard: cannot open display \":4242\"\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult result = run_dashboard(c.arguments, {{"DISPLAY", c.variable}});
+        EXPECT_EQ(result.status, 1) << c.err;
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+// The display named on the command line wins over DISPLAY, which names none.
+TEST_F(DashboardWindow, OpensTheDisplayTheCommandLineNames) {
+    for (const char* option : {"-display", "--display"}) {
+        DashboardProcess dashboard({option, server_.display_name()}, {{"DISPLAY", ":4242"}});
+        Window window = wait_for_window(display_, "CPU Dashboard - monitor");
+        ASSERT_NE(window, 0u) << option;
+        press_key(display_, window, XK_Escape);
+        EXPECT_EQ(dashboard.wait_exit(5s), 0);
+        EXPECT_EQ(dashboard.err(), "");
+    }
+}
+
+// A TCP display that takes connections and never answers, so that a client
+// which tried to open it would wait for ever.
+class SilentDisplay {
+  public:
+    SilentDisplay() {
+        socket_ = socket(AF_INET, SOCK_STREAM, 0);
+        for (int number = 150; number < 250 && name_.empty(); ++number) {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(6000 + number));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                listen(socket_, 8) == 0)
+                name_ = "127.0.0.1:" + std::to_string(number);
+        }
+    }
+    ~SilentDisplay() { close(socket_); }
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+    const std::string& name() const { return name_; }
+
+  private:
+    int socket_ = -1;
+    std::string name_;
+};
+
+// Asked for the usage or the version, the program prints it and ends
+// before it opens the display: with a server, without one, and with one
+// that would hold it for ever.
+TEST_F(DashboardWindow, HelpAndVersionNeverOpenTheDisplay) {
+    SilentDisplay silent;
+    ASSERT_FALSE(silent.name().empty()) << "no free port for a silent display";
+    // The silent display does hold a program that opens it.
+    RunResult held = run_dashboard({}, {{"DISPLAY", silent.name()}}, 1500ms);
+    EXPECT_EQ(held.status, -1) << "the silent display answered";
+
+    const std::string usage = captured_stdout([] { print_usage(stdout); });
+    for (const std::optional<std::string>& variable :
+         {std::optional<std::string>(server_.display_name()), std::optional<std::string>(),
+          std::optional<std::string>(silent.name())}) {
+        SCOPED_TRACE(variable.value_or("unset"));
+        for (const char* option : {"--help", "-help"}) {
+            RunResult help = run_dashboard({option}, {{"DISPLAY", variable}}, 5s);
+            EXPECT_EQ(help.status, 0);
+            EXPECT_EQ(help.out, usage);
+            EXPECT_EQ(help.err, "");
+        }
+        for (const char* option : {"--version", "-version"}) {
+            RunResult version = run_dashboard({option}, {{"DISPLAY", variable}}, 5s);
+            EXPECT_EQ(version.status, 0);
+            EXPECT_EQ(version.out, "cpu-dashboard 1.0.0\n");
+            EXPECT_EQ(version.err, "");
+        }
     }
 }

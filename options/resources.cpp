@@ -1,0 +1,79 @@
+#include "options/resources.hpp"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "options/display_scale.hpp"
+#include "options/render_mode.hpp"
+#include "options/themes.hpp"
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool same_words(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+    return true;
+}
+
+// The words X programs take for a boolean resource.
+std::optional<bool> boolean_named(std::string_view word) {
+    for (std::string_view yes : {"true", "yes", "on", "1"})
+        if (same_words(word, yes)) return true;
+    for (std::string_view no : {"false", "no", "off", "0"})
+        if (same_words(word, no)) return false;
+    return std::nullopt;
+}
+
+VariableValue complaint(const ResourceSetting& setting, std::string_view value,
+                        std::string_view wanted) {
+    return VariableValue{std::nullopt, "invalid " + std::string(setting.name) + " '" +
+                                           std::string(value) + "' (want " + std::string(wanted) +
+                                           ")"};
+}
+
+}  // namespace
+
+VariableValue variable_value(const ResourceSetting& setting, std::string_view resource) {
+    const std::string_view value = trimmed(resource);
+    const std::string_view name = setting.name;
+    if (name == "theme") {
+        if (value.empty() || find_theme(value) != nullptr) return {std::string(value), {}};
+        return {std::nullopt, "unknown theme '" + std::string(value) + "'"};
+    }
+    if (name == "renderMode") {
+        if (render_mode_named(value)) return {std::string(value), {}};
+        return complaint(setting, value, "immediate|dirty|retained");
+    }
+    if (name == "scale") {
+        if (scale_from_setting(std::string(value).c_str())) return {std::string(value), {}};
+        return complaint(setting, value, "a number from 1 to 4");
+    }
+    if (name == "contrast") {
+        if (value == "high" || value == "normal") return {std::string(value), {}};
+        return complaint(setting, value, "high|normal");
+    }
+    if (std::optional<bool> on = boolean_named(value)) return {*on ? "on" : "off", {}};
+    return complaint(setting, value, "true|false");
+}
+
+void fill_variables_from_resources(const ResourceLookup& lookup, std::FILE* err) {
+    for (const ResourceSetting& setting : resource_settings) {
+        if (std::getenv(setting.variable) != nullptr) continue;
+        std::optional<std::string> resource = lookup(setting);
+        if (!resource) continue;
+        VariableValue value = variable_value(setting, *resource);
+        if (value.value) {
+            setenv(setting.variable, value.value->c_str(), 1);
+        } else {
+            std::fprintf(err, "warning: %s in the X resources, ignored\n", value.complaint.c_str());
+        }
+    }
+}

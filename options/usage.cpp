@@ -1,0 +1,44 @@
+#include "options/usage.hpp"
+
+namespace {
+
+constexpr char usage[] =
+    "Usage: cpu-dashboard [OPTION]...\n"
+    "A CPU monitoring dashboard for the X Window System.\n"
+    "\n"
+    "  --theme NAME, --theme=NAME  draw in the colour theme NAME\n"
+    "  --theme                     list the themes and exit\n"
+    "  --render-mode MODE          immediate, dirty or retained (the default);\n"
+    "  --render-mode=MODE            prerender is retained too\n"
+    "  --prerender                 the same as --render-mode retained\n"
+    "  -display NAME               the X display (also --display; else DISPLAY)\n"
+    "  -geometry WxH+X+Y           size and place, any part left out; -X, -Y\n"
+    "                                count from the right and the bottom\n"
+    "  -name NAME                  the name in WM_CLASS and of the resources\n"
+    "  -iconic                     start iconified\n"
+    "  -xrm 'RESOURCE: VALUE'      a resource line, as many as needed\n"
+    "  --help, --version           print this help or the version and exit\n"
+    "\n"
+    "Environment: PANELKIT_THEME, PANELKIT_RENDER_MODE, PANELKIT_ROUNDED=off,\n"
+    "  PANELKIT_NO_CACHE=on, PANELKIT_SCALE (1 to 4), PANELKIT_CONTRAST=high.\n"
+    "Resources (cpu-dashboard.NAME or CpuDashboard.Name, from xrdb or -xrm):\n"
+    "  theme, renderMode, rounded, noCache (true|false), scale, contrast.\n"
+    "The command line wins over the environment, the environment over resources.\n"
+    "Keys: Escape or q quits; button 1 on the load badge reads the load at once.\n";
+
+}  // namespace
+
+void print_usage(std::FILE* stream) {
+    std::fputs(usage, stream);
+}
+
+void print_version(std::FILE* stream) {
+    std::fputs("cpu-dashboard " DASHBOARD_VERSION "\n", stream);
+}
+
+bool print_all(void (*print)(std::FILE*), std::FILE* out, std::FILE* err, const char* what) {
+    print(out);
+    if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+    std::fprintf(err, "error: cannot write the %s\n", what);
+    return false;
+}
