@@ -9,21 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/argument_vector.hpp"
+
 namespace {
-
-// A writable argument vector that starts with a program name.
-struct Argv {
-    std::vector<std::string> texts;
-    std::vector<char*> pointers;
-
-    explicit Argv(std::vector<std::string> arguments) : texts(std::move(arguments)) {
-        texts.insert(texts.begin(), "cpu-dashboard");
-        for (std::string& text : texts) pointers.push_back(text.data());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(texts.size()); }
-    char** argv() { return pointers.data(); }
-};
 
 const char* mode_name(RenderMode mode) {
     switch (mode) {

@@ -1,0 +1,299 @@
+// The X toolkit options and the resources, on the real binary and a private
+// Xvfb: what the window manager is told, where the window lands, and the
+// theme, scale and rounding the resources choose beneath the command line
+// and the environment.
+
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/placement.hpp"
+#include "kit/rgb.hpp"
+#include "tests/support/process.hpp"
+#include "tests/support/programs.hpp"
+#include "tests/support/temp_file.hpp"
+#include "tests/support/wait.hpp"
+#include "tests/support/x_client.hpp"
+#include "tests/support/xvfb.hpp"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char title[] = "CPU Dashboard - monitor";
+
+// The variables a run must not inherit from whoever runs the tests.
+EnvChanges clean_environment(const Xvfb& server, const EnvChanges& changes = {}) {
+    EnvChanges env{{"DISPLAY", server.display_name()}};
+    for (const char* variable : {"PANELKIT_THEME", "PANELKIT_RENDER_MODE", "PANELKIT_ROUNDED",
+                                 "PANELKIT_NO_CACHE", "PANELKIT_SCALE", "PANELKIT_CONTRAST"}) {
+        bool given = false;
+        for (const auto& change : changes) given |= change.first == variable;
+        if (!given) env.emplace_back(variable, std::nullopt);
+    }
+    env.insert(env.end(), changes.begin(), changes.end());
+    return env;
+}
+
+// Replaces the server's resource database as a user's xrdb -load does.
+void load_resources(const Xvfb& server, const std::string& resources) {
+    TempFile file(resources);
+    std::string command =
+        "xrdb -display " + server.display_name() + " -load " + std::string(file.path());
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// One run of the dashboard on the server, ended when the object goes away;
+// the next run finds no window of this one.
+class DashboardRun {
+  public:
+    DashboardRun(const Xvfb& server, Display* display, const std::vector<std::string>& arguments,
+                 const EnvChanges& env = {})
+        : display_(display), process_(arguments, clean_environment(server, env)) {
+        window_ = wait_for_window(display_, title);
+    }
+    ~DashboardRun() {
+        if (window_ != 0) press_key(display_, window_, XK_Escape);
+        process_.wait_exit(5s);
+        wait_until(5s, [&] {
+            XSync(display_, False);
+            return viewable_window(display_, title) == 0;
+        });
+    }
+    DashboardRun(const DashboardRun&) = delete;
+    DashboardRun& operator=(const DashboardRun&) = delete;
+
+    Window window() const { return window_; }
+    DashboardProcess& process() { return process_; }
+
+    // The pixel once the first frame has been drawn: the badge's middle no
+    // longer shows the window's background.
+    Rgb drawn_pixel(int x, int y) {
+        const Rgb background = pixel_rgb(display_, window_, 4, 4);
+        wait_until(5s, [&] { return pixel_rgb(display_, window_, 176, 58) != background; });
+        return pixel_rgb(display_, window_, x, y);
+    }
+
+  private:
+    Display* display_;
+    DashboardProcess process_;
+    Window window_ = 0;
+};
+
+std::string wm_class(Display* display, Window window) {
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint)) return "(none)";
+    std::string text = std::string(hint.res_name) + "/" + hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return text;
+}
+
+TEST(ToolkitOptions, GeometryNameAndIconicReachTheWindowAndItsManager) {
+    Xvfb server;  // 1280 x 1024
+    Display* display = server.open();
+    const WindowPlacement scaled_default =
+        initial_placement({0, 0, 1280, 1024}, scaled_window_size(1.25), 1.25);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string wm_class;
+        long flags;
+        WindowPlacement placement;
+        int gravity;  // when PWinGravity is among the flags
+        int initial_state;
+    };
+    const long min = PMinSize;
+    const std::vector<Case> cases = {
+        {{},
+         "cpu-dashboard/CpuDashboard",
+         PPosition | PSize | min,
+         {100, 100, 1024, 768},
+         0,
+         NormalState},
+        {{"-geometry", "300x200+10+20", "-name", "foo"},
+         "foo/CpuDashboard",
+         USPosition | USSize | min | PWinGravity,
+         {10, 20, 300, 200},
+         NorthWestGravity,
+         NormalState},
+        {{"-geometry", "400x300-0-0", "-iconic"},
+         "cpu-dashboard/CpuDashboard",
+         USPosition | USSize | min | PWinGravity,
+         {1280 - 400 - 2, 1024 - 300 - 2, 400, 300},
+         SouthEastGravity,
+         IconicState},
+        {{"-geometry", "-20+30"},
+         "cpu-dashboard/CpuDashboard",
+         USPosition | PSize | min | PWinGravity,
+         {1280 - 20 - 1024 - 2, 30, 1024, 768},
+         NorthEastGravity,
+         NormalState},
+        // The size is scaled like the default one; the place is the one the
+        // dashboard works out for its own scaled size.
+        {{"-xrm", "cpu-dashboard.scale: 1.25", "-geometry", "400x300"},
+         "cpu-dashboard/CpuDashboard",
+         USSize | PPosition | min,
+         {scaled_default.x, scaled_default.y, 500, 375},
+         0,
+         NormalState},
+    };
+    for (const Case& c : cases) {
+        std::string trace = "arguments:";
+        for (const std::string& argument : c.arguments) trace += " [" + argument + "]";
+        SCOPED_TRACE(trace);
+        DashboardRun run(server, display, c.arguments);
+        ASSERT_NE(run.window(), 0u) << run.process().err();
+        EXPECT_EQ(wm_class(display, run.window()), c.wm_class);
+
+        XSizeHints size{};
+        long supplied = 0;
+        ASSERT_TRUE(XGetWMNormalHints(display, run.window(), &size, &supplied));
+        EXPECT_EQ(size.flags, c.flags);
+        EXPECT_EQ((WindowPlacement{size.x, size.y, size.width, size.height}), c.placement);
+        if (c.flags & PWinGravity) {
+            EXPECT_EQ(size.win_gravity, c.gravity);
+        }
+
+        XWMHints* hints = XGetWMHints(display, run.window());
+        ASSERT_NE(hints, nullptr);
+        EXPECT_EQ(hints->flags & StateHint, StateHint);
+        EXPECT_EQ(hints->initial_state, c.initial_state);
+        XFree(hints);
+
+        // Without a window manager the window lies where it asked to.
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(display, run.window(), &attributes));
+        EXPECT_EQ(
+            (WindowPlacement{attributes.x, attributes.y, attributes.width, attributes.height}),
+            c.placement);
+        EXPECT_EQ(run.process().err(), "");
+    }
+    XCloseDisplay(display);
+}
+
+TEST(Resources, ChooseTheThemeBeneathTheCommandLineAndTheEnvironment) {
+    if (auto missing = why_programs_are_missing({"xrdb"})) GTEST_SKIP() << *missing;
+    const Rgb white{255, 255, 255}, nord{0x2e, 0x34, 0x40}, dracula{0x28, 0x2a, 0x36};
+    const Rgb github_light{0xff, 0xff, 0xff}, solarized_light{0xfd, 0xf6, 0xe3};
+    struct Case {
+        std::string label;
+        std::string xrdb;
+        std::vector<std::string> arguments;
+        EnvChanges env;
+        Rgb background;
+        std::string err;
+    };
+    const std::string nord_for_all = "CpuDashboard*theme: nord\n";
+    const std::vector<Case> cases = {
+        {"xrdb", nord_for_all, {}, {}, nord, ""},
+        {"-xrm alone", "", {"-xrm", "cpu-dashboard*theme: nord"}, {}, nord, ""},
+        {"-xrm over xrdb", nord_for_all, {"-xrm", "cpu-dashboard.theme: dracula"}, {}, dracula, ""},
+        {"the last -xrm", "", {"-xrm", "*theme: nord", "-xrm", "*theme: dracula"}, {}, dracula, ""},
+        {"instance name",
+         nord_for_all + "foo.theme: solarized-light\n",
+         {"-name", "foo"},
+         {},
+         solarized_light,
+         ""},
+        {"another instance's", "foo.theme: dracula\n", {}, {}, white, ""},
+        {"environment over resources",
+         nord_for_all,
+         {},
+         {{"PANELKIT_THEME", "dracula"}},
+         dracula,
+         ""},
+        {"empty environment", nord_for_all, {}, {{"PANELKIT_THEME", ""}}, white, ""},
+        {"command line over all",
+         nord_for_all,
+         {"--theme=github-light"},
+         {{"PANELKIT_THEME", "dracula"}},
+         github_light,
+         ""},
+        {"no theme from the command line", nord_for_all, {"--theme", ""}, {}, white, ""},
+        {"bad resource",
+         "CpuDashboard.theme: Nord\n",
+         {},
+         {},
+         white,
+         "warning: unknown theme 'Nord' in the X resources, ignored\n"},
+    };
+    Xvfb server;
+    Display* display = server.open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        load_resources(server, c.xrdb);
+        DashboardRun run(server, display, c.arguments, c.env);
+        ASSERT_NE(run.window(), 0u) << run.process().err();
+        for (auto [x, y] : {std::pair{4, 4}, std::pair{344, 50}, std::pair{1019, 763}})
+            EXPECT_EQ(pixel_rgb(display, run.window(), x, y), c.background) << x << ", " << y;
+        EXPECT_EQ(run.process().err(), c.err);
+    }
+    XCloseDisplay(display);
+}
+
+TEST(Resources, ChooseTheScaleBeneathTheEnvironment) {
+    Xvfb server(Xvfb::Screen{2200, 1700, 24});
+    Display* display = server.open();
+    struct Case {
+        std::vector<std::string> arguments;
+        EnvChanges env;
+        int width, height;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"-xrm", "*scale: 1.25"}, {}, 1280, 960, ""},
+        {{"-xrm", "Xft.dpi: 192"}, {}, 2048, 1536, ""},
+        // The dashboard's own scale wins over the screen's density.
+        {{"-xrm", "Xft.dpi: 192", "-xrm", "CpuDashboard.Scale: 1.5"}, {}, 1536, 1152, ""},
+        {{"-xrm", "*scale: 2"}, {{"PANELKIT_SCALE", "1"}}, 1024, 768, ""},
+        {{"-xrm", "*scale: 1,5"},
+         {},
+         1024,
+         768,
+         "warning: invalid scale '1,5' (want a number from 1 to 4) in the X resources, ignored\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        DashboardRun run(server, display, c.arguments, c.env);
+        ASSERT_NE(run.window(), 0u) << run.process().err();
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(display, run.window(), &attributes));
+        EXPECT_EQ(attributes.width, c.width);
+        EXPECT_EQ(attributes.height, c.height);
+        EXPECT_EQ(run.process().err(), c.err);
+    }
+    XCloseDisplay(display);
+}
+
+// A pixel inside the badge's corner: the card's surface on square panels,
+// the window's background (and the shadow) outside a rounded corner.
+TEST(Resources, ChooseTheRoundingBeneathTheEnvironment) {
+    Xvfb server;
+    Display* display = server.open();
+    auto corner = [&](const std::vector<std::string>& extra, const EnvChanges& env) {
+        std::vector<std::string> arguments{"--theme=nord"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        DashboardRun run(server, display, arguments, env);
+        EXPECT_NE(run.window(), 0u);
+        return run.window() == 0 ? Rgb{} : run.drawn_pixel(18, 18);
+    };
+    const Rgb rounded = corner({}, {});
+    const Rgb square = corner({}, {{"PANELKIT_ROUNDED", "off"}});
+    ASSERT_NE(rounded, square);
+    EXPECT_EQ(corner({"-xrm", "*rounded: false"}, {}), square);
+    EXPECT_EQ(corner({"-xrm", "*rounded: false"}, {{"PANELKIT_ROUNDED", "on"}}), rounded);
+    EXPECT_EQ(corner({"-xrm", "*rounded: true"}, {}), rounded);
+    XCloseDisplay(display);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "options/resources.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const ResourceSetting& setting_named(const std::string& name) {
+    for (const ResourceSetting& setting : resource_settings)
+        if (setting.name == name) return setting;
+    throw std::invalid_argument(name);
+}
+
+TEST(VariableValue, TakesWhatTheVariablesReadersTake) {
+    struct Case {
+        const char* resource;
+        const char* value;
+        std::optional<std::string> variable;
+    };
+    const std::vector<Case> cases = {
+        {"theme", "nord", "nord"},
+        {"theme", "  solarized-light\t", "solarized-light"},
+        {"theme", "", ""},
+        {"renderMode", "immediate", "immediate"},
+        {"renderMode", "prerender", "prerender"},
+        {"scale", "1.5", "1.5"},
+        {"scale", " 2 ", "2"},
+        {"contrast", "high", "high"},
+        {"contrast", "normal", "normal"},
+        {"rounded", "False", "off"},
+        {"rounded", "no", "off"},
+        {"rounded", "0", "off"},
+        {"rounded", "ON", "on"},
+        {"rounded", "yes", "on"},
+        {"noCache", "true", "on"},
+        {"noCache", "1", "on"},
+        {"noCache", "Off", "off"},
+    };
+    for (const Case& c : cases) {
+        VariableValue value = variable_value(setting_named(c.resource), c.value);
+        EXPECT_EQ(value.value, c.variable) << c.resource << ": " << c.value;
+        EXPECT_EQ(value.complaint, "") << c.resource << ": " << c.value;
+    }
+}
+
+TEST(VariableValue, ComplainsOfAnythingElse) {
+    struct Case {
+        const char* resource;
+        const char* value;
+        const char* complaint;
+    };
+    const std::vector<Case> cases = {
+        {"theme", "Nord", "unknown theme 'Nord'"},
+        {"renderMode", "Dirty", "invalid renderMode 'Dirty' (want immediate|dirty|retained)"},
+        {"renderMode", "", "invalid renderMode '' (want immediate|dirty|retained)"},
+        {"scale", "5", "invalid scale '5' (want a number from 1 to 4)"},
+        {"scale", "2x", "invalid scale '2x' (want a number from 1 to 4)"},
+        {"contrast", "High", "invalid contrast 'High' (want high|normal)"},
+        {"rounded", "maybe", "invalid rounded 'maybe' (want true|false)"},
+        {"noCache", "", "invalid noCache '' (want true|false)"},
+        {"noCache", "onn", "invalid noCache 'onn' (want true|false)"},
+    };
+    for (const Case& c : cases) {
+        VariableValue value = variable_value(setting_named(c.resource), c.value);
+        EXPECT_EQ(value.value, std::nullopt) << c.resource << ": " << c.value;
+        EXPECT_EQ(value.complaint, c.complaint);
+    }
+}
+
+std::string read_back(std::FILE* stream) {
+    std::string text;
+    std::rewind(stream);
+    for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
+// The environment is consulted in full before the resources: a variable set
+// to anything, empty or a value its reader ignores, keeps it.
+TEST(FillVariablesFromResources, FillsOnlyTheVariablesThatAreUnset) {
+    const std::map<std::string, std::string> database = {
+        {"theme", "nord"},      {"renderMode", "dirty"}, {"rounded", "false"},
+        {"noCache", "perhaps"}, {"scale", "2"},          {"contrast", "high"}};
+    for (const ResourceSetting& setting : resource_settings) unsetenv(setting.variable);
+    setenv("PANELKIT_THEME", "", 1);
+    setenv("PANELKIT_RENDER_MODE", "fast", 1);
+    std::vector<std::string> asked;
+    std::FILE* err = std::tmpfile();
+    fill_variables_from_resources(
+        [&](const ResourceSetting& setting) -> std::optional<std::string> {
+            asked.push_back(setting.name);
+            return database.at(setting.name);
+        },
+        err);
+    EXPECT_STREQ(std::getenv("PANELKIT_THEME"), "");
+    EXPECT_STREQ(std::getenv("PANELKIT_RENDER_MODE"), "fast");
+    EXPECT_STREQ(std::getenv("PANELKIT_ROUNDED"), "off");
+    EXPECT_EQ(std::getenv("PANELKIT_NO_CACHE"), nullptr);
+    EXPECT_STREQ(std::getenv("PANELKIT_SCALE"), "2");
+    EXPECT_STREQ(std::getenv("PANELKIT_CONTRAST"), "high");
+    // A variable the environment sets needs no resource at all.
+    EXPECT_EQ(asked, (std::vector<std::string>{"rounded", "noCache", "scale", "contrast"}));
+    EXPECT_EQ(read_back(err),
+              "warning: invalid noCache 'perhaps' (want true|false) in the X resources, ignored\n");
+    std::fclose(err);
+
+    // A database without the resources leaves the variables unset.
+    for (const ResourceSetting& setting : resource_settings) unsetenv(setting.variable);
+    fill_variables_from_resources([](const ResourceSetting&) { return std::nullopt; });
+    for (const ResourceSetting& setting : resource_settings)
+        EXPECT_EQ(std::getenv(setting.variable), nullptr) << setting.variable;
+}
+
+}  // namespace
