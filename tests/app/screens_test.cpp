@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/support/bound_files.hpp"
+#include "tests/support/helper_program.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/programs.hpp"
 #include "tests/support/stat_text.hpp"
@@ -101,32 +102,6 @@ void set_cardinals(Display* display, const char* name, const std::vector<long>& 
                     static_cast<int>(values.size()));
     XSync(display, False);
 }
-
-// A program other than the dashboard on the test's server, ended with it.
-class Helper {
-  public:
-    Helper(const Xvfb& server, std::vector<std::string> command) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("DISPLAY", server.display_name().c_str(), 1);
-            std::vector<char*> argv;
-            for (std::string& word : command) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Helper() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    Helper(const Helper&) = delete;
-    Helper& operator=(const Helper&) = delete;
-
-  private:
-    pid_t pid_ = -1;
-};
 
 }  // namespace
 
@@ -283,18 +258,7 @@ TEST(Screens, UnderOpenboxIsResizableAndEveryResizeGetsAWholeFrame) {
     Display* display = server.open();
     Helper openbox(server, {"openbox", "--sm-disable"});
     // Ready once it frames a window of ours, as it will the dashboard's.
-    Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 50, 50, 0, 0, 0);
-    XMapWindow(display, probe);
-    auto framed = [&] {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(display, probe, &root, &parent, &children, &count);
-        if (children != nullptr) XFree(children);
-        return parent != root;
-    };
-    ASSERT_TRUE(wait_until(10s, framed)) << "openbox did not start";
-    XDestroyWindow(display, probe);
-    XSync(display, False);
+    ASSERT_TRUE(window_manager_frames(display, 10s)) << "openbox did not start";
 
     DashboardProcess dashboard({}, plain_look(server));
     Window window = wait_for_window(display, title);

@@ -19,6 +19,7 @@
 
 #include "app/placement.hpp"
 #include "kit/rgb.hpp"
+#include "tests/support/helper_program.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/programs.hpp"
 #include "tests/support/temp_file.hpp"
@@ -177,6 +178,87 @@ TEST(ToolkitOptions, GeometryNameAndIconicReachTheWindowAndItsManager) {
             (WindowPlacement{attributes.x, attributes.y, attributes.width, attributes.height}),
             c.placement);
         EXPECT_EQ(run.process().err(), "");
+    }
+    XCloseDisplay(display);
+}
+
+// The top-level window that holds `window`: the manager's frame around it.
+Window frame_of(Display* display, Window window) {
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+        if (children != nullptr) XFree(children);
+        if (parent == root) return window;
+        window = parent;
+    }
+}
+
+long wm_state(Display* display, Window window) {
+    Atom state = XInternAtom(display, "WM_STATE", False), type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    long value = -1;
+    if (XGetWindowProperty(display, window, state, 0, 2, False, state, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        count >= 1 && format == 32)
+        value = reinterpret_cast<long*>(data)[0];
+    if (data != nullptr) XFree(data);
+    return value;
+}
+
+// A window manager honours the gravity: the frame, not the window, meets the
+// screen's corner that the negative offsets count from; and -iconic starts
+// the window iconified.
+TEST(ToolkitOptions, UnderOpenboxTheFrameMeetsTheCornerAndIconicStartsIconified) {
+    if (auto reason = why_programs_are_missing({"openbox"})) GTEST_SKIP() << *reason;
+    Xvfb server(Xvfb::Screen{1920, 1200, 24});
+    Display* display = server.open();
+    Helper openbox(server, {"openbox", "--sm-disable"});
+    ASSERT_TRUE(window_manager_frames(display, 10s)) << "openbox did not start";
+    {
+        DashboardRun run(server, display, {"-geometry", "400x300-0-0"});
+        ASSERT_NE(run.window(), 0u) << run.process().err();
+        Window frame = frame_of(display, run.window());
+        ASSERT_NE(frame, run.window()) << "openbox did not frame the dashboard";
+        auto frame_meets_corner = [&] {
+            XWindowAttributes outer, inner;
+            if (!XGetWindowAttributes(display, frame, &outer) ||
+                !XGetWindowAttributes(display, run.window(), &inner))
+                return false;
+            return outer.x + outer.width + 2 * outer.border_width == 1920 &&
+                   outer.y + outer.height + 2 * outer.border_width == 1200 && inner.width == 400 &&
+                   inner.height == 300;
+        };
+        EXPECT_TRUE(wait_until(5s, frame_meets_corner));
+    }
+    {
+        DashboardProcess dashboard({"-iconic", "--theme=nord"}, clean_environment(server));
+        EXPECT_TRUE(wait_until(10s, [&] {
+            Window window = 0;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            // Iconified, the window is never viewable: look among every window.
+            XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+            for (unsigned i = 0; i < count && window == 0; ++i) {
+                Window inner_root = 0, inner_parent = 0, *inner = nullptr;
+                unsigned inner_count = 0;
+                XQueryTree(display, children[i], &inner_root, &inner_parent, &inner, &inner_count);
+                for (unsigned j = 0; j < inner_count && window == 0; ++j) {
+                    char* name = nullptr;
+                    if (XFetchName(display, inner[j], &name) && name != nullptr) {
+                        if (std::string(name) == title) window = inner[j];
+                        XFree(name);
+                    }
+                }
+                if (inner != nullptr) XFree(inner);
+            }
+            if (children != nullptr) XFree(children);
+            return window != 0 && wm_state(display, window) == IconicState;
+        })) << "the window never became iconic";
+        EXPECT_EQ(viewable_window(display, title), 0u);
+        EXPECT_TRUE(dashboard.running());
     }
     XCloseDisplay(display);
 }
