@@ -1,5 +1,6 @@
-// The two command-line passes, render mode then theme, over an argument
-// vector and an environment taken from the input.
+// The command-line passes, X toolkit options, render mode then theme, over
+// an argument vector and an environment taken from the input; and every word
+// read as a geometry and as the value of every resource.
 //
 // Input: one flag byte, then NUL-separated words, as in /proc/self/cmdline.
 // Bit 0 of the flag byte sets PANELKIT_RENDER_MODE and bit 1 sets
@@ -19,9 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "options/display_scale.hpp"
+#include "options/geometry.hpp"
 #include "options/render_mode.hpp"
+#include "options/resources.hpp"
 #include "options/theme_selection.hpp"
 #include "options/themes.hpp"
+#include "options/toolkit_options.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 namespace {
@@ -50,6 +55,71 @@ bool is_render_option(std::string_view word) {
     return word == "--prerender" || word == "--render-mode" || word.starts_with("--render-mode=");
 }
 
+bool is_toolkit_option(std::string_view word) {
+    for (std::string_view option : {"-display", "--display", "-geometry", "-name", "-iconic",
+                                    "-xrm", "--help", "-help", "--version", "-version"})
+        if (word == option) return true;
+    return false;
+}
+
+// What is left is the program name and a subsequence of the other
+// arguments, none of them `is_taken`.
+void check_left(const std::vector<std::string>& arguments,
+                const std::vector<std::string>& remaining, bool (*is_taken)(std::string_view),
+                const char* what) {
+    if (arguments.empty() != remaining.empty()) finding("the program name was lost");
+    if (arguments.empty()) return;
+    if (remaining[0] != arguments[0]) finding("the program name changed");
+    size_t from = 1;
+    for (size_t i = 1; i < remaining.size(); ++i) {
+        if (is_taken(remaining[i])) finding(what);
+        while (from < arguments.size() && arguments[from] != remaining[i]) ++from;
+        if (from == arguments.size()) finding("a left argument is not one of the arguments");
+        ++from;
+    }
+}
+
+void check_toolkit_pass(bool parsed, const ToolkitOptions& options,
+                        const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& remaining) {
+    if (!parsed) return;
+    check_left(arguments, remaining, is_toolkit_option, "a toolkit option was left over");
+    if (options.instance_name.empty()) finding("an empty instance name");
+    for (const std::string& line : options.resource_lines)
+        if (!is_resource_line(line)) finding("a resource line without a resource");
+}
+
+void check_geometry(const std::string& word) {
+    std::optional<Geometry> geometry = parse_geometry(word);
+    if (!geometry) return;
+    auto within = [](const std::optional<int>& value, int least) {
+        return !value || (*value >= least && *value <= largest_geometry_number);
+    };
+    if (!within(geometry->width, 1) || !within(geometry->height, 1) || !within(geometry->x, 0) ||
+        !within(geometry->y, 0))
+        finding("a geometry number out of its range");
+    if (geometry->y && !geometry->x) finding("a y offset without an x offset");
+    if (!geometry->width && !geometry->height && !geometry->x) finding("an empty geometry");
+}
+
+// A resource's value, once taken, is one its variable's reader takes.
+void check_resource_values(const std::string& word) {
+    for (const ResourceSetting& setting : resource_settings) {
+        VariableValue value = variable_value(setting, word);
+        if (value.value.has_value() == !value.complaint.empty())
+            finding("a resource both taken and refused, or neither");
+        if (!value.value) continue;
+        const std::string& taken = *value.value;
+        const std::string_view name = setting.name;
+        bool readable = true;
+        if (name == "theme") readable = taken.empty() || find_theme(taken) != nullptr;
+        if (name == "renderMode") readable = render_mode_named(taken).has_value();
+        if (name == "scale") readable = scale_from_setting(taken.c_str()).has_value();
+        if (name == "rounded" || name == "noCache") readable = taken == "on" || taken == "off";
+        if (!readable) finding("a resource value its variable's reader does not take");
+    }
+}
+
 void check_render_pass(bool parsed, const std::vector<std::string>& arguments,
                        const std::vector<std::string>& remaining, const std::string& error) {
     if (!parsed) {
@@ -61,18 +131,7 @@ void check_render_pass(bool parsed, const std::vector<std::string>& arguments,
         if (!known) finding("an unknown render-mode error");
         return;
     }
-    // What is left is the program name and a subsequence of the other
-    // arguments, none of them a render-mode option.
-    if (arguments.empty() != remaining.empty()) finding("the program name was lost");
-    if (arguments.empty()) return;
-    if (remaining[0] != arguments[0]) finding("the program name changed");
-    size_t from = 1;
-    for (size_t i = 1; i < remaining.size(); ++i) {
-        if (is_render_option(remaining[i])) finding("a render-mode option was left over");
-        while (from < arguments.size() && arguments[from] != remaining[i]) ++from;
-        if (from == arguments.size()) finding("a left argument is not one of the arguments");
-        ++from;
-    }
+    check_left(arguments, remaining, is_render_option, "a render-mode option was left over");
 }
 
 void check_theme_pass(const ThemeSelection& selection) {
@@ -106,14 +165,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     render_mode() = RenderMode::retained;
     current_theme = nullptr;
+    for (const std::string& word : words) {
+        check_geometry(word);
+        check_resource_values(word);
+    }
+
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    std::vector<std::string> remaining;
+    ToolkitOptions toolkit;
+    std::vector<std::string> left;
     std::string error;
+    bool taken =
+        take_toolkit_options(static_cast<int>(arguments.size()), argv.data(), toolkit, left, error);
+    check_toolkit_pass(taken, toolkit, arguments, left);
+    if (!taken) return 0;
+
+    std::vector<char*> left_argv;
+    for (std::string& argument : left) left_argv.push_back(argument.data());
+    left_argv.push_back(nullptr);
+    std::vector<std::string> remaining;
     bool parsed =
-        parse_render_options(static_cast<int>(arguments.size()), argv.data(), remaining, error);
-    check_render_pass(parsed, arguments, remaining, error);
+        parse_render_options(static_cast<int>(left.size()), left_argv.data(), remaining, error);
+    check_render_pass(parsed, left, remaining, error);
     if (parsed) check_theme_pass(select_theme(remaining, discard, discard));
     return 0;
 }
