@@ -87,3 +87,39 @@ TEST(RoundTrips, ASteadyFrameWaitsForNoReply) {
         XCloseDisplay(display);
     }
 }
+
+// The noCache resource turns the colour cache off as PANELKIT_NO_CACHE does,
+// and beneath it: on a screen where each colour takes a cell, an uncached
+// colour is asked of the server at every frame.
+TEST(RoundTrips, TheNoCacheResourceStandsBeneathTheEnvironment) {
+    TempFile loadavg("0.10 0.10 0.10 1/100 1\n");
+    BoundFiles bound{{loadavg.path(), "/proc/loadavg"}};
+    if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
+    struct Case {
+        std::optional<std::string> variable;  // PANELKIT_NO_CACHE
+        bool waits;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{"off", false}}) {
+        SCOPED_TRACE(c.variable.value_or("unset"));
+        Xvfb server(Xvfb::Screen{1280, 1024, 8});
+        Display* display = server.open();
+        DashboardProcess dashboard({"-xrm", "*noCache: true"},
+                                   {{"DISPLAY", server.display_name()},
+                                    {"PANELKIT_THEME", std::nullopt},
+                                    {"PANELKIT_NO_CACHE", c.variable},
+                                    {"PANELKIT_RENDER_MODE", std::nullopt}},
+                                   ChildSetup{bound, ""});
+        Window window = wait_for_window(display, "CPU Dashboard - monitor");
+        ASSERT_NE(window, 0u) << dashboard.err();
+        std::this_thread::sleep_for(2s);
+        int replies = replies_over(server, window, 2500ms);
+        if (c.waits) {
+            EXPECT_GT(replies, 0);
+        } else {
+            EXPECT_EQ(replies, 0);
+        }
+        press_key(display, window, XK_Escape);
+        EXPECT_EQ(dashboard.wait_exit(10s), 0);
+        XCloseDisplay(display);
+    }
+}
