@@ -32,36 +32,24 @@ std::optional<bool> boolean_named(std::string_view word) {
     return std::nullopt;
 }
 
-VariableValue complaint(const ResourceSetting& setting, std::string_view value,
-                        std::string_view wanted) {
-    return VariableValue{std::nullopt, "invalid " + std::string(setting.name) + " '" +
-                                           std::string(value) + "' (want " + std::string(wanted) +
-                                           ")"};
-}
-
 }  // namespace
 
 VariableValue variable_value(const ResourceSetting& setting, std::string_view resource) {
     const std::string_view value = trimmed(resource);
     const std::string_view name = setting.name;
-    if (name == "theme") {
-        if (value.empty() || find_theme(value) != nullptr) return {std::string(value), {}};
-        return {std::nullopt, "unknown theme '" + std::string(value) + "'"};
-    }
-    if (name == "renderMode") {
-        if (render_mode_named(value)) return {std::string(value), {}};
-        return complaint(setting, value, "immediate|dirty|retained");
-    }
-    if (name == "scale") {
-        if (scale_from_setting(std::string(value).c_str())) return {std::string(value), {}};
-        return complaint(setting, value, "a number from 1 to 4");
-    }
-    if (name == "contrast") {
-        if (value == "high" || value == "normal") return {std::string(value), {}};
-        return complaint(setting, value, "high|normal");
-    }
+    auto taken_if = [&](bool good, const char* wanted) {
+        return good ? VariableValue{std::string(value), {}} : VariableValue{std::nullopt, wanted};
+    };
+    if (name == "theme")
+        return taken_if(value.empty() || find_theme(value) != nullptr, "a name --theme lists");
+    if (name == "renderMode")
+        return taken_if(render_mode_named(value).has_value(), "immediate|dirty|retained");
+    if (name == "scale")
+        return taken_if(scale_from_setting(std::string(value).c_str()).has_value(),
+                        "a number from 1 to 4");
+    if (name == "contrast") return taken_if(value == "high" || value == "normal", "high|normal");
     if (std::optional<bool> on = boolean_named(value)) return {*on ? "on" : "off", {}};
-    return complaint(setting, value, "true|false");
+    return {std::nullopt, "true|false"};
 }
 
 void fill_variables_from_resources(const ResourceLookup& lookup, std::FILE* err) {
@@ -73,7 +61,8 @@ void fill_variables_from_resources(const ResourceLookup& lookup, std::FILE* err)
         if (value.value) {
             setenv(setting.variable, value.value->c_str(), 1);
         } else {
-            std::fprintf(err, "warning: %s in the X resources, ignored\n", value.complaint.c_str());
+            std::fprintf(err, "cpu-dashboard: ignoring resource %s '%s' (want %s)\n", setting.name,
+                         resource->c_str(), value.wanted.c_str());
         }
     }
 }

@@ -27,10 +27,10 @@ inline constexpr std::array<ResourceSetting, 6> resource_settings{{
     {"contrast", "Contrast", "PANELKIT_CONTRAST"},
 }};
 
-// A resource's value as its variable's value, or the complaint about it.
+// A resource's value as its variable's value, or what it should have been.
 struct VariableValue {
     std::optional<std::string> value;
-    std::string complaint;  // set when value is not
+    std::string wanted;  // set when value is not, such as "high|normal"
 };
 
 // The variable's value for a resource value: a theme name (or empty for
@@ -44,5 +44,6 @@ VariableValue variable_value(const ResourceSetting& setting, std::string_view re
 using ResourceLookup = std::function<std::optional<std::string>(const ResourceSetting&)>;
 
 // For every setting whose variable is unset, sets it from its resource; a
-// bad resource is reported on `err` ("warning: ...") and leaves it unset.
+// bad resource is reported on `err` ("cpu-dashboard: ignoring resource ...")
+// and leaves it unset.
 void fill_variables_from_resources(const ResourceLookup& lookup, std::FILE* err = stderr);

@@ -21,7 +21,7 @@ constexpr char usage[] =
     "\n"
     "Environment: PANELKIT_THEME, PANELKIT_RENDER_MODE, PANELKIT_ROUNDED=off,\n"
     "  PANELKIT_NO_CACHE=on, PANELKIT_SCALE (1 to 4), PANELKIT_CONTRAST=high.\n"
-    "Resources (cpu-dashboard.NAME or CpuDashboard.Name, from xrdb or -xrm):\n"
+    "Resources, as cpu-dashboard.theme or CpuDashboard*theme (xrdb or -xrm):\n"
     "  theme, renderMode, rounded, noCache (true|false), scale, contrast.\n"
     "The command line wins over the environment, the environment over resources.\n"
     "Keys: Escape or q quits; button 1 on the load badge reads the load at once.\n";

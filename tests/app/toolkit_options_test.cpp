@@ -307,7 +307,7 @@ TEST(Resources, ChooseTheThemeBeneathTheCommandLineAndTheEnvironment) {
          {},
          {},
          white,
-         "warning: unknown theme 'Nord' in the X resources, ignored\n"},
+         "cpu-dashboard: ignoring resource theme 'Nord' (want a name --theme lists)\n"},
     };
     Xvfb server;
     Display* display = server.open();
@@ -342,7 +342,7 @@ TEST(Resources, ChooseTheScaleBeneathTheEnvironment) {
          {},
          1024,
          768,
-         "warning: invalid scale '1,5' (want a number from 1 to 4) in the X resources, ignored\n"},
+         "cpu-dashboard: ignoring resource scale '1,5' (want a number from 1 to 4)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());

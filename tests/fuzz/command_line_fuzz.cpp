@@ -106,7 +106,7 @@ void check_geometry(const std::string& word) {
 void check_resource_values(const std::string& word) {
     for (const ResourceSetting& setting : resource_settings) {
         VariableValue value = variable_value(setting, word);
-        if (value.value.has_value() == !value.complaint.empty())
+        if (value.value.has_value() == !value.wanted.empty())
             finding("a resource both taken and refused, or neither");
         if (!value.value) continue;
         const std::string& taken = *value.value;

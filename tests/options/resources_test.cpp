@@ -45,31 +45,31 @@ TEST(VariableValue, TakesWhatTheVariablesReadersTake) {
     for (const Case& c : cases) {
         VariableValue value = variable_value(setting_named(c.resource), c.value);
         EXPECT_EQ(value.value, c.variable) << c.resource << ": " << c.value;
-        EXPECT_EQ(value.complaint, "") << c.resource << ": " << c.value;
+        EXPECT_EQ(value.wanted, "") << c.resource << ": " << c.value;
     }
 }
 
-TEST(VariableValue, ComplainsOfAnythingElse) {
+TEST(VariableValue, SaysWhatAnythingElseShouldHaveBeen) {
     struct Case {
         const char* resource;
         const char* value;
-        const char* complaint;
+        const char* wanted;
     };
     const std::vector<Case> cases = {
-        {"theme", "Nord", "unknown theme 'Nord'"},
-        {"renderMode", "Dirty", "invalid renderMode 'Dirty' (want immediate|dirty|retained)"},
-        {"renderMode", "", "invalid renderMode '' (want immediate|dirty|retained)"},
-        {"scale", "5", "invalid scale '5' (want a number from 1 to 4)"},
-        {"scale", "2x", "invalid scale '2x' (want a number from 1 to 4)"},
-        {"contrast", "High", "invalid contrast 'High' (want high|normal)"},
-        {"rounded", "maybe", "invalid rounded 'maybe' (want true|false)"},
-        {"noCache", "", "invalid noCache '' (want true|false)"},
-        {"noCache", "onn", "invalid noCache 'onn' (want true|false)"},
+        {"theme", "Nord", "a name --theme lists"},
+        {"renderMode", "Dirty", "immediate|dirty|retained"},
+        {"renderMode", "", "immediate|dirty|retained"},
+        {"scale", "5", "a number from 1 to 4"},
+        {"scale", "2x", "a number from 1 to 4"},
+        {"contrast", "High", "high|normal"},
+        {"rounded", "maybe", "true|false"},
+        {"noCache", "", "true|false"},
+        {"noCache", "onn", "true|false"},
     };
     for (const Case& c : cases) {
         VariableValue value = variable_value(setting_named(c.resource), c.value);
         EXPECT_EQ(value.value, std::nullopt) << c.resource << ": " << c.value;
-        EXPECT_EQ(value.complaint, c.complaint);
+        EXPECT_EQ(value.wanted, c.wanted) << c.resource << ": " << c.value;
     }
 }
 
@@ -84,8 +84,8 @@ std::string read_back(std::FILE* stream) {
 // to anything, empty or a value its reader ignores, keeps it.
 TEST(FillVariablesFromResources, FillsOnlyTheVariablesThatAreUnset) {
     const std::map<std::string, std::string> database = {
-        {"theme", "nord"},      {"renderMode", "dirty"}, {"rounded", "false"},
-        {"noCache", "perhaps"}, {"scale", "2"},          {"contrast", "high"}};
+        {"theme", "nord"},        {"renderMode", "dirty"}, {"rounded", "false"},
+        {"noCache", "perhaps  "}, {"scale", "2"},          {"contrast", "high"}};
     for (const ResourceSetting& setting : resource_settings) unsetenv(setting.variable);
     setenv("PANELKIT_THEME", "", 1);
     setenv("PANELKIT_RENDER_MODE", "fast", 1);
@@ -106,7 +106,7 @@ TEST(FillVariablesFromResources, FillsOnlyTheVariablesThatAreUnset) {
     // A variable the environment sets needs no resource at all.
     EXPECT_EQ(asked, (std::vector<std::string>{"rounded", "noCache", "scale", "contrast"}));
     EXPECT_EQ(read_back(err),
-              "warning: invalid noCache 'perhaps' (want true|false) in the X resources, ignored\n");
+              "cpu-dashboard: ignoring resource noCache 'perhaps  ' (want true|false)\n");
     std::fclose(err);
 
     // A database without the resources leaves the variables unset.
