@@ -11,23 +11,23 @@ bool is_instance_name(const std::string& name) {
     return !name.empty() && name.find_first_of(".*?") == std::string::npos;
 }
 
-bool take_value(const std::string& option, std::string_view value, ToolkitOptions& options,
+bool take_value(const std::string& option, const std::string& value, ToolkitOptions& options,
                 std::string& error) {
     if (option == "-geometry") {
         options.geometry = parse_geometry(value);
         if (!options.geometry) {
-            error = "invalid -geometry '" + std::string(value) + "' (want " + geometry_form + ")";
+            error = "invalid -geometry '" + value + "' (want " + geometry_form + ")";
             return false;
         }
     } else if (option == "-name") {
-        if (!is_instance_name(std::string(value))) {
-            error = "invalid -name '" + std::string(value) + "' (want a name without . * ?)";
+        if (!is_instance_name(value)) {
+            error = "invalid -name '" + value + "' (want a name without . * ?)";
             return false;
         }
         options.instance_name = value;
     } else if (option == "-xrm") {
-        if (!is_resource_line(std::string(value))) {
-            error = "invalid -xrm '" + std::string(value) + "' (want 'RESOURCE: VALUE')";
+        if (!is_resource_line(value)) {
+            error = "invalid -xrm '" + value + "' (want 'RESOURCE: VALUE')";
             return false;
         }
         options.resource_lines.emplace_back(value);
