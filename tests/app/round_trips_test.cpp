@@ -9,6 +9,7 @@
 #include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -57,6 +58,14 @@ int replies_over(const Xvfb& server, XID resource, std::chrono::milliseconds tim
     return replies;
 }
 
+// /proc/stat of four processors, each `busy` ticks busy and `idle` idle.
+std::string stat_of_four(long busy, long idle) {
+    const std::string times = std::to_string(busy) + " 0 0 " + std::to_string(idle);
+    std::string text = "cpu  " + times + "\n";
+    for (int i = 0; i < 4; ++i) text += "cpu" + std::to_string(i) + " " + times + "\n";
+    return text + "intr 0\nctxt 0\n";
+}
+
 }  // namespace
 
 // Over five ticks after the first seconds, in the plain and a themed look:
@@ -90,36 +99,52 @@ TEST(RoundTrips, ASteadyFrameWaitsForNoReply) {
 
 // The noCache resource turns the colour cache off as PANELKIT_NO_CACHE does,
 // and beneath it: on a screen where each colour takes a cell, an uncached
-// colour is asked of the server at every frame.
+// colour is asked of the server at every frame, a cached one once. The
+// processors stay between 5 and 11 % busy, so that every frame draws again
+// in the colours of one level.
 TEST(RoundTrips, TheNoCacheResourceStandsBeneathTheEnvironment) {
     TempFile loadavg("0.10 0.10 0.10 1/100 1\n");
-    BoundFiles bound{{loadavg.path(), "/proc/loadavg"}};
+    TempFile stat(stat_of_four(0, 0));
+    BoundFiles bound{{loadavg.path(), "/proc/loadavg"}, {stat.path(), "/proc/stat"}};
     if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
-    struct Case {
-        std::optional<std::string> variable;  // PANELKIT_NO_CACHE
-        bool waits;
-    };
-    for (const Case& c : {Case{std::nullopt, true}, Case{"off", false}}) {
-        SCOPED_TRACE(c.variable.value_or("unset"));
+    // The replies a dashboard told "*noCache: true" waits for over a few
+    // ticks, with PANELKIT_NO_CACHE as given.
+    auto replies_with = [&](const std::optional<std::string>& variable) {
         Xvfb server(Xvfb::Screen{1280, 1024, 8});
         Display* display = server.open();
         DashboardProcess dashboard({"-xrm", "*noCache: true"},
                                    {{"DISPLAY", server.display_name()},
                                     {"PANELKIT_THEME", std::nullopt},
-                                    {"PANELKIT_NO_CACHE", c.variable},
+                                    {"PANELKIT_NO_CACHE", variable},
                                     {"PANELKIT_RENDER_MODE", std::nullopt}},
                                    ChildSetup{bound, ""});
+        std::atomic<bool> counting{true};
+        std::thread advance([&] {
+            long busy = 0, idle = 0;
+            for (long step = 1; counting; ++step) {
+                busy += 5 + step % 7;
+                idle += 95 - step % 7;
+                stat.rewrite(stat_of_four(busy, idle));
+                std::this_thread::sleep_for(100ms);
+            }
+        });
         Window window = wait_for_window(display, "CPU Dashboard - monitor");
-        ASSERT_NE(window, 0u) << dashboard.err();
-        std::this_thread::sleep_for(2s);
-        int replies = replies_over(server, window, 2500ms);
-        if (c.waits) {
-            EXPECT_GT(replies, 0);
-        } else {
-            EXPECT_EQ(replies, 0);
+        int replies = -1;
+        if (window != 0) {
+            std::this_thread::sleep_for(2s);
+            replies = replies_over(server, window, 2500ms);
+            press_key(display, window, XK_Escape);
+            EXPECT_EQ(dashboard.wait_exit(10s), 0);
         }
-        press_key(display, window, XK_Escape);
-        EXPECT_EQ(dashboard.wait_exit(10s), 0);
+        counting = false;
+        advance.join();
+        EXPECT_NE(window, 0u) << dashboard.err();
         XCloseDisplay(display);
-    }
+        return replies;
+    };
+    const int uncached = replies_with(std::nullopt);
+    const int cached = replies_with("off");
+    // Hundreds against a few: a colour first met while counting costs one.
+    EXPECT_GT(uncached, 100);
+    EXPECT_LT(cached * 10, uncached);
 }
