@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/contrast.hpp"
+
 int core_grid_size(long online_processors) {
     return online_processors < 1 ? 8 : static_cast<int>(online_processors);
 }
@@ -9,7 +11,9 @@ int core_grid_size(long online_processors) {
 void show_total_cpu(XHistoryGraph& graph) {
     graph.title = "Total CPU history";
     graph.clear_series();
-    graph.add_series("CPU", Rgb{0, 170, 70});
+    // The line in the low level's green, readable under PANELKIT_CONTRAST=high.
+    const Rgb green{0, 170, 70};
+    graph.add_series("CPU", readable_levels_or({green, green, green}).ok);
     graph.span_seconds = 60;
     graph.capacity = 120;
     graph.y_min = 0.0;

@@ -1,5 +1,6 @@
 #include "kit/style_setup.hpp"
 
+#include "kit/contrast.hpp"
 #include "kit/theme_colors.hpp"
 
 namespace {
@@ -16,10 +17,10 @@ StyleRegistry make_style_registry(Display* display, Window window) {
     registry.gc = DefaultGC(display, registry.screen);
     registry.default_index = 0;
 
-    registry.add_style("default", theme_rgb_or(&Theme::panel, {225, 225, 225}),
-                       theme_rgb_or(&Theme::border, {120, 120, 120}),
-                       theme_rgb_or(&Theme::muted, {60, 60, 60}),
-                       theme_rgb_or(&Theme::text, {20, 20, 20}), style_font);
+    registry.add_style(
+        "default", theme_rgb_or(&Theme::panel, {225, 225, 225}),
+        theme_rgb_or(&Theme::border, {120, 120, 120}), theme_rgb_or(&Theme::muted, {60, 60, 60}),
+        readable_or(&ReadablePalette::text, theme_rgb_or(&Theme::text, {20, 20, 20})), style_font);
     registry.add_style("dark", {45, 45, 48}, {20, 20, 22}, {200, 200, 200}, {240, 240, 240},
                        style_font);
 

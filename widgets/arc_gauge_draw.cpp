@@ -88,13 +88,13 @@ void XArcGauge::draw(Drawable target) const {
         draw_arc_band(*this, target, geometry.cx, geometry.cy, geometry.radius, filled.from,
                       filled.to, filled.rgb, band);
 
-    draw_text(*this, target, scale_font, secondary_text_rgb, layout.zero_x, geometry.scale_baseline,
-              "0");
-    draw_text(*this, target, scale_font, secondary_text_rgb, layout.hundred_x,
+    draw_text(*this, target, scale_font, secondary_text_rgb(), layout.zero_x,
+              geometry.scale_baseline, "0");
+    draw_text(*this, target, scale_font, secondary_text_rgb(), layout.hundred_x,
               geometry.scale_baseline, "100");
     draw_text(*this, target, value_font, layout.value_rgb, layout.percent_x,
               geometry.value_baseline, layout.percent);
-    draw_text(*this, target, caption_font, secondary_text_rgb, layout.caption_x,
+    draw_text(*this, target, caption_font, secondary_text_rgb(), layout.caption_x,
               layout.caption_baseline, caption);
 
     finish_widget_frame(*this, target, style);

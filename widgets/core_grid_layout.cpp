@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "kit/contrast.hpp"
 #include "widgets/widget_lines.hpp"
 
 namespace {
@@ -62,9 +63,10 @@ bool same_figures(const XCoreGrid& a, const XCoreGrid& b, size_t core) {
 }  // namespace
 
 Rgb level_color(double value) {
-    if (value < 50.0) return Rgb{0, 170, 70};
-    if (value < 80.0) return Rgb{200, 170, 0};
-    return Rgb{210, 40, 30};
+    const LevelColours levels = readable_levels_or({{0, 170, 70}, {200, 170, 0}, {210, 40, 30}});
+    if (value < 50.0) return levels.ok;
+    if (value < 80.0) return levels.warn;
+    return levels.crit;
 }
 
 GridShape grid_shape(int cells) {

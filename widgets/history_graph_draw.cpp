@@ -98,10 +98,10 @@ void XHistoryGraph::draw(Drawable target) {
     for (int y : layout.grid_y)
         draw_horizontal_line(*this, target, grid_rgb, layout.plot_left, plot_right, y);
     for (const PlacedText& label : layout.tick_labels) {
-        draw_placed(*this, target, legend_font, secondary_text_rgb, label);
+        draw_placed(*this, target, legend_font, secondary_text_rgb(), label);
     }
-    draw_placed(*this, target, axis_font, secondary_text_rgb, layout.span_label);
-    draw_placed(*this, target, axis_font, secondary_text_rgb, layout.now_label);
+    draw_placed(*this, target, axis_font, secondary_text_rgb(), layout.span_label);
+    draw_placed(*this, target, axis_font, secondary_text_rgb(), layout.now_label);
     for (const Polyline& line : layout.lines)
         draw_widget_polyline(*this, target, line.color, line.points);
     for (const PlacedLegendLine& entry : layout.legend) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "kit/contrast.hpp"
 #include "kit/look.hpp"
 #include "kit/theme_colors.hpp"
 #include "metrics/load.hpp"
@@ -32,6 +33,8 @@ XLoadBadge make_load_badge(const WidgetHead& place, const char* loadavg_path,
     refresh_load(badge, loadavg_path, uptime_path);
     if (load_figures_blank(figures_of(badge))) store_figures(badge, sample_load_figures);
     badge.panel_rgb = theme_rgb_or(&Theme::panel, Rgb{255, 255, 255});
+    use_readable_levels(badge.ok_rgb, badge.warn_rgb, badge.crit_rgb);
+    badge.level_in_length = high_contrast_palette() != nullptr;
     return badge;
 }
 

@@ -19,6 +19,9 @@ struct XLoadBadge : WidgetHead {
     Rgb ok_rgb{0, 170, 70};
     Rgb warn_rgb{200, 170, 0};
     Rgb crit_rgb{210, 40, 30};
+    // The level strip's length shows the level too, a third for each, so
+    // that it reads without its colour.
+    bool level_in_length = false;
 
     // Draws the whole badge into the target; changes nothing in the record.
     void draw(Drawable target) const;

@@ -108,7 +108,7 @@ void XLoadBadge::draw(Drawable target) const {
     for (size_t i = 0; i < 3; ++i) {
         draw_text(*this, target, value_font, layout.level, layout.value_x[i], layout.value_baseline,
                   layout.values[i]);
-        draw_text(*this, target, label_font, secondary_text_rgb, layout.label_x[i],
+        draw_text(*this, target, label_font, secondary_text_rgb(), layout.label_x[i],
                   layout.label_baseline, badge_labels[i]);
     }
     draw_text(*this, target, label_font, text, layout.uptime_x, layout.uptime_baseline,

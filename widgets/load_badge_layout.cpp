@@ -11,11 +11,21 @@ constexpr Rgb black{0, 0, 0};
 
 }  // namespace
 
-Rgb badge_level_rgb(const XLoadBadge& badge) {
+int badge_level(const XLoadBadge& badge) {
     double ratio = badge.cores > 0 ? badge.load1 / badge.cores : badge.load1;
-    if (ratio < 0.7) return badge.ok_rgb;
-    if (ratio < 1.5) return badge.warn_rgb;
-    return badge.crit_rgb;
+    if (ratio < 0.7) return 0;
+    if (ratio < 1.5) return 1;
+    return 2;
+}
+
+Rgb badge_level_rgb(const XLoadBadge& badge) {
+    const Rgb colours[3] = {badge.ok_rgb, badge.warn_rgb, badge.crit_rgb};
+    return colours[badge_level(badge)];
+}
+
+int badge_level_length(const XLoadBadge& badge, int full) {
+    if (!badge.level_in_length) return full;
+    return full * (badge_level(badge) + 1) / 3;
 }
 
 std::string uptime_text(int32_t seconds) {
@@ -42,19 +52,20 @@ CardShape badge_panel_card(const XLoadBadge& badge, const Style& style, const Lo
 
 CardShape badge_level_strip(const XLoadBadge& badge, Rgb level) {
     const int inset = scaled(badge, 14);
-    const int h = badge.y2 - badge.y1;
+    const int length = badge_level_length(badge, badge.y2 - badge.y1 - 2 * inset);
     return CardShape{badge.x1 + scaled(badge, 7),
-                     badge.y1 + inset,
+                     badge.y2 - inset - length,
                      badge.x1 + scaled(badge, 13),
                      badge.y2 - inset,
-                     (h - 2 * inset) / 2,
+                     length / 2,
                      mix_rgb(level, white, 0.15),
                      level,
                      level};
 }
 
 FillRect badge_level_bar(const XLoadBadge& badge) {
-    return FillRect{badge.x1, badge.y1, scaled(badge, 8), badge.y2 - badge.y1};
+    const int length = badge_level_length(badge, badge.y2 - badge.y1);
+    return FillRect{badge.x1, badge.y2 - length, scaled(badge, 8), length};
 }
 
 LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge) {

@@ -14,8 +14,14 @@ struct Style;
 
 // The numbers the badge is drawn with, from its record and its fonts.
 
-// The level colour: the 1-minute load per processor decides alone.
+// The level, 0 (low) to 2 (high), and its colour: the 1-minute load per
+// processor decides alone.
+int badge_level(const XLoadBadge& badge);
 Rgb badge_level_rgb(const XLoadBadge& badge);
+
+// The length of the level's strip or bar out of `full`: all of it, or a
+// third for each level when the badge shows its level by length.
+int badge_level_length(const XLoadBadge& badge, int full);
 
 // "up HH:MM" below a day, "up Dd HH:MM" from one day on.
 std::string uptime_text(int32_t seconds);
@@ -43,10 +49,12 @@ CardShape badge_panel_card(const XLoadBadge& badge, const Style& style, const Lo
                            int radius);
 
 // The rounded level strip: a narrow pill near the left edge, lighter at its
-// top; composed over the panel colour.
+// top, rising from its foot by the level's length; composed over the panel
+// colour.
 CardShape badge_level_strip(const XLoadBadge& badge, Rgb level);
 
-// The square level bar on the left edge, for the square look.
+// The square level bar on the left edge, for the square look, rising from
+// the bottom by the level's length.
 FillRect badge_level_bar(const XLoadBadge& badge);
 
 // The pixel sizes of the badge's three fonts, known before any is loaded.

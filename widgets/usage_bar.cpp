@@ -1,5 +1,6 @@
 #include "widgets/usage_bar.hpp"
 
+#include "kit/contrast.hpp"
 #include "widgets/widget_frame.hpp"
 
 XUsageBar make_usage_bar(const WidgetHead& place) {
@@ -8,6 +9,6 @@ XUsageBar make_usage_bar(const WidgetHead& place) {
     const PanelColors colors = panel_colors();
     bar.bg_rgb = colors.background;
     bar.muted_rgb = colors.muted;
-    bar.track_rgb = colors.track;
+    bar.track_rgb = readable_or(&ReadablePalette::track, colors.track);
     return bar;
 }

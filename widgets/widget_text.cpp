@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kit/contrast.hpp"
 #include "kit/fonts.hpp"
 #include "kit/frame_clip.hpp"
 #include "kit/styles.hpp"
@@ -44,6 +45,10 @@ XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, b
 Rgb widget_text_rgb(const Style& style) {
     if (style.valid) return style.text_rgb;
     return theme_rgb_or(&Theme::text, Rgb{20, 20, 20});
+}
+
+Rgb secondary_text_rgb() {
+    return readable_or(&ReadablePalette::secondary, Rgb{100, 100, 100});
 }
 
 std::string format_text(size_t limit, const char* format, ...) {

@@ -44,8 +44,9 @@ XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, b
 // Widget text: the style's text colour, else the theme's, else near-black.
 Rgb widget_text_rgb(const Style& style);
 
-// The grey of secondary texts (labels, scale ends, captions).
-constexpr Rgb secondary_text_rgb{100, 100, 100};
+// The colour of secondary texts (labels, scale ends, captions): grey, or
+// the theme's readable one under PANELKIT_CONTRAST=high.
+Rgb secondary_text_rgb();
 
 // printf-style formatting into a string of at most `limit` characters.
 std::string format_text(size_t limit, const char* format, ...)

@@ -1,0 +1,383 @@
+#include "kit/contrast.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "kit/colors.hpp"
+#include "kit/look.hpp"
+#include "kit/theme_colors.hpp"
+#include "options/contrast.hpp"
+#include "options/themes.hpp"
+
+namespace {
+
+constexpr Rgb white{255, 255, 255};
+constexpr Rgb black{0, 0, 0};
+
+// The room each bound is met with: the drawn gradient lies between the
+// surfaces worked out here, but its rows and a screenshot's pixels are
+// rounded.
+constexpr double ratio_room = 1.03;
+constexpr double difference_room = 1.05;
+
+double linear_component(int component) {
+    const double c = std::clamp(component, 0, 255) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+int srgb_component(double linear) {
+    const double c = std::clamp(linear, 0.0, 1.0);
+    const double encoded = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+    return static_cast<int>(std::lround(encoded * 255));
+}
+
+// D65 white and the sRGB primaries in CIE XYZ.
+constexpr double white_x = 0.95047, white_y = 1.0, white_z = 1.08883;
+
+double lab_f(double t) {
+    constexpr double delta = 6.0 / 29.0;
+    return t > delta * delta * delta ? std::cbrt(t) : t / (3 * delta * delta) + 4.0 / 29.0;
+}
+
+double lab_f_inverse(double t) {
+    constexpr double delta = 6.0 / 29.0;
+    return t > delta ? t * t * t : 3 * delta * delta * (t - 4.0 / 29.0);
+}
+
+double degrees(double radians) {
+    const double d = radians * 180.0 / std::numbers::pi;
+    return d < 0 ? d + 360.0 : d;
+}
+
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
+
+// Machado, Oliveira and Fernandes (2009), severity 1.0, rows of linear RGB.
+using Matrix = std::array<std::array<double, 3>, 3>;
+constexpr Matrix protanopia_matrix{{{0.152286, 1.052583, -0.204868},
+                                    {0.114503, 0.786281, 0.099216},
+                                    {-0.003882, -0.048116, 1.051998}}};
+constexpr Matrix deuteranopia_matrix{{{0.367322, 0.860646, -0.227968},
+                                      {0.280085, 0.672501, 0.047413},
+                                      {-0.011820, 0.042940, 0.968881}}};
+constexpr Matrix tritanopia_matrix{{{1.255528, -0.076749, -0.178779},
+                                    {-0.078411, 0.930809, 0.147602},
+                                    {0.004733, 0.691367, 0.303900}}};
+
+double worst_ratio(Rgb colour, std::span<const Rgb> surfaces) {
+    double worst = std::numeric_limits<double>::infinity();
+    for (const Rgb& surface : surfaces) worst = std::min(worst, contrast_ratio(colour, surface));
+    return worst;
+}
+
+bool reads_on(Rgb colour, std::span<const Rgb> surfaces, double ratio) {
+    return worst_ratio(colour, surfaces) >= ratio * ratio_room;
+}
+
+// The sRGB colour of a CIELAB one, or none outside the sRGB gamut.
+std::optional<Rgb> rgb_of(const Lab& lab) {
+    const double fy = (lab.lightness + 16) / 116;
+    const double x = white_x * lab_f_inverse(fy + lab.a / 500);
+    const double y = white_y * lab_f_inverse(fy);
+    const double z = white_z * lab_f_inverse(fy - lab.b / 200);
+    const LinearRgb linear{3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
+                           -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
+                           0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
+    for (double c : {linear.red, linear.green, linear.blue})
+        if (c < -1e-9 || c > 1 + 1e-9) return std::nullopt;
+    return srgb_of(linear);
+}
+
+// A level colour the search may take: how far it is from the one wanted,
+// and how it looks under each colour vision.
+struct Candidate {
+    Rgb colour;
+    double distance = 0.0;
+    std::array<Lab, 4> seen;
+};
+
+// The hues (CIELAB hue angles, in degrees) a level's colour may take, so
+// that each keeps its meaning: greens to teals, oranges to yellows, pinks
+// to reds.
+struct HueFamily {
+    double from;
+    double to;
+};
+constexpr HueFamily ok_hues{120.0, 215.0};
+constexpr HueFamily warn_hues{50.0, 110.0};
+constexpr HueFamily crit_hues{-40.0, 45.0};
+
+// The steps of lightness, chroma and hue the search samples CIELAB in.
+struct Grid {
+    double lightness;
+    double chroma;
+    double hue;
+};
+constexpr Grid coarse_grid{6.0, 25.0, 20.0};
+constexpr Grid fine_grid{3.0, 12.5, 10.0};
+
+// Colours of a family of hues that read as text on every surface, nearest
+// to the one wanted first.
+std::vector<Candidate> level_candidates(Rgb wanted, HueFamily family, const Grid& grid,
+                                        std::span<const Rgb> surfaces) {
+    const Lab wanted_lab = lab_of(wanted);
+    std::vector<Candidate> candidates;
+    for (double lightness = 4.0; lightness <= 98.0; lightness += grid.lightness) {
+        for (double chroma = 25.0; chroma <= 110.0; chroma += grid.chroma) {
+            for (double hue = family.from; hue <= family.to; hue += grid.hue) {
+                std::optional<Rgb> colour = rgb_of(Lab{lightness, chroma * std::cos(radians(hue)),
+                                                       chroma * std::sin(radians(hue))});
+                if (!colour || !reads_on(*colour, surfaces, least_text_contrast)) continue;
+                Candidate candidate{*colour, ciede2000(lab_of(*colour), wanted_lab), {}};
+                for (size_t v = 0; v < colour_visions.size(); ++v)
+                    candidate.seen[v] = lab_of(simulate(*colour, colour_visions[v]));
+                candidates.push_back(candidate);
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    return candidates;
+}
+
+bool apart(const Candidate& one, const Candidate& other) {
+    for (size_t v = 0; v < colour_visions.size(); ++v)
+        if (ciede2000(one.seen[v], other.seen[v]) < least_level_difference * difference_room)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+double relative_luminance(Rgb colour) {
+    return 0.2126 * linear_component(colour.red) + 0.7152 * linear_component(colour.green) +
+           0.0722 * linear_component(colour.blue);
+}
+
+double contrast_ratio(Rgb a, Rgb b) {
+    const double la = relative_luminance(a), lb = relative_luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+LinearRgb linear_of(Rgb colour) {
+    return LinearRgb{linear_component(colour.red), linear_component(colour.green),
+                     linear_component(colour.blue)};
+}
+
+Rgb srgb_of(LinearRgb colour) {
+    return Rgb{srgb_component(colour.red), srgb_component(colour.green),
+               srgb_component(colour.blue)};
+}
+
+Lab lab_of(Rgb colour) {
+    const LinearRgb c = linear_of(colour);
+    const double x = 0.4124564 * c.red + 0.3575761 * c.green + 0.1804375 * c.blue;
+    const double y = 0.2126729 * c.red + 0.7151522 * c.green + 0.0721750 * c.blue;
+    const double z = 0.0193339 * c.red + 0.1191920 * c.green + 0.9503041 * c.blue;
+    const double fx = lab_f(x / white_x), fy = lab_f(y / white_y), fz = lab_f(z / white_z);
+    return Lab{116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+double ciede2000(const Lab& one, const Lab& other) {
+    const double c1 = std::hypot(one.a, one.b), c2 = std::hypot(other.a, other.b);
+    const double c_mean7 = std::pow((c1 + c2) / 2, 7);
+    const double g = 0.5 * (1 - std::sqrt(c_mean7 / (c_mean7 + std::pow(25.0, 7))));
+    const double a1 = (1 + g) * one.a, a2 = (1 + g) * other.a;
+    const double cp1 = std::hypot(a1, one.b), cp2 = std::hypot(a2, other.b);
+    // The hue of a grey is taken as 0.
+    const double h1 = cp1 == 0 ? 0 : degrees(std::atan2(one.b, a1));
+    const double h2 = cp2 == 0 ? 0 : degrees(std::atan2(other.b, a2));
+
+    const double dl = other.lightness - one.lightness;
+    const double dc = cp2 - cp1;
+    double dh = 0;
+    if (cp1 * cp2 != 0) {
+        dh = h2 - h1;
+        if (dh > 180) dh -= 360;
+        if (dh < -180) dh += 360;
+    }
+    const double dbig_h = 2 * std::sqrt(cp1 * cp2) * std::sin(radians(dh / 2));
+
+    const double l_mean = (one.lightness + other.lightness) / 2;
+    const double cp_mean = (cp1 + cp2) / 2;
+    double h_mean = h1 + h2;
+    if (cp1 * cp2 != 0) {
+        if (std::abs(h1 - h2) <= 180) {
+            h_mean /= 2;
+        } else {
+            h_mean = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+        }
+    }
+    const double t =
+        1 - 0.17 * std::cos(radians(h_mean - 30)) + 0.24 * std::cos(radians(2 * h_mean)) +
+        0.32 * std::cos(radians(3 * h_mean + 6)) - 0.20 * std::cos(radians(4 * h_mean - 63));
+    const double d_theta = 30 * std::exp(-std::pow((h_mean - 275) / 25, 2));
+    const double cp_mean7 = std::pow(cp_mean, 7);
+    const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + std::pow(25.0, 7)));
+    const double l50 = (l_mean - 50) * (l_mean - 50);
+    const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
+    const double sc = 1 + 0.045 * cp_mean;
+    const double sh = 1 + 0.015 * cp_mean * t;
+    const double rt = -std::sin(radians(2 * d_theta)) * rc;
+    const double tl = dl / sl, tc = dc / sc, th = dbig_h / sh;
+    return std::sqrt(tl * tl + tc * tc + th * th + rt * tc * th);
+}
+
+LinearRgb simulate_linear(LinearRgb colour, ColourVision vision) {
+    const Matrix* matrix = nullptr;
+    switch (vision) {
+        case ColourVision::normal:
+            return colour;
+        case ColourVision::protanopia:
+            matrix = &protanopia_matrix;
+            break;
+        case ColourVision::deuteranopia:
+            matrix = &deuteranopia_matrix;
+            break;
+        case ColourVision::tritanopia:
+            matrix = &tritanopia_matrix;
+            break;
+    }
+    const std::array<double, 3> in{colour.red, colour.green, colour.blue};
+    std::array<double, 3> out{};
+    for (size_t row = 0; row < 3; ++row)
+        for (size_t column = 0; column < 3; ++column)
+            out[row] += (*matrix)[row][column] * in[column];
+    return LinearRgb{out[0], out[1], out[2]};
+}
+
+Rgb simulate(Rgb colour, ColourVision vision) {
+    if (vision == ColourVision::normal) return colour;
+    return srgb_of(simulate_linear(linear_of(colour), vision));
+}
+
+double least_difference(Rgb one, Rgb other) {
+    double least = std::numeric_limits<double>::infinity();
+    for (ColourVision vision : colour_visions)
+        least = std::min(least,
+                         ciede2000(lab_of(simulate(one, vision)), lab_of(simulate(other, vision))));
+    return least;
+}
+
+std::vector<Rgb> look_surfaces(const Theme* theme) {
+    if (theme == nullptr) return {white, Rgb{225, 225, 225}};
+    const Look look;
+    std::vector<Rgb> surfaces;
+    for (Rgb fill : {to_rgb(theme->background), to_rgb(theme->panel)}) {
+        surfaces.push_back(mix_rgb(fill, white, look.top_lighten));
+        surfaces.push_back(mix_rgb(fill, black, look.bottom_darken));
+    }
+    return surfaces;
+}
+
+Rgb readable_against(Rgb colour, std::span<const Rgb> surfaces, double ratio) {
+    const Rgb extreme =
+        worst_ratio(white, surfaces) >= worst_ratio(black, surfaces) ? white : black;
+    constexpr int steps = 128;
+    for (int step = 0; step < steps; ++step) {
+        const Rgb moved = mix_rgb(colour, extreme, static_cast<double>(step) / steps);
+        if (reads_on(moved, surfaces, ratio)) return moved;
+    }
+    return extreme;
+}
+
+namespace {
+
+// The nearest triple of level colours by the sum of their distances, or
+// `found` when none is nearer than `best`; the lists are sorted, so each
+// loop ends once it cannot do better.
+std::optional<LevelColours> nearest_levels(const LevelColours& wanted, const Grid& grid,
+                                           std::span<const Rgb> surfaces, double& best,
+                                           std::optional<LevelColours> found) {
+    const std::vector<Candidate> ok = level_candidates(wanted.ok, ok_hues, grid, surfaces);
+    const std::vector<Candidate> warn = level_candidates(wanted.warn, warn_hues, grid, surfaces);
+    const std::vector<Candidate> crit = level_candidates(wanted.crit, crit_hues, grid, surfaces);
+    // Whether two candidates lie apart, worked out once: 0 not yet, 1 yes, 2 no.
+    std::vector<uint8_t> ok_crit(ok.size() * crit.size()), warn_crit(warn.size() * crit.size());
+    auto known_apart = [](std::vector<uint8_t>& known, size_t at, const Candidate& one,
+                          const Candidate& other) {
+        if (known[at] == 0) known[at] = apart(one, other) ? 1 : 2;
+        return known[at] == 1;
+    };
+    for (size_t i = 0; i < ok.size() && ok[i].distance < best; ++i) {
+        for (size_t j = 0; j < warn.size() && ok[i].distance + warn[j].distance < best; ++j) {
+            if (!apart(ok[i], warn[j])) continue;
+            for (size_t k = 0; k < crit.size(); ++k) {
+                const double total = ok[i].distance + warn[j].distance + crit[k].distance;
+                if (total >= best) break;
+                if (!known_apart(ok_crit, i * crit.size() + k, ok[i], crit[k]) ||
+                    !known_apart(warn_crit, j * crit.size() + k, warn[j], crit[k]))
+                    continue;
+                best = total;
+                found = LevelColours{ok[i].colour, warn[j].colour, crit[k].colour};
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces) {
+    // A coarse search first bounds the fine one, which then looks only at
+    // triples nearer than the coarse answer.
+    double best = std::numeric_limits<double>::infinity();
+    std::optional<LevelColours> found = nearest_levels(wanted, coarse_grid, surfaces, best, {});
+    found = nearest_levels(wanted, fine_grid, surfaces, best, found);
+    if (found) return *found;
+    // No family of hues allows it on these surfaces: readable, at least.
+    return LevelColours{readable_against(wanted.ok, surfaces, least_text_contrast),
+                        readable_against(wanted.warn, surfaces, least_text_contrast),
+                        readable_against(wanted.crit, surfaces, least_text_contrast)};
+}
+
+ReadablePalette readable_palette(const Theme* theme) {
+    const std::vector<Rgb> surfaces = look_surfaces(theme);
+    const LevelColours widget_levels{{0, 170, 70}, {200, 170, 0}, {210, 40, 30}};
+    const LevelColours wanted =
+        theme == nullptr
+            ? widget_levels
+            : LevelColours{to_rgb(theme->green), to_rgb(theme->yellow), to_rgb(theme->red)};
+    const Rgb text = theme == nullptr ? Rgb{20, 20, 20} : to_rgb(theme->text);
+    const Rgb secondary = theme == nullptr ? Rgb{100, 100, 100} : to_rgb(theme->muted);
+    const Rgb track = theme == nullptr ? Rgb{150, 150, 150} : to_rgb(theme->border);
+    return ReadablePalette{readable_against(text, surfaces, least_text_contrast),
+                           readable_against(secondary, surfaces, least_text_contrast),
+                           readable_levels(wanted, surfaces),
+                           readable_against(track, surfaces, least_mark_contrast)};
+}
+
+const ReadablePalette* high_contrast_palette() {
+    if (contrast_mode() != Contrast::high) return nullptr;
+    static const Theme* palette_theme = nullptr;
+    static std::optional<ReadablePalette> palette;
+    if (!palette || palette_theme != current_theme) {
+        palette = readable_palette(current_theme);
+        palette_theme = current_theme;
+    }
+    return &*palette;
+}
+
+Rgb readable_or(Rgb ReadablePalette::*slot, Rgb usual) {
+    const ReadablePalette* palette = high_contrast_palette();
+    return palette != nullptr ? palette->*slot : usual;
+}
+
+LevelColours readable_levels_or(const LevelColours& usual) {
+    const ReadablePalette* palette = high_contrast_palette();
+    return palette != nullptr ? palette->levels : usual;
+}
+
+void use_readable_levels(Rgb& ok, Rgb& warn, Rgb& crit) {
+    const LevelColours levels = readable_levels_or(LevelColours{ok, warn, crit});
+    ok = levels.ok;
+    warn = levels.warn;
+    crit = levels.crit;
+}

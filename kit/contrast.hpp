@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "kit/rgb.hpp"
+
+struct Theme;
+
+// Colours that everyone can read: contrast ratios, colour differences as
+// the eye judges them, how colours look to the colour-blind, and the
+// palette PANELKIT_CONTRAST=high draws with.
+
+// The relative luminance of an sRGB colour, 0 for black to 1 for white.
+double relative_luminance(Rgb colour);
+
+// The contrast ratio of two colours, 1 (alike) to 21 (black on white),
+// whichever is lighter.
+double contrast_ratio(Rgb a, Rgb b);
+
+// A colour in CIELAB under the D65 white.
+struct Lab {
+    double lightness = 0.0;
+    double a = 0.0;
+    double b = 0.0;
+};
+
+Lab lab_of(Rgb colour);
+
+// The CIEDE2000 colour difference; about 1 is the smallest a trained eye
+// sees side by side, 20 and more reads as another colour at a glance.
+double ciede2000(const Lab& one, const Lab& other);
+
+// How a colour looks with one kind of colour vision: the three complete
+// dichromacies, simulated with the matrices of Machado, Oliveira and
+// Fernandes (2009) at severity 1, applied to linear light.
+enum class ColourVision { normal, protanopia, deuteranopia, tritanopia };
+inline constexpr std::array<ColourVision, 4> colour_visions{
+    ColourVision::normal, ColourVision::protanopia, ColourVision::deuteranopia,
+    ColourVision::tritanopia};
+
+struct LinearRgb {
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+};
+
+LinearRgb linear_of(Rgb colour);
+Rgb srgb_of(LinearRgb colour);  // clamped to 0..1, rounded to 8 bits
+LinearRgb simulate_linear(LinearRgb colour, ColourVision vision);
+Rgb simulate(Rgb colour, ColourVision vision);
+
+// The smallest CIEDE2000 difference of two colours over every colour vision.
+double least_difference(Rgb one, Rgb other);
+
+// The three colours of the load levels, from low to high.
+struct LevelColours {
+    Rgb ok;
+    Rgb warn;
+    Rgb crit;
+
+    friend bool operator==(const LevelColours&, const LevelColours&) = default;
+};
+
+// What the readable palette holds to: the ratio of every text to every
+// surface, of the non-text marks to theirs, and the difference between any
+// two levels under every colour vision. Each is met with a little room, so
+// that the gradient and rounding of what is drawn do not undo it.
+inline constexpr double least_text_contrast = 4.5;
+inline constexpr double least_mark_contrast = 3.0;
+inline constexpr double least_level_difference = 20.0;
+
+// The colours drawn with PANELKIT_CONTRAST=high.
+struct ReadablePalette {
+    Rgb text;       // the texts in the style's text colour
+    Rgb secondary;  // labels, scale ends, captions, axis ticks
+    LevelColours levels;
+    Rgb track;  // the gauge's track and the bar's empty part
+
+    friend bool operator==(const ReadablePalette&, const ReadablePalette&) = default;
+};
+
+// The surfaces that texts and marks of a look lie on: the widgets' panels
+// (the theme's background) and the badge's (its panel), each at both ends of
+// a card's gradient; without a theme, the badge's white and the default
+// style's grey.
+std::vector<Rgb> look_surfaces(const Theme* theme);
+
+// A colour that keeps `colour`'s hue as far as it can but reads at `ratio`
+// against every surface: moved toward white or black, whichever of the two
+// reads better on them, no further than it must.
+Rgb readable_against(Rgb colour, std::span<const Rgb> surfaces, double ratio);
+
+// The three level colours nearest `wanted` (by CIEDE2000, each within its
+// own family of hues) that read as text on every surface and stay
+// least_level_difference apart under every colour vision.
+LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces);
+
+// The readable palette of a theme, or of the default look for null: its
+// text, its muted colour for secondary texts, its green, yellow and red for
+// the levels (the widgets' own without a theme) and its border for the
+// track, each made to read on the look's surfaces.
+ReadablePalette readable_palette(const Theme* theme);
+
+// The palette PANELKIT_CONTRAST=high asks for with the selected theme, or
+// null when the colours stay as they are.
+const ReadablePalette* high_contrast_palette();
+
+// The palette's colour in `slot` under PANELKIT_CONTRAST=high, else `usual`.
+Rgb readable_or(Rgb ReadablePalette::*slot, Rgb usual);
+
+// The palette's level colours under PANELKIT_CONTRAST=high, else `usual`.
+LevelColours readable_levels_or(const LevelColours& usual);
+
+// Puts the palette's level colours in place of a widget's own under
+// PANELKIT_CONTRAST=high; leaves them alone otherwise.
+void use_readable_levels(Rgb& ok, Rgb& warn, Rgb& crit);
