@@ -270,6 +270,41 @@ TEST(LoadBadgePanel, CardColoursAndLevelStrip) {
     EXPECT_EQ(badge_level_bar(badge), (FillRect{16, 16, 8, 84}));
 }
 
+// Shown by length, a level reads without its colour: the strip and the bar
+// rise from their foot by a third for each level.
+TEST(LoadBadgePanel, LevelShownByLengthRisesAThirdForEachLevel) {
+    XLoadBadge badge = placed_badge();
+    badge.cores = 1;
+    badge.level_in_length = true;
+    const Rgb level{0, 170, 70};
+    struct Case {
+        double load1;
+        int level;
+        int strip_top;
+        int bar_top;
+    };
+    // The strip's full length is 56 (from 30 to 86), the bar's 84 (16 to 100).
+    const Case cases[] = {{0.3, 0, 86 - 18, 100 - 28},
+                          {0.7, 1, 86 - 37, 100 - 56},
+                          {1.5, 2, 30, 16},
+                          {9.0, 2, 30, 16}};
+    for (const Case& c : cases) {
+        badge.load1 = c.load1;
+        EXPECT_EQ(badge_level(badge), c.level) << c.load1;
+        const CardShape strip = badge_level_strip(badge, level);
+        EXPECT_EQ(strip.y1, c.strip_top) << c.load1;
+        EXPECT_EQ(strip.y2, 86) << c.load1;
+        EXPECT_EQ(strip.radius, (86 - c.strip_top) / 2) << c.load1;
+        const FillRect bar = badge_level_bar(badge);
+        EXPECT_EQ(bar, (FillRect{16, c.bar_top, 8, 100 - c.bar_top})) << c.load1;
+    }
+    // Without it every level fills the whole length.
+    badge.level_in_length = false;
+    badge.load1 = 0.3;
+    EXPECT_EQ(badge_level_strip(badge, level).y1, 30);
+    EXPECT_EQ(badge_level_bar(badge), (FillRect{16, 16, 8, 84}));
+}
+
 TEST(RoundedRectContains, CornersEdgesAndOutside) {
     struct Case {
         int x, y, radius;

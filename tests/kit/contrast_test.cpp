@@ -1,0 +1,262 @@
+#include "kit/contrast.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kit/theme_colors.hpp"
+#include "options/contrast.hpp"
+#include "options/themes.hpp"
+#include "tests/support/scoped_theme.hpp"
+#include "tests/support/window_image.hpp"
+
+namespace {
+
+double hue_of(Rgb colour) {
+    const Lab lab = lab_of(colour);
+    double hue = std::atan2(lab.b, lab.a) * 180.0 / M_PI;
+    return hue < 0 ? hue + 360 : hue;
+}
+
+// Every look: the default one (null) and the twelve themes.
+std::vector<const Theme*> every_look() {
+    std::vector<const Theme*> looks{nullptr};
+    for (const Theme& theme : theme_table) looks.push_back(&theme);
+    return looks;
+}
+
+std::string look_name(const Theme* theme) {
+    return theme != nullptr ? theme->name : "default look";
+}
+
+double worst_ratio(Rgb colour, const std::vector<Rgb>& surfaces) {
+    double worst = 21;
+    for (const Rgb& surface : surfaces) worst = std::min(worst, contrast_ratio(colour, surface));
+    return worst;
+}
+
+TEST(ContrastRatio, MatchesWcagReferenceValues) {
+    EXPECT_DOUBLE_EQ(contrast_ratio({0, 0, 0}, {255, 255, 255}), 21.0);
+    EXPECT_DOUBLE_EQ(contrast_ratio({255, 255, 255}, {0, 0, 0}), 21.0);
+    EXPECT_DOUBLE_EQ(contrast_ratio({90, 20, 200}, {90, 20, 200}), 1.0);
+    EXPECT_NEAR(relative_luminance({255, 0, 0}), 0.2126, 1e-12);
+    EXPECT_NEAR(relative_luminance({0, 255, 0}), 0.7152, 1e-12);
+    EXPECT_NEAR(relative_luminance({0, 0, 255}), 0.0722, 1e-12);
+    // The greys either side of 4.5 : 1 on white, as the usual checkers give them.
+    EXPECT_NEAR(contrast_ratio({0x76, 0x76, 0x76}, {255, 255, 255}), 4.54, 0.005);
+    EXPECT_NEAR(contrast_ratio({0x77, 0x77, 0x77}, {255, 255, 255}), 4.48, 0.005);
+}
+
+TEST(LabOf, MatchesPublishedSrgbValues) {
+    struct Case {
+        Rgb colour;
+        Lab lab;
+    };
+    const Case cases[] = {{{255, 255, 255}, {100.0, 0.0, 0.0}},
+                          {{0, 0, 0}, {0.0, 0.0, 0.0}},
+                          {{255, 0, 0}, {53.2408, 80.0925, 67.2032}},
+                          {{0, 255, 0}, {87.7347, -86.1827, 83.1793}},
+                          {{0, 0, 255}, {32.2970, 79.1875, -107.8602}}};
+    for (const Case& c : cases) {
+        const Lab lab = lab_of(c.colour);
+        EXPECT_NEAR(lab.lightness, c.lab.lightness, 0.01);
+        EXPECT_NEAR(lab.a, c.lab.a, 0.02);
+        EXPECT_NEAR(lab.b, c.lab.b, 0.02);
+    }
+}
+
+// The test pairs of Sharma, Wu and Dalal (2005), which exercise the hue
+// and chroma corner cases of the formula.
+TEST(Ciede2000, MatchesSharmasTestData) {
+    struct Pair {
+        Lab one, other;
+        double difference;
+    };
+    const Pair pairs[] = {
+        {{50.0000, 2.6772, -79.7751}, {50.0000, 0.0000, -82.7485}, 2.0425},
+        {{50.0000, 3.1571, -77.2803}, {50.0000, 0.0000, -82.7485}, 2.8615},
+        {{50.0000, 2.8361, -74.0200}, {50.0000, 0.0000, -82.7485}, 3.4412},
+        {{50.0000, -1.3802, -84.2814}, {50.0000, 0.0000, -82.7485}, 1.0000},
+        {{50.0000, -1.1848, -84.8006}, {50.0000, 0.0000, -82.7485}, 1.0000},
+        {{50.0000, -0.9009, -85.5211}, {50.0000, 0.0000, -82.7485}, 1.0000},
+        {{50.0000, 0.0000, 0.0000}, {50.0000, -1.0000, 2.0000}, 2.3669},
+        {{50.0000, -1.0000, 2.0000}, {50.0000, 0.0000, 0.0000}, 2.3669},
+        {{50.0000, 2.4900, -0.0010}, {50.0000, -2.4900, 0.0009}, 7.1792},
+        {{50.0000, 2.4900, -0.0010}, {50.0000, -2.4900, 0.0010}, 7.1792},
+        {{50.0000, 2.4900, -0.0010}, {50.0000, -2.4900, 0.0011}, 7.2195},
+        {{50.0000, 2.4900, -0.0010}, {50.0000, -2.4900, 0.0012}, 7.2195},
+        {{50.0000, -0.0010, 2.4900}, {50.0000, 0.0009, -2.4900}, 4.8045},
+        {{50.0000, -0.0010, 2.4900}, {50.0000, 0.0010, -2.4900}, 4.8045},
+        {{50.0000, -0.0010, 2.4900}, {50.0000, 0.0011, -2.4900}, 4.7461},
+        {{50.0000, 2.5000, 0.0000}, {50.0000, 0.0000, -2.5000}, 4.3065},
+        {{50.0000, 2.5000, 0.0000}, {73.0000, 25.0000, -18.0000}, 27.1492},
+        {{50.0000, 2.5000, 0.0000}, {61.0000, -5.0000, 29.0000}, 22.8977},
+        {{50.0000, 2.5000, 0.0000}, {56.0000, -27.0000, -3.0000}, 31.9030},
+        {{50.0000, 2.5000, 0.0000}, {58.0000, 24.0000, 15.0000}, 19.4535},
+        {{50.0000, 2.5000, 0.0000}, {50.0000, 3.1736, 0.5854}, 1.0000},
+        {{50.0000, 2.5000, 0.0000}, {50.0000, 3.2972, 0.0000}, 1.0000},
+        {{50.0000, 2.5000, 0.0000}, {50.0000, 1.8634, 0.5757}, 1.0000},
+        {{50.0000, 2.5000, 0.0000}, {50.0000, 3.2592, 0.3350}, 1.0000},
+        {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+        {{63.0109, -31.0961, -5.8663}, {62.8187, -29.7946, -4.0864}, 1.2630},
+        {{61.2901, 3.7196, -5.3901}, {61.4292, 2.2480, -4.9620}, 1.8731},
+        {{35.0831, -44.1164, 3.7933}, {35.0232, -40.0716, 1.5901}, 1.8645},
+        {{22.7233, 20.0904, -46.6940}, {23.0331, 14.9730, -42.5619}, 2.0373},
+        {{36.4612, 47.8580, 18.3852}, {36.2715, 50.5065, 21.2231}, 1.4146},
+        {{90.8027, -2.0831, 1.4410}, {91.1528, -1.6435, 0.0447}, 1.4441},
+        {{90.9257, -0.5406, -0.9208}, {88.6381, -0.8985, -0.7239}, 1.5381},
+        {{6.7747, -0.2908, -2.4247}, {5.8714, -0.0985, -2.2286}, 0.6377},
+        {{2.0776, 0.0795, -1.1350}, {0.9033, -0.0636, -0.5514}, 0.9082},
+    };
+    for (size_t i = 0; i < std::size(pairs); ++i) {
+        const Pair& p = pairs[i];
+        EXPECT_NEAR(ciede2000(p.one, p.other), p.difference, 5e-5) << "pair " << i + 1;
+        EXPECT_NEAR(ciede2000(p.other, p.one), p.difference, 5e-5) << "pair " << i + 1;
+    }
+    EXPECT_EQ(ciede2000(Lab{40, 10, -10}, Lab{40, 10, -10}), 0.0);
+}
+
+TEST(Simulate, AppliesMachadosMatricesToLinearLight) {
+    // Each primary comes out as its column of the published matrix.
+    struct Case {
+        ColourVision vision;
+        LinearRgb red_column;
+        LinearRgb blue_column;
+    };
+    const Case cases[] = {
+        {ColourVision::protanopia,
+         {0.152286, 0.114503, -0.003882},
+         {-0.204868, 0.099216, 1.051998}},
+        {ColourVision::deuteranopia,
+         {0.367322, 0.280085, -0.011820},
+         {-0.227968, 0.047413, 0.968881}},
+        {ColourVision::tritanopia,
+         {1.255528, -0.078411, 0.004733},
+         {-0.178779, 0.147602, 0.303900}},
+    };
+    for (const Case& c : cases) {
+        const LinearRgb red = simulate_linear({1, 0, 0}, c.vision);
+        const LinearRgb blue = simulate_linear({0, 0, 1}, c.vision);
+        EXPECT_DOUBLE_EQ(red.red, c.red_column.red);
+        EXPECT_DOUBLE_EQ(red.green, c.red_column.green);
+        EXPECT_DOUBLE_EQ(red.blue, c.red_column.blue);
+        EXPECT_DOUBLE_EQ(blue.red, c.blue_column.red);
+        EXPECT_DOUBLE_EQ(blue.green, c.blue_column.green);
+        EXPECT_DOUBLE_EQ(blue.blue, c.blue_column.blue);
+        // Greys keep their colour: every row sums to one.
+        for (Rgb grey : {Rgb{0, 0, 0}, Rgb{119, 119, 119}, Rgb{255, 255, 255}})
+            EXPECT_EQ(simulate(grey, c.vision), grey);
+    }
+    EXPECT_EQ(simulate({210, 40, 30}, ColourVision::normal), (Rgb{210, 40, 30}));
+}
+
+// What the usual colours measure: the figures that made the palette
+// necessary, as screenshots of the dashboard give them.
+TEST(Simulate, ReproducesTheUsualLevelsMeasuredOnScreenshots) {
+    const Rgb green{0, 170, 70}, amber{200, 170, 0}, red{210, 40, 30};
+    auto seen = [](Rgb colour, ColourVision vision) { return lab_of(simulate(colour, vision)); };
+    EXPECT_NEAR(
+        ciede2000(seen(green, ColourVision::deuteranopia), seen(red, ColourVision::deuteranopia)),
+        9.5, 0.05);
+    EXPECT_NEAR(
+        ciede2000(seen(green, ColourVision::protanopia), seen(amber, ColourVision::protanopia)),
+        6.7, 0.05);
+    EXPECT_LT(least_difference(green, red), 20);
+    EXPECT_NEAR(least_difference(Rgb{0, 0, 0}, Rgb{255, 255, 255}), 100, 1e-4);
+}
+
+TEST(ReadableAgainst, MovesAColourNoFurtherThanItMust) {
+    const std::vector<Rgb> light{{255, 255, 255}, {225, 225, 225}};
+    const std::vector<Rgb> dark{{0x2e, 0x34, 0x40}, {0x3b, 0x42, 0x52}};
+    // Already readable: kept.
+    EXPECT_EQ(readable_against({20, 20, 20}, light, least_text_contrast), (Rgb{20, 20, 20}));
+    // The usual grey on a dark theme turns lighter, the grey on the default
+    // look's grey darker, each just past the ratio.
+    for (const auto* surfaces : {&light, &dark}) {
+        const Rgb moved = readable_against({100, 100, 100}, *surfaces, least_text_contrast);
+        EXPECT_GE(worst_ratio(moved, *surfaces), least_text_contrast);
+        EXPECT_LT(worst_ratio(moved, *surfaces), least_text_contrast + 0.3);
+    }
+    EXPECT_GT(readable_against({100, 100, 100}, dark, 4.5).red, 100);
+    EXPECT_LT(readable_against({100, 100, 100}, light, 4.5).red, 100);
+    // A hue survives the move.
+    const Rgb red = readable_against({210, 40, 30}, dark, least_text_contrast);
+    EXPECT_NEAR(hue_of(red), hue_of({210, 40, 30}), 15);
+    // No colour reads at 4.5 : 1 on both black and white; the better extreme
+    // comes back.
+    const std::vector<Rgb> both{{0, 0, 0}, {255, 255, 255}};
+    const Rgb extreme = readable_against({128, 0, 0}, both, least_text_contrast);
+    EXPECT_TRUE(extreme == (Rgb{0, 0, 0}) || extreme == (Rgb{255, 255, 255}));
+}
+
+// The palette of each of the thirteen looks holds to every bound, on the
+// surfaces of that look, and keeps the levels in their families of hues.
+TEST(ReadablePalette, EveryLookMeetsEveryBound) {
+    for (const Theme* theme : every_look()) {
+        SCOPED_TRACE(look_name(theme));
+        const ReadablePalette palette = readable_palette(theme);
+        const std::vector<Rgb> surfaces = look_surfaces(theme);
+        EXPECT_GE(worst_ratio(palette.text, surfaces), least_text_contrast);
+        EXPECT_GE(worst_ratio(palette.secondary, surfaces), least_text_contrast);
+        EXPECT_GE(worst_ratio(palette.track, surfaces), least_mark_contrast);
+        const Rgb levels[] = {palette.levels.ok, palette.levels.warn, palette.levels.crit};
+        for (const Rgb& level : levels)
+            EXPECT_GE(worst_ratio(level, surfaces), least_text_contrast);
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j)
+                EXPECT_GE(least_difference(levels[i], levels[j]), least_level_difference)
+                    << "levels " << i << " and " << j;
+        // The families' bounds, give or take what rounding to 8 bits moves a hue.
+        const double ok = hue_of(palette.levels.ok), warn = hue_of(palette.levels.warn);
+        const double crit = hue_of(palette.levels.crit);
+        EXPECT_TRUE(ok >= 118 && ok <= 217) << ok;
+        EXPECT_TRUE(warn >= 48 && warn <= 112) << warn;
+        EXPECT_TRUE(crit >= 318 || crit <= 47) << crit;
+    }
+}
+
+TEST(ReadablePalette, KeepsWhatAlreadyReadsAndGivesSecondaryTextsTheThemesOwnHue) {
+    const Theme* github_dark = find_theme("github-dark");
+    const ReadablePalette palette = readable_palette(github_dark);
+    EXPECT_EQ(palette.text, (Rgb{0xe6, 0xed, 0xf3}));
+    EXPECT_EQ(palette.secondary, (Rgb{0x8b, 0x94, 0x9e}));  // its muted, already 4.6 : 1
+    // Solarized-light's text does not read on its cream panel as it stands,
+    // so it is moved.
+    const Theme* solarized_light = find_theme("solarized-light");
+    EXPECT_LT(worst_ratio(to_rgb(solarized_light->text), look_surfaces(solarized_light)),
+              least_text_contrast);
+    EXPECT_NE(readable_palette(solarized_light).text, to_rgb(solarized_light->text));
+}
+
+TEST(HighContrastPalette, FollowsTheSettingAndTheSelectedTheme) {
+    Contrast& mode = contrast_mode();
+    const Contrast before = mode;
+    mode = Contrast::normal;
+    EXPECT_EQ(high_contrast_palette(), nullptr);
+    EXPECT_EQ(readable_or(&ReadablePalette::secondary, Rgb{100, 100, 100}), (Rgb{100, 100, 100}));
+    Rgb ok{0, 170, 70}, warn{200, 170, 0}, crit{210, 40, 30};
+    use_readable_levels(ok, warn, crit);
+    EXPECT_EQ(ok, (Rgb{0, 170, 70}));
+    EXPECT_EQ(crit, (Rgb{210, 40, 30}));
+
+    mode = Contrast::high;
+    {
+        ScopedTheme nord(find_theme("nord"));
+        ASSERT_NE(high_contrast_palette(), nullptr);
+        EXPECT_EQ(*high_contrast_palette(), readable_palette(current_theme));
+        use_readable_levels(ok, warn, crit);
+        EXPECT_EQ(ok, readable_palette(current_theme).levels.ok);
+        EXPECT_EQ(crit, readable_palette(current_theme).levels.crit);
+    }
+    {
+        ScopedTheme none(nullptr);
+        EXPECT_EQ(*high_contrast_palette(), readable_palette(nullptr));
+        EXPECT_EQ(readable_or(&ReadablePalette::secondary, Rgb{100, 100, 100}),
+                  readable_palette(nullptr).secondary);
+    }
+    mode = before;
+}
+
+}  // namespace
