@@ -266,7 +266,7 @@ double least_difference(Rgb one, Rgb other) {
 }
 
 std::vector<Rgb> look_surfaces(const Theme* theme) {
-    if (theme == nullptr) return {white, Rgb{225, 225, 225}};
+    if (theme == nullptr) return {white};
     const Look look;
     std::vector<Rgb> surfaces;
     for (Rgb fill : {to_rgb(theme->background), to_rgb(theme->panel)}) {

@@ -83,8 +83,7 @@ struct ReadablePalette {
 
 // The surfaces that texts and marks of a look lie on: the widgets' panels
 // (the theme's background) and the badge's (its panel), each at both ends of
-// a card's gradient; without a theme, the badge's white and the default
-// style's grey.
+// a card's gradient; without a theme, the plain white panels.
 std::vector<Rgb> look_surfaces(const Theme* theme);
 
 // A colour that keeps `colour`'s hue as far as it can but reads at `ratio`
