@@ -25,9 +25,18 @@ constexpr Rgb black{0, 0, 0};
 constexpr double ratio_room = 1.03;
 constexpr double difference_room = 1.05;
 
+// The sRGB transfer function undone, for each 8-bit component; worked out
+// once, since the palette's search asks for it hundreds of thousands of times.
 double linear_component(int component) {
-    const double c = std::clamp(component, 0, 255) / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> linear{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return linear;
+    }();
+    return table[std::clamp(component, 0, 255)];
 }
 
 int srgb_component(double linear) {
@@ -47,6 +56,19 @@ double lab_f(double t) {
 double lab_f_inverse(double t) {
     constexpr double delta = 6.0 / 29.0;
     return t > delta ? t * t * t : 3 * delta * delta * (t - 4.0 / 29.0);
+}
+
+// The colour difference is asked for millions of times in a palette's
+// search: plain products and roots in place of pow and hypot, whose care for
+// extreme values CIELAB's small ones do not need.
+double seventh_power(double x) {
+    const double squared = x * x;
+    return squared * squared * squared * x;
+}
+constexpr double twenty_five_to_the_seventh = 6103515625.0;
+
+double length(double a, double b) {
+    return std::sqrt(a * a + b * b);
 }
 
 double degrees(double radians) {
@@ -185,11 +207,11 @@ Lab lab_of(Rgb colour) {
 }
 
 double ciede2000(const Lab& one, const Lab& other) {
-    const double c1 = std::hypot(one.a, one.b), c2 = std::hypot(other.a, other.b);
-    const double c_mean7 = std::pow((c1 + c2) / 2, 7);
-    const double g = 0.5 * (1 - std::sqrt(c_mean7 / (c_mean7 + std::pow(25.0, 7))));
+    const double c1 = length(one.a, one.b), c2 = length(other.a, other.b);
+    const double c_mean7 = seventh_power((c1 + c2) / 2);
+    const double g = 0.5 * (1 - std::sqrt(c_mean7 / (c_mean7 + twenty_five_to_the_seventh)));
     const double a1 = (1 + g) * one.a, a2 = (1 + g) * other.a;
-    const double cp1 = std::hypot(a1, one.b), cp2 = std::hypot(a2, other.b);
+    const double cp1 = length(a1, one.b), cp2 = length(a2, other.b);
     // The hue of a grey is taken as 0.
     const double h1 = cp1 == 0 ? 0 : degrees(std::atan2(one.b, a1));
     const double h2 = cp2 == 0 ? 0 : degrees(std::atan2(other.b, a2));
@@ -218,8 +240,8 @@ double ciede2000(const Lab& one, const Lab& other) {
         1 - 0.17 * std::cos(radians(h_mean - 30)) + 0.24 * std::cos(radians(2 * h_mean)) +
         0.32 * std::cos(radians(3 * h_mean + 6)) - 0.20 * std::cos(radians(4 * h_mean - 63));
     const double d_theta = 30 * std::exp(-std::pow((h_mean - 275) / 25, 2));
-    const double cp_mean7 = std::pow(cp_mean, 7);
-    const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + std::pow(25.0, 7)));
+    const double cp_mean7 = seventh_power(cp_mean);
+    const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + twenty_five_to_the_seventh));
     const double l50 = (l_mean - 50) * (l_mean - 50);
     const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
     const double sc = 1 + 0.045 * cp_mean;

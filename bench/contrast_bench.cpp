@@ -1,0 +1,19 @@
+// The readable palette is worked out once, at start-up, when
+// PANELKIT_CONTRAST=high asks for it: its cost is a delay before the first
+// frame, for the default look (0) and each theme (1 to 12).
+
+#include <benchmark/benchmark.h>
+
+#include "kit/contrast.hpp"
+#include "options/themes.hpp"
+
+namespace {
+
+void BM_ReadablePalette(benchmark::State& state) {
+    const Theme* theme = state.range(0) == 0 ? nullptr : &theme_table[state.range(0) - 1];
+    for (auto _ : state) benchmark::DoNotOptimize(readable_palette(theme));
+    state.SetLabel(theme != nullptr ? theme->name : "default look");
+}
+BENCHMARK(BM_ReadablePalette)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
+
+}  // namespace
