@@ -106,11 +106,12 @@ struct PanelRange {
     }
 };
 
-PanelRange panel_range(const Theme* theme, bool badge) {
+PanelRange panel_range(const Theme* theme, bool square, bool badge) {
     const Rgb white{255, 255, 255};
     // Without a theme every panel is plain and white.
     if (theme == nullptr) return PanelRange{white, white};
     Rgb fill = to_rgb(badge ? theme->panel : theme->background);
+    if (square) return PanelRange{fill, fill};
     // A white panel gives way to the style's fill, the theme's panel.
     if (fill == white) fill = to_rgb(theme->panel);
     const Look look;
@@ -183,15 +184,16 @@ std::string look_name(const Theme* theme) {
 // level, the gauge amber (so its track shows beyond the bands), the bar at
 // 63 %.
 struct ReadableScene : DashboardScene {
-    explicit ReadableScene(Display* connection, const Theme* theme)
-        : DashboardScene(connection, select(theme), 101, 60) {
+    ReadableScene(Display* connection, const Theme* theme, bool square)
+        : DashboardScene(connection, select(theme, square), 101, 60) {
         widgets.core_grid.push_samples({20, 60, 90, 35, 75, 97, 5, 55});
         widgets.arc_gauge.value = 75;
         widgets.usage_bar.value = 63;
     }
 
-    static const Theme* select(const Theme* theme) {
+    static const Theme* select(const Theme* theme, bool square) {
         setenv("PANELKIT_CONTRAST", "high", 1);
+        if (square) setenv("PANELKIT_ROUNDED", "off", 1);
         current_theme = theme;
         apply_theme_look(theme);
         render_mode() = RenderMode::retained;
@@ -215,8 +217,9 @@ struct ReadableScene : DashboardScene {
     }
 };
 
-void check_look(Display* display, const Theme* theme) {
-    ReadableScene scene(display, theme);
+void check_look(Display* display, const Theme* theme, bool rounding_vetoed) {
+    const bool square = theme == nullptr || rounding_vetoed;
+    ReadableScene scene(display, theme, rounding_vetoed);
     const ReadablePalette* palette = high_contrast_palette();
     ASSERT_NE(palette, nullptr);
     const Rgb track = palette->track;
@@ -224,7 +227,6 @@ void check_look(Display* display, const Theme* theme) {
     passed_over.insert(track);
     Colours with_gradient = passed_over;
     for (const Rgb& c : bar_gradient(63)) with_gradient.insert(c);
-    const bool square = theme == nullptr;
     Window composed = mapped_window(display, scene.background, width + 16, 0, width, height);
 
     const struct {
@@ -249,7 +251,7 @@ void check_look(Display* display, const Theme* theme) {
         for (size_t i = 0; i < std::size(rects); ++i) {
             const bool is_bar = i == 1;
             const WidgetMeasure m =
-                measure_widget(image, rects[i], i == 0, panel_range(theme, i == 0),
+                measure_widget(image, rects[i], i == 0, panel_range(theme, square, i == 0),
                                is_bar ? with_gradient : passed_over, track);
             EXPECT_GT(m.text.pixels, 100) << names[i];
             EXPECT_GE(m.text.ratio, least_text_contrast) << names[i] << ": " << m.text.where;
@@ -295,13 +297,16 @@ class ReadableColours : public ::testing::TestWithParam<const char*> {};
 }  // namespace
 
 TEST_P(ReadableColours, EveryTextAndMarkReadsAndTheLevelsStayApart) {
-    const std::string name = GetParam();
+    // A name, or a name and ":square" for PANELKIT_ROUNDED=off.
+    const std::string param = GetParam();
+    const bool rounding_vetoed = param.ends_with(":square");
+    const std::string name = param.substr(0, param.find(':'));
     const Theme* theme = name == "default" ? nullptr : find_theme(name);
     ASSERT_TRUE(theme != nullptr || name == "default");
     Xvfb& server = wide_server();
     in_fresh_process([&] {
         Display* display = server.open();
-        check_look(display, theme);
+        check_look(display, theme, rounding_vetoed);
         XCloseDisplay(display);
     });
 }
@@ -310,11 +315,12 @@ INSTANTIATE_TEST_SUITE_P(EveryLook, ReadableColours,
                          ::testing::Values("default", "github-dark", "one-dark", "dracula",
                                            "monokai", "tokyo-night", "catppuccin-mocha", "nord",
                                            "solarized-dark", "gruvbox-dark", "github-light",
-                                           "catppuccin-latte", "solarized-light"),
+                                           "catppuccin-latte", "solarized-light",
+                                           "github-dark:square", "github-light:square"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              for (char& c : name)
-                                 if (c == '-') c = '_';
+                                 if (c == '-' || c == ':') c = '_';
                              return name;
                          });
 
