@@ -326,28 +326,35 @@ INSTANTIATE_TEST_SUITE_P(EveryLook, ReadableColours,
 
 // The program itself reads the variable: "high" draws the theme's readable
 // secondary colour where the fixed grey was, and a word it does not know is
-// reported and leaves the grey in place.
+// reported and leaves the grey in place. The contrast resource stands in
+// for the variable only when the environment leaves it unset.
 TEST(ReadableColours, TheProgramReadsPanelkitContrast) {
     const Theme* nord = find_theme("nord");
     const Rgb readable_grey = readable_palette(nord).secondary;
     struct Case {
         std::optional<std::string> value;
+        const char* resource;  // a -xrm line, or null
         bool readable;
         const char* message;
     };
     const Case cases[] = {
-        {std::nullopt, false, ""},
-        {"high", true, ""},
-        {"loud", false, "cpu-dashboard: ignoring PANELKIT_CONTRAST 'loud' (want high|normal)\n"},
+        {std::nullopt, nullptr, false, ""},
+        {"high", nullptr, true, ""},
+        {"loud", nullptr, false,
+         "cpu-dashboard: ignoring PANELKIT_CONTRAST 'loud' (want high|normal)\n"},
+        {std::nullopt, "cpu-dashboard*contrast: high", true, ""},
+        {"normal", "cpu-dashboard*contrast: high", false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value.value_or("unset"));
+        SCOPED_TRACE(c.value.value_or("unset") + ", " + (c.resource ? c.resource : "no resource"));
         Xvfb server;
         Display* display = server.open();
-        DashboardProcess dashboard({"--theme=nord"}, {{"DISPLAY", server.display_name()},
-                                                      {"PANELKIT_THEME", std::nullopt},
-                                                      {"PANELKIT_ROUNDED", std::nullopt},
-                                                      {"PANELKIT_CONTRAST", c.value}});
+        std::vector<std::string> arguments{"--theme=nord"};
+        if (c.resource != nullptr) arguments.insert(arguments.end(), {"-xrm", c.resource});
+        DashboardProcess dashboard(arguments, {{"DISPLAY", server.display_name()},
+                                               {"PANELKIT_THEME", std::nullopt},
+                                               {"PANELKIT_ROUNDED", std::nullopt},
+                                               {"PANELKIT_CONTRAST", c.value}});
         Window window = wait_for_window(display, "CPU Dashboard - monitor");
         ASSERT_NE(window, 0u) << dashboard.err();
         // The badge's "1 min" label, drawn in the secondary colour.
