@@ -45,7 +45,7 @@ int srgb_component(double linear) {
     return static_cast<int>(std::lround(encoded * 255));
 }
 
-// D65 white and the sRGB primaries in CIE XYZ.
+// The D65 white in CIE XYZ.
 constexpr double white_x = 0.95047, white_y = 1.0, white_z = 1.08883;
 
 double lab_f(double t) {
@@ -163,8 +163,9 @@ std::vector<Candidate> level_candidates(Rgb wanted, HueFamily family, const Grid
             }
         }
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     return candidates;
 }
 
@@ -285,6 +286,13 @@ double least_difference(Rgb one, Rgb other) {
         least = std::min(least,
                          ciede2000(lab_of(simulate(one, vision)), lab_of(simulate(other, vision))));
     return least;
+}
+
+Rgb level_gradient_rgb(const LevelColours& levels, double position) {
+    if (position <= 0.0) return levels.ok;
+    if (position < 0.6) return mix_rgb(levels.ok, levels.warn, position / 0.6);
+    if (position < 1.0) return mix_rgb(levels.warn, levels.crit, (position - 0.6) / 0.4);
+    return levels.crit;
 }
 
 std::vector<Rgb> look_surfaces(const Theme* theme) {

@@ -71,6 +71,11 @@ inline constexpr double least_text_contrast = 4.5;
 inline constexpr double least_mark_contrast = 3.0;
 inline constexpr double least_level_difference = 20.0;
 
+// The colour at a position (0 to 1) of a gradient through the three levels:
+// the low level at 0, the middle one at 0.6, the high one from 1 on, as the
+// usage bar's own gradient runs from green through yellow to red.
+Rgb level_gradient_rgb(const LevelColours& levels, double position);
+
 // The colours drawn with PANELKIT_CONTRAST=high.
 struct ReadablePalette {
     Rgb text;       // the texts in the style's text colour

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/contrast.hpp"
 #include "metrics/saturating.hpp"
 #include "options/themes.hpp"
 #include "widgets/widget_frame.hpp"
@@ -21,6 +22,8 @@ Rgb usage_bar_panel_rgb(const XUsageBar& bar) {
 }
 
 Rgb usage_gradient_rgb(double position) {
+    if (const ReadablePalette* palette = high_contrast_palette())
+        return level_gradient_rgb(palette->levels, position);
     const double q = position;
     if (q >= 1.0) return Rgb{220, 40, 30};
     if (q <= 0.0) return Rgb{0, 180, 40};

@@ -13,7 +13,8 @@
 // The panel colour: bg_rgb when asked for, else the theme's background.
 Rgb usage_bar_panel_rgb(const XUsageBar& bar);
 
-// The gradient at a position along the full bar, 0 at its left end.
+// The gradient at a position along the full bar, 0 at its left end; through
+// the readable level colours under PANELKIT_CONTRAST=high.
 Rgb usage_gradient_rgb(double position);
 
 // One coloured piece of the filled part.

@@ -63,8 +63,8 @@ Colours decorations(const Theme* theme) {
     return {to_rgb(theme->border), to_rgb(theme->muted)};
 }
 
-// The colours of the bar's filled part at the scene's value, which follow
-// the position along the bar rather than a level.
+// The colours of the bar's filled part at the scene's value, a gradient
+// through the levels along the bar.
 Colours bar_gradient(double value) {
     Colours colours;
     for (const BarSegment& segment : usage_bar_segments(FillRect{0, 0, 480, 10}, value, 100))
@@ -89,8 +89,8 @@ struct Worst {
 
 // What one frame measures in one widget.
 struct WidgetMeasure {
-    Worst text;   // texts and level marks
-    Worst track;  // the gauge's track and the bar's empty part
+    Worst text;  // texts and level marks
+    Worst mark;  // the gauge's track, the bar's empty and filled parts
     Colours inks;
 };
 
@@ -140,7 +140,8 @@ Rgb row_surface(const WindowImage& image, const WidgetRect& rect, int y, const P
 // measured against it; the card's rounded edge and, in the badge, the
 // level strip's columns are left out.
 WidgetMeasure measure_widget(const WindowImage& image, const WidgetRect& rect, bool badge,
-                             const PanelRange& panel, const Colours& passed_over, Rgb track) {
+                             const PanelRange& panel, const Colours& passed_over,
+                             const Colours& marks) {
     WidgetMeasure measure;
     const int left = badge ? rect.x1 + 16 : rect.x1 + 3;
     for (int y = rect.y1 + 3; y < rect.y2 - 3; ++y) {
@@ -151,8 +152,8 @@ WidgetMeasure measure_widget(const WindowImage& image, const WidgetRect& rect, b
                 continue;
             const Rgb ink = image.at(x, y);
             if (panel.holds(ink)) continue;
-            if (ink == track) {
-                measure.track.take(contrast_ratio(ink, surface), x, y, ink, surface);
+            if (marks.contains(ink)) {
+                measure.mark.take(contrast_ratio(ink, surface), x, y, ink, surface);
                 continue;
             }
             if (passed_over.contains(ink)) continue;
@@ -222,11 +223,10 @@ void check_look(Display* display, const Theme* theme, bool rounding_vetoed) {
     ReadableScene scene(display, theme, rounding_vetoed);
     const ReadablePalette* palette = high_contrast_palette();
     ASSERT_NE(palette, nullptr);
-    const Rgb track = palette->track;
-    Colours passed_over = decorations(theme);
-    passed_over.insert(track);
-    Colours with_gradient = passed_over;
-    for (const Rgb& c : bar_gradient(63)) with_gradient.insert(c);
+    const Colours passed_over = decorations(theme);
+    const Colours track{palette->track};
+    Colours bar_marks = bar_gradient(63);
+    bar_marks.insert(palette->track);
     Window composed = mapped_window(display, scene.background, width + 16, 0, width, height);
 
     const struct {
@@ -252,12 +252,12 @@ void check_look(Display* display, const Theme* theme, bool rounding_vetoed) {
             const bool is_bar = i == 1;
             const WidgetMeasure m =
                 measure_widget(image, rects[i], i == 0, panel_range(theme, square, i == 0),
-                               is_bar ? with_gradient : passed_over, track);
+                               passed_over, is_bar ? bar_marks : track);
             EXPECT_GT(m.text.pixels, 100) << names[i];
             EXPECT_GE(m.text.ratio, least_text_contrast) << names[i] << ": " << m.text.where;
             if (is_bar || i == 3) {
-                EXPECT_GT(m.track.pixels, 100) << names[i];
-                EXPECT_GE(m.track.ratio, least_mark_contrast) << names[i] << ": " << m.track.where;
+                EXPECT_GT(m.mark.pixels, 100) << names[i];
+                EXPECT_GE(m.mark.ratio, least_mark_contrast) << names[i] << ": " << m.mark.where;
             }
             if (i == 2) {
                 // The grid shows all three levels; besides them only the title's text.

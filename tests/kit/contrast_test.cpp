@@ -217,6 +217,25 @@ TEST(ReadablePalette, EveryLookMeetsEveryBound) {
     }
 }
 
+TEST(LevelGradient, RunsThroughTheLevelsAndReadsAsAMarkInEveryLook) {
+    const LevelColours levels{{0, 100, 0}, {200, 200, 0}, {250, 0, 0}};
+    EXPECT_EQ(level_gradient_rgb(levels, -0.5), levels.ok);
+    EXPECT_EQ(level_gradient_rgb(levels, 0.0), levels.ok);
+    EXPECT_EQ(level_gradient_rgb(levels, 0.3), (Rgb{100, 150, 0}));
+    EXPECT_EQ(level_gradient_rgb(levels, 0.6), levels.warn);
+    EXPECT_EQ(level_gradient_rgb(levels, 0.8), (Rgb{225, 100, 0}));
+    EXPECT_EQ(level_gradient_rgb(levels, 1.0), levels.crit);
+    EXPECT_EQ(level_gradient_rgb(levels, 1.5), levels.crit);
+    for (const Theme* theme : every_look()) {
+        const ReadablePalette palette = readable_palette(theme);
+        const std::vector<Rgb> surfaces = look_surfaces(theme);
+        for (int i = 0; i <= 48; ++i)
+            EXPECT_GE(worst_ratio(level_gradient_rgb(palette.levels, i / 48.0), surfaces),
+                      least_mark_contrast)
+                << look_name(theme) << " at " << i << "/48";
+    }
+}
+
 TEST(ReadablePalette, KeepsWhatAlreadyReadsAndGivesSecondaryTextsTheThemesOwnHue) {
     const Theme* github_dark = find_theme("github-dark");
     const ReadablePalette palette = readable_palette(github_dark);
