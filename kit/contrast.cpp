@@ -124,6 +124,23 @@ struct Candidate {
     std::array<Lab, 4> seen;
 };
 
+bool apart(const Candidate& one, const Candidate& other, double difference) {
+    for (size_t v = 0; v < colour_visions.size(); ++v)
+        if (ciede2000(one.seen[v], other.seen[v]) < difference * difference_room) return false;
+    return true;
+}
+
+bool apart(const Candidate& one, const Candidate& other) {
+    return apart(one, other, least_level_difference);
+}
+
+Candidate candidate_of(Rgb colour, const Lab& wanted) {
+    Candidate candidate{colour, ciede2000(lab_of(colour), wanted), {}};
+    for (size_t v = 0; v < colour_visions.size(); ++v)
+        candidate.seen[v] = lab_of(simulate(colour, colour_visions[v]));
+    return candidate;
+}
+
 // The hues (CIELAB hue angles, in degrees) a level's colour may take, so
 // that each keeps its meaning: greens to teals, oranges to yellows, pinks
 // to reds.
@@ -144,10 +161,10 @@ struct Grid {
 constexpr Grid coarse_grid{6.0, 25.0, 20.0};
 constexpr Grid fine_grid{3.0, 12.5, 10.0};
 
-// Colours of a family of hues that read as text on every surface, nearest
-// to the one wanted first.
+// Colours of a family of hues that read as text on every surface and lie
+// apart from the track, nearest to the one wanted first.
 std::vector<Candidate> level_candidates(Rgb wanted, HueFamily family, const Grid& grid,
-                                        std::span<const Rgb> surfaces) {
+                                        std::span<const Rgb> surfaces, const Candidate& track) {
     const Lab wanted_lab = lab_of(wanted);
     std::vector<Candidate> candidates;
     for (double lightness = 4.0; lightness <= 98.0; lightness += grid.lightness) {
@@ -156,10 +173,9 @@ std::vector<Candidate> level_candidates(Rgb wanted, HueFamily family, const Grid
                 std::optional<Rgb> colour = rgb_of(Lab{lightness, chroma * std::cos(radians(hue)),
                                                        chroma * std::sin(radians(hue))});
                 if (!colour || !reads_on(*colour, surfaces, least_text_contrast)) continue;
-                Candidate candidate{*colour, ciede2000(lab_of(*colour), wanted_lab), {}};
-                for (size_t v = 0; v < colour_visions.size(); ++v)
-                    candidate.seen[v] = lab_of(simulate(*colour, colour_visions[v]));
-                candidates.push_back(candidate);
+                Candidate candidate = candidate_of(*colour, wanted_lab);
+                if (apart(candidate, track, least_track_difference))
+                    candidates.push_back(candidate);
             }
         }
     }
@@ -167,13 +183,6 @@ std::vector<Candidate> level_candidates(Rgb wanted, HueFamily family, const Grid
         candidates.begin(), candidates.end(),
         [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     return candidates;
-}
-
-bool apart(const Candidate& one, const Candidate& other) {
-    for (size_t v = 0; v < colour_visions.size(); ++v)
-        if (ciede2000(one.seen[v], other.seen[v]) < least_level_difference * difference_room)
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -323,11 +332,11 @@ namespace {
 // `found` when none is nearer than `best`; the lists are sorted, so each
 // loop ends once it cannot do better.
 std::optional<LevelColours> nearest_levels(const LevelColours& wanted, const Grid& grid,
-                                           std::span<const Rgb> surfaces, double& best,
-                                           std::optional<LevelColours> found) {
-    const std::vector<Candidate> ok = level_candidates(wanted.ok, ok_hues, grid, surfaces);
-    const std::vector<Candidate> warn = level_candidates(wanted.warn, warn_hues, grid, surfaces);
-    const std::vector<Candidate> crit = level_candidates(wanted.crit, crit_hues, grid, surfaces);
+                                           std::span<const Rgb> surfaces, const Candidate& track,
+                                           double& best, std::optional<LevelColours> found) {
+    const auto ok = level_candidates(wanted.ok, ok_hues, grid, surfaces, track);
+    const auto warn = level_candidates(wanted.warn, warn_hues, grid, surfaces, track);
+    const auto crit = level_candidates(wanted.crit, crit_hues, grid, surfaces, track);
     // Whether two candidates lie apart, worked out once: 0 not yet, 1 yes, 2 no.
     std::vector<uint8_t> ok_crit(ok.size() * crit.size()), warn_crit(warn.size() * crit.size());
     auto known_apart = [](std::vector<uint8_t>& known, size_t at, const Candidate& one,
@@ -355,12 +364,14 @@ std::optional<LevelColours> nearest_levels(const LevelColours& wanted, const Gri
 
 }  // namespace
 
-LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces) {
+LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces, Rgb track) {
+    const Candidate track_seen = candidate_of(track, lab_of(track));
     // A coarse search first bounds the fine one, which then looks only at
     // triples nearer than the coarse answer.
     double best = std::numeric_limits<double>::infinity();
-    std::optional<LevelColours> found = nearest_levels(wanted, coarse_grid, surfaces, best, {});
-    found = nearest_levels(wanted, fine_grid, surfaces, best, found);
+    std::optional<LevelColours> found =
+        nearest_levels(wanted, coarse_grid, surfaces, track_seen, best, {});
+    found = nearest_levels(wanted, fine_grid, surfaces, track_seen, best, found);
     if (found) return *found;
     // No family of hues allows it on these surfaces: readable, at least.
     return LevelColours{readable_against(wanted.ok, surfaces, least_text_contrast),
@@ -378,10 +389,10 @@ ReadablePalette readable_palette(const Theme* theme) {
     const Rgb text = theme == nullptr ? Rgb{20, 20, 20} : to_rgb(theme->text);
     const Rgb secondary = theme == nullptr ? Rgb{100, 100, 100} : to_rgb(theme->muted);
     const Rgb track = theme == nullptr ? Rgb{150, 150, 150} : to_rgb(theme->border);
+    const Rgb readable_track = readable_against(track, surfaces, least_mark_contrast);
     return ReadablePalette{readable_against(text, surfaces, least_text_contrast),
                            readable_against(secondary, surfaces, least_text_contrast),
-                           readable_levels(wanted, surfaces),
-                           readable_against(track, surfaces, least_mark_contrast)};
+                           readable_levels(wanted, surfaces, readable_track), readable_track};
 }
 
 const ReadablePalette* high_contrast_palette() {

@@ -70,6 +70,9 @@ struct LevelColours {
 inline constexpr double least_text_contrast = 4.5;
 inline constexpr double least_mark_contrast = 3.0;
 inline constexpr double least_level_difference = 20.0;
+// Between a level and the track it is drawn over or beside, whose ratio to
+// the surface lies below the levels' own.
+inline constexpr double least_track_difference = 10.0;
 
 // The colour at a position (0 to 1) of a gradient through the three levels:
 // the low level at 0, the middle one at 0.6, the high one from 1 on, as the
@@ -98,8 +101,9 @@ Rgb readable_against(Rgb colour, std::span<const Rgb> surfaces, double ratio);
 
 // The three level colours nearest `wanted` (by CIEDE2000, each within its
 // own family of hues) that read as text on every surface and stay
-// least_level_difference apart under every colour vision.
-LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces);
+// least_level_difference apart, and least_track_difference from the track
+// they are drawn over, under every colour vision.
+LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces, Rgb track);
 
 // The readable palette of a theme, or of the default look for null: its
 // text, its muted colour for secondary texts, its green, yellow and red for

@@ -202,8 +202,10 @@ TEST(ReadablePalette, EveryLookMeetsEveryBound) {
         EXPECT_GE(worst_ratio(palette.secondary, surfaces), least_text_contrast);
         EXPECT_GE(worst_ratio(palette.track, surfaces), least_mark_contrast);
         const Rgb levels[] = {palette.levels.ok, palette.levels.warn, palette.levels.crit};
-        for (const Rgb& level : levels)
+        for (const Rgb& level : levels) {
             EXPECT_GE(worst_ratio(level, surfaces), least_text_contrast);
+            EXPECT_GE(least_difference(level, palette.track), least_track_difference);
+        }
         for (int i = 0; i < 3; ++i)
             for (int j = i + 1; j < 3; ++j)
                 EXPECT_GE(least_difference(levels[i], levels[j]), least_level_difference)
