@@ -19,6 +19,8 @@ struct XCoreGrid : WidgetHead {
     bool use_bg_rgb = false;
     Rgb grid_rgb;
     Rgb muted_rgb;
+    // The core under the pointer, named in the title line; -1 for none.
+    int32_t pointed_core = -1;
 
     // Starts with synthetic samples so that it shows a plausible picture
     // before the first real sample arrives.

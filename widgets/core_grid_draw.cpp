@@ -8,6 +8,7 @@
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
 #include "widgets/core_grid.hpp"
+#include "widgets/core_grid_forms.hpp"
 #include "widgets/core_grid_layout.hpp"
 #include "widgets/widget_damage.hpp"
 #include "widgets/widget_frame.hpp"
@@ -92,16 +93,57 @@ void draw_cells_in_part(const XCoreGrid& grid, Drawable target, const CoreGridGe
     }
 }
 
-// The grid's two fonts.
+// The grid's geometry in its space, its title line and its two fonts.
 struct GridFonts {
+    CoreGridGeometry geometry;
+    std::string title_line;
     XFontStruct* title;
     XFontStruct* label;
 };
 
 GridFonts grid_fonts(const XCoreGrid& grid, const Style& style) {
-    const CoreGridGeometry sizes = core_grid_geometry(grid);
-    return GridFonts{widget_font(grid.display, style, sizes.title_size, true),
-                     widget_font(grid.display, style, sizes.label_size, true)};
+    const FontSource fonts = widget_fonts(grid, style);
+    GridFonts chosen{fitted_core_grid_geometry(grid, fonts), {}, nullptr, nullptr};
+    chosen.title_line = core_grid_title_line(grid, chosen.geometry.form);
+    chosen.title =
+        widget_font(grid.display, style,
+                    title_line_size(grid, chosen.geometry, chosen.title_line, fonts), true);
+    chosen.label = widget_font(grid.display, style, chosen.geometry.label_size, true);
+    return chosen;
+}
+
+// The tracks in one request, then the fills of each level in one.
+void draw_filled_parts(const XCoreGrid& grid, Drawable target, const std::vector<CoreCell>& cells) {
+    auto fill_all = [&](Rgb rgb, auto&& take) {
+        std::vector<XRectangle> rectangles;
+        for (const CoreCell& cell : cells)
+            if (const FillRect* rect = take(cell); rect && rect->width > 0 && rect->height > 0)
+                rectangles.push_back(x_rectangle(*rect));
+        if (rectangles.empty()) return;
+        XSetForeground(grid.display, grid.gc, widget_pixel(grid, rgb));
+        XFillRectangles(grid.display, target, grid.gc, rectangles.data(),
+                        static_cast<int>(rectangles.size()));
+    };
+    fill_all(grid.grid_rgb, [](const CoreCell& cell) { return &cell.track; });
+    for (double value : {0.0, 50.0, 80.0}) {
+        const Rgb level = level_color(value);
+        fill_all(level, [&level](const CoreCell& cell) {
+            return cell.level == level ? &cell.fill : nullptr;
+        });
+    }
+}
+
+// The label form's cells: outlines, labels, then their bars.
+void draw_label_cells(const XCoreGrid& grid, Drawable target, const std::vector<CoreCell>& cells,
+                      XFontStruct* label_font) {
+    XSetForeground(grid.display, grid.gc, widget_pixel(grid, grid.muted_rgb));
+    for (const CoreCell& cell : cells)
+        outline_widget_rect(grid, target, FillRect{cell.x, cell.y, cell.width, cell.height},
+                            thin_line_width(grid));
+    for (const CoreCell& cell : cells)
+        draw_text(grid, target, label_font, cell.level, cell.label_x, cell.label_baseline,
+                  cell.label);
+    draw_filled_parts(grid, target, cells);
 }
 
 }  // namespace
@@ -136,6 +178,12 @@ WidgetDamage core_grid_damage(const XCoreGrid& before, const XCoreGrid& after) {
     }
     if (!drawn.visible) return damage;
     const GridFonts fonts = grid_fonts(drawn, widget_style(drawn));
+    // Cells fitted to their space other than the near-square full ones,
+    // and the title line of the tile form, change whole.
+    if (!(fonts.geometry == core_grid_geometry(drawn))) {
+        damage.whole = !(before == drawn);
+        return damage;
+    }
     add_core_grid_changes(before, drawn, text_metrics(fonts.label), scaled(drawn, 2), damage);
     return damage;
 }
@@ -157,11 +205,19 @@ void XCoreGrid::draw(Drawable target) {
     const CoreGridLayout header = core_grid_header(*this, text_metrics(title_font));
 
     Rgb text_rgb = widget_text_rgb(style);
-    draw_text(*this, target, title_font, text_rgb, header.title_x, header.title_baseline, title);
-    if (frame_clip() == nullptr) {
-        const CoreGridLayout layout =
-            core_grid_layout(*this, text_metrics(title_font), text_metrics(label_font));
-        for (const CoreCell& cell : layout.cells) draw_cell(*this, target, cell, label_font);
+    draw_text(*this, target, title_font, text_rgb, header.title_x, header.title_baseline,
+              fonts.title_line);
+    const bool near_square = fonts.geometry == header.geometry;
+    if (frame_clip() == nullptr || !near_square) {
+        const CoreGridLayout layout = core_grid_layout(
+            *this, fonts.geometry, text_metrics(title_font), text_metrics(label_font));
+        if (fonts.geometry.form == CellForm::tile) {
+            draw_filled_parts(*this, target, layout.cells);
+        } else if (fonts.geometry.form == CellForm::label_bar) {
+            draw_label_cells(*this, target, layout.cells, label_font);
+        } else {
+            for (const CoreCell& cell : layout.cells) draw_cell(*this, target, cell, label_font);
+        }
     } else {
         draw_cells_in_part(*this, target, header.geometry, label_font);
         clip_to_widget(*this);

@@ -6,15 +6,12 @@
 #include <optional>
 
 #include "kit/contrast.hpp"
+#include "widgets/core_grid_forms.hpp"
 #include "widgets/widget_lines.hpp"
 
-namespace {
-
-// "C<core>  <value>%", the value as "%.0f" prints it, at most 31
-// characters. A percentage within 0..100 is rounded without printf's
-// decimal conversion, which a grid of many cores would go through
-// thousands of times a second: both round a half to even, and -0 keeps its
-// sign.
+// A percentage within 0..100 is rounded without printf's decimal
+// conversion, which a grid of many cores would go through thousands of
+// times a second: both round a half to even, and -0 keeps its sign.
 std::string core_label(size_t core, double value) {
     if (value >= 0.0 && value <= 100.0) {
         std::string text = "C";
@@ -28,6 +25,8 @@ std::string core_label(size_t core, double value) {
     std::snprintf(text, sizeof text, "C%zu  %.0f%%", core, value);
     return text;
 }
+
+namespace {
 
 std::vector<XPoint> sparkline_points(const std::vector<double>& history, int32_t history_length,
                                      int left, int top, int width, int height) {
@@ -101,8 +100,54 @@ CoreGridGeometry core_grid_geometry(const XCoreGrid& grid) {
     return geometry;
 }
 
+namespace {
+
+// The part of a track that a value within 0..100 fills, from its left or
+// from its bottom.
+FillRect filled_part(const FillRect& track, double value, bool upward) {
+    const double share = std::clamp(value, 0.0, 100.0) / 100.0;
+    if (!upward)
+        return FillRect{track.x, track.y, static_cast<int>(std::lround(track.width * share)),
+                        track.height};
+    // At least a row, so that an idle core's tile still shows its level.
+    const int height =
+        std::max(static_cast<int>(std::lround(track.height * share)), std::min(track.height, 1));
+    return FillRect{track.x, track.y + track.height - height, track.width, height};
+}
+
+// A tile: the cell's pitch less a one-pixel gap, filled from the bottom.
+CoreCell core_tile(const XCoreGrid& grid, const CoreGridGeometry& geometry, size_t core) {
+    const int column = static_cast<int>(core) % geometry.shape.columns;
+    const int row = static_cast<int>(core) / geometry.shape.columns;
+    CoreCell cell;
+    cell.x = grid.x1 + scaled(grid, 4) + column * geometry.cell_width;
+    cell.y = grid.y1 + geometry.header_height + scaled(grid, 4) + row * geometry.cell_height;
+    cell.width = std::max(geometry.cell_width - 1, 0);
+    cell.height = std::max(geometry.cell_height - 1, 0);
+    cell.level = level_color(grid.core_value[core]);
+    cell.track = FillRect{cell.x, cell.y, cell.width, cell.height};
+    cell.fill = filled_part(cell.track, grid.core_value[core], true);
+    return cell;
+}
+
+// A label over a bar: the label where the full cell has it, a little
+// higher, and the bar along the bottom inside the outline.
+void lay_out_label_bar(const XCoreGrid& grid, const TextMetrics& label, size_t core,
+                       CoreCell& cell) {
+    auto px = [&grid](int length) { return scaled(grid, length); };
+    cell.label_baseline = cell.y + label.ascent + px(2);
+    const int bar_top = cell.label_baseline + label.descent + px(2);
+    const int bar_bottom = cell.y + cell.height - px(1);
+    cell.track = FillRect{cell.x + px(2), bar_top, std::max(cell.width - px(3), 0),
+                          std::max(bar_bottom - bar_top, 0)};
+    cell.fill = filled_part(cell.track, grid.core_value[core], false);
+}
+
+}  // namespace
+
 CoreCell core_cell_outline(const XCoreGrid& grid, const CoreGridGeometry& geometry,
                            const TextMetrics& label, size_t core) {
+    if (geometry.form == CellForm::tile) return core_tile(grid, geometry, core);
     auto px = [&grid](int length) { return scaled(grid, length); };
     const int column = static_cast<int>(core) % geometry.shape.columns;
     const int row = static_cast<int>(core) / geometry.shape.columns;
@@ -120,6 +165,7 @@ CoreCell core_cell_outline(const XCoreGrid& grid, const CoreGridGeometry& geomet
     cell.box_height = std::max(geometry.cell_height - px(18) - geometry.label_size, px(6));
     cell.centre_y = cell.box_y + cell.box_height / 2;
     cell.level = level_color(grid.core_value[core]);
+    if (geometry.form == CellForm::label_bar) lay_out_label_bar(grid, label, core, cell);
     return cell;
 }
 
@@ -131,7 +177,7 @@ void lay_out_sparkline(const XCoreGrid& grid, size_t core, CoreCell& cell) {
 CoreCell core_cell(const XCoreGrid& grid, const CoreGridGeometry& geometry,
                    const TextMetrics& label, size_t core) {
     CoreCell cell = core_cell_outline(grid, geometry, label, core);
-    lay_out_sparkline(grid, core, cell);
+    if (geometry.form == CellForm::full) lay_out_sparkline(grid, core, cell);
     return cell;
 }
 
@@ -155,6 +201,7 @@ std::optional<FillRect> sparkline_bounds(const XCoreGrid& grid, size_t core, con
 CoreGridLayout core_grid_header(const XCoreGrid& grid, const TextMetrics& title) {
     CoreGridLayout layout;
     layout.geometry = core_grid_geometry(grid);
+    layout.title_line = grid.title;
     layout.title_x = grid.x1 + scaled(grid, 8);
     layout.title_baseline = grid.y1 + title.ascent + scaled(grid, 4);
     return layout;
@@ -162,7 +209,14 @@ CoreGridLayout core_grid_header(const XCoreGrid& grid, const TextMetrics& title)
 
 CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
                                 const TextMetrics& label) {
+    return core_grid_layout(grid, core_grid_geometry(grid), title, label);
+}
+
+CoreGridLayout core_grid_layout(const XCoreGrid& grid, const CoreGridGeometry& fitted,
+                                const TextMetrics& title, const TextMetrics& label) {
     CoreGridLayout layout = core_grid_header(grid, title);
+    layout.geometry = fitted;
+    layout.title_line = core_grid_title_line(grid, fitted.form);
     const CoreGridGeometry& geometry = layout.geometry;
     const size_t cores = cell_count(grid);
     layout.cells.reserve(cores);

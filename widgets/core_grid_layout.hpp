@@ -27,8 +27,14 @@ struct GridShape {
 // cells as that allows. Filled row by row.
 GridShape grid_shape(int cells);
 
-// The cells' sizes and the font sizes that follow from them, known before
-// any font is loaded.
+// What every cell of the grid shows: its label and sparkline; its label
+// over a bar of its value, where a sparkline would have no room; or a tile
+// of its level's colour filled to its value, where no label fits.
+enum class CellForm { full, label_bar, tile };
+
+// The cells' sizes and the font sizes that follow from them. The cell's
+// size is its pitch: outline and gap in the full and label forms, the tile
+// and its one-pixel gap in the tile form, which has no label (size 0).
 struct CoreGridGeometry {
     int title_size = 0;
     int header_height = 0;
@@ -36,8 +42,17 @@ struct CoreGridGeometry {
     int cell_width = 0;
     int cell_height = 0;
     int label_size = 0;
+    CellForm form = CellForm::full;
+
+    friend bool operator==(const CoreGridGeometry&, const CoreGridGeometry&) = default;
 };
+// The near-square shape of full cells and the label size of their height,
+// known before any font is loaded (core_grid_forms.hpp fits them to the
+// fonts).
 CoreGridGeometry core_grid_geometry(const XCoreGrid& grid);
+
+// "C<core>  <value>%", the value as "%.0f" prints it, at most 31 characters.
+std::string core_label(size_t core, double value);
 
 // One core's cell, ready to be drawn.
 struct CoreCell {
@@ -48,16 +63,24 @@ struct CoreCell {
     int centre_y = 0;
     std::vector<XPoint> sparkline;  // empty below two samples
     Rgb level;
+    // The bar of the label form and the tile: a track in the grid colour,
+    // filled in the level's colour to the value.
+    FillRect track;
+    FillRect fill;
 };
 
 struct CoreGridLayout {
     CoreGridGeometry geometry;
+    std::string title_line;
     int title_x = 0, title_baseline = 0;
     std::vector<CoreCell> cells;
 };
 
-// Everything a draw puts on the screen, given the title and label fonts'
-// metrics. The histories must already match core_count.
+// Everything a draw puts on the screen, given the geometry and the title
+// and label fonts' metrics. The histories must already match core_count.
+CoreGridLayout core_grid_layout(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                                const TextMetrics& title, const TextMetrics& label);
+// The same in the near-square geometry of full cells.
 CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
                                 const TextMetrics& label);
 

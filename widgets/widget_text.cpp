@@ -38,8 +38,33 @@ int scaled_font_size(double factor, int extent, int lowest, int highest, double 
 }
 
 XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, bool bold) {
+    if (pixel_size <= 0) return nullptr;
     XFontStruct* font = fixed_font(display, pixel_size, bold);
     return font != nullptr ? font : style.font;
+}
+
+FontSource widget_fonts(const WidgetHead& head, const Style& style) {
+    return [display = head.display, style](int pixel_size, bool bold) -> const XFontStruct* {
+        return widget_font(display, style, pixel_size, bold);
+    };
+}
+
+int fitting_font_size(const FontSource& fonts, int largest, int smallest, bool bold,
+                      const std::function<bool(const TextMetrics&)>& fits) {
+    bool any_font = false;
+    for (int size = largest; size >= smallest && size > 0; --size) {
+        const XFontStruct* font = fonts(size, bold);
+        if (font == nullptr) continue;
+        any_font = true;
+        if (fits(text_metrics(font))) return size;
+    }
+    return any_font ? 0 : largest;
+}
+
+int widest_text(const TextMetrics& metrics, std::initializer_list<std::string_view> texts) {
+    int widest = 0;
+    for (std::string_view text : texts) widest = std::max(widest, metrics.width(text));
+    return widest;
 }
 
 Rgb widget_text_rgb(const Style& style) {

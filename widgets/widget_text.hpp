@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,25 @@ TextMetrics text_metrics(const XFontStruct* font);
 int scaled_font_size(double factor, int extent, int lowest, int highest, double scale = 1.0);
 
 // fixed_font at that size, or the style's font when none loads (may be null).
+// A size of 0 stands for a text left out: no font.
 XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, bool bold);
+
+// The font a widget would draw a text with at a pixel size and weight (may
+// be null), so that a layout can measure texts before it picks a size.
+using FontSource = std::function<const XFontStruct*(int pixel_size, bool bold)>;
+
+// The widget's fonts: widget_font with its display and style.
+FontSource widget_fonts(const WidgetHead& head, const Style& style);
+
+// The largest pixel size from `largest` down to `smallest` whose font the
+// test accepts, measured with the font really loaded at that size; 0 when
+// none is accepted (the text is left out). Where no font loads at all the
+// largest size is kept: there is nothing to measure, and nothing is drawn.
+int fitting_font_size(const FontSource& fonts, int largest, int smallest, bool bold,
+                      const std::function<bool(const TextMetrics&)>& fits);
+
+// The width of the widest of the texts.
+int widest_text(const TextMetrics& metrics, std::initializer_list<std::string_view> texts);
 
 // Widget text: the style's text colour, else the theme's, else near-black.
 Rgb widget_text_rgb(const Style& style);

@@ -29,6 +29,7 @@
 #include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
+#include "widgets/core_grid_forms.hpp"
 #include "widgets/core_grid_layout.hpp"
 
 using namespace std::chrono_literals;
@@ -39,11 +40,18 @@ constexpr int processors = 1024;
 constexpr int window_width = 1024;
 constexpr int window_height = 768;
 
-// The last of the 1024 cells, drawn last of the grid.
-CoreCell last_cell() {
+// The last of the 1024 tiles, drawn last of the grid, in the fonts of the
+// style.
+CoreCell last_cell(Display* display, const Style& style) {
     XCoreGrid grid = placed_core_grid();
+    grid.display = display;
     grid.set_core_count(processors);
-    return core_grid_layout(grid, TextMetrics{}, TextMetrics{}).cells.back();
+    const CoreGridGeometry geometry = fitted_core_grid_geometry(grid, widget_fonts(grid, style));
+    return core_grid_layout(grid, geometry, TextMetrics{}, TextMetrics{}).cells.back();
+}
+
+bool is_level_colour(Rgb rgb) {
+    return rgb == level_color(0) || rgb == level_color(50) || rgb == level_color(80);
 }
 
 // Runs the dashboard with the theme (or none) over the absurd figures and
@@ -72,13 +80,14 @@ void check_first_whole_frame(const char* theme_name, const BoundFiles& bound) {
     // A read may fall into a frame: the graph's plot outline, drawn last,
     // and the grid's last cell show one that is whole. Outside the
     // widgets every read must be the background, whole frame or not.
-    const CoreCell cell = last_cell();
+    const CoreCell cell = last_cell(display, styles.styles[styles.default_index]);
     StrayPixels stray;
     bool whole = false;
     wait_until(10s, [&] {
         const WindowImage image(display, window, window_width, window_height);
         stray = stray_pixels(image, window_width, window_height, bounds, background);
-        whole = image.at(1000, 700) == muted && image.at(cell.x, cell.y + 2) == muted;
+        whole = image.at(1000, 700) == muted &&
+                is_level_colour(image.at(cell.x, cell.y + cell.height - 1));
         return stray.count > 0 || whole;
     });
     EXPECT_TRUE(whole) << "no whole frame of 1024 cells appeared";

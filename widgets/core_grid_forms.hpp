@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "widgets/core_grid.hpp"
+#include "widgets/core_grid_layout.hpp"
+#include "widgets/widget_text.hpp"
+
+// How the grid shows its cores in the space it has: its shape, the form of
+// its cells and the size of their labels, chosen once for the whole grid
+// from the texts measured with the fonts really loaded.
+
+// The widest label a grid of that many cores can show: its last core at
+// 100 %.
+std::string widest_core_label(int cores);
+
+// The grid's geometry in the space there is. Where the cells of the
+// near-square shape hold their labels and sparklines, that shape and full
+// cells, with the largest label size that fits; otherwise the shape whose
+// cells take the richest form (full cells, then labels over bars, then
+// tiles), with the largest label, then the squarest cells, then the fewest
+// left empty.
+CoreGridGeometry fitted_core_grid_geometry(const XCoreGrid& grid, const FontSource& fonts);
+
+// The title line: the title; in the tile form, how many cores are at each
+// level ("256 cores: 12 over 80 %, 31 over 50 %"); with the pointer over a
+// cell, the title and that core's label ("CPU cores \xB7 C137  87%").
+std::string core_grid_title_line(const XCoreGrid& grid, CellForm form);
+
+// The largest title size, at most the geometry's, whose font shows the line
+// within the grid's width; 0 when none does.
+int title_line_size(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                    const std::string& line, const FontSource& fonts);
+
+// The core whose cell (gap included) holds the window point, or -1.
+int core_at(const XCoreGrid& grid, const CoreGridGeometry& geometry, int x, int y);
