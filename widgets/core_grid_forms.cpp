@@ -47,10 +47,10 @@ Candidate cells_of(const XCoreGrid& grid, int header_height, GridShape shape, Ce
     return Candidate{shape, width / shape.columns, height / shape.rows};
 }
 
-// Whether a label of that font stays inside the cell's outline, two pixels
-// clear of its right side.
+// Whether a label of that font ends inside the cell's outline, short of its
+// right side.
 bool label_fits_across(const XCoreGrid& grid, const Candidate& cell, const LabelFont& font) {
-    return scaled(grid, 5) + font.widest <= cell.cell_width - scaled(grid, 4) - scaled(grid, 2);
+    return scaled(grid, 5) + font.widest <= cell.cell_width - scaled(grid, 4);
 }
 
 // The full cell: the label above a sparkline box that, at its least height,
@@ -147,22 +147,37 @@ size_t shown_cores(const XCoreGrid& grid) {
                      grid.core_history.size()});
 }
 
-}  // namespace
-
-std::string core_grid_title_line(const XCoreGrid& grid, CellForm form) {
+// The title lines to try, the one to show first, shorter ones after it.
+std::vector<std::string> title_lines(const XCoreGrid& grid, CellForm form) {
     const size_t cores = shown_cores(grid);
     if (grid.pointed_core >= 0 && static_cast<size_t>(grid.pointed_core) < cores) {
         const size_t core = static_cast<size_t>(grid.pointed_core);
-        return grid.title + " \xB7 " + core_label(core, grid.core_value[core]);
+        const std::string label = core_label(core, grid.core_value[core]);
+        return {grid.title + " \xB7 " + label, label};
     }
-    if (form != CellForm::tile) return grid.title;
+    if (form != CellForm::tile) return {grid.title};
     int over_80 = 0, over_50 = 0;
     for (size_t core = 0; core < cores; ++core) {
         const double value = grid.core_value[core];
         over_80 += value >= 80.0;
         over_50 += value >= 50.0;
     }
-    return format_text(79, "%zu cores: %d over 80 %%, %d over 50 %%", cores, over_80, over_50);
+    return {format_text(79, "%zu cores: %d over 80 %%, %d over 50 %%", cores, over_80, over_50),
+            format_text(79, "%zu cores: %d over 80 %%", cores, over_80), grid.title};
+}
+
+}  // namespace
+
+std::string core_grid_title_line(const XCoreGrid& grid, CellForm form) {
+    return title_lines(grid, form).front();
+}
+
+TitleLine fitted_title_line(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                            const FontSource& fonts) {
+    const std::vector<std::string> lines = title_lines(grid, geometry.form);
+    for (const std::string& line : lines)
+        if (int size = title_line_size(grid, geometry, line, fonts)) return TitleLine{line, size};
+    return TitleLine{lines.front(), 0};
 }
 
 int title_line_size(const XCoreGrid& grid, const CoreGridGeometry& geometry,

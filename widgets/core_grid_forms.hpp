@@ -32,5 +32,15 @@ std::string core_grid_title_line(const XCoreGrid& grid, CellForm form);
 int title_line_size(const XCoreGrid& grid, const CoreGridGeometry& geometry,
                     const std::string& line, const FontSource& fonts);
 
+// The title line that fits, and its size: the line itself, else a shorter
+// one (the pointed core's label alone, the summary's busiest level, the
+// title); size 0 when none fits.
+struct TitleLine {
+    std::string text;
+    int size = 0;
+};
+TitleLine fitted_title_line(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                            const FontSource& fonts);
+
 // The core whose cell (gap included) holds the window point, or -1.
 int core_at(const XCoreGrid& grid, const CoreGridGeometry& geometry, int x, int y);

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "kit/contrast.hpp"
-#include "widgets/core_grid_forms.hpp"
 #include "widgets/widget_lines.hpp"
 
 // A percentage within 0..100 is rounded without printf's decimal
@@ -201,7 +200,6 @@ std::optional<FillRect> sparkline_bounds(const XCoreGrid& grid, size_t core, con
 CoreGridLayout core_grid_header(const XCoreGrid& grid, const TextMetrics& title) {
     CoreGridLayout layout;
     layout.geometry = core_grid_geometry(grid);
-    layout.title_line = grid.title;
     layout.title_x = grid.x1 + scaled(grid, 8);
     layout.title_baseline = grid.y1 + title.ascent + scaled(grid, 4);
     return layout;
@@ -216,7 +214,6 @@ CoreGridLayout core_grid_layout(const XCoreGrid& grid, const CoreGridGeometry& f
                                 const TextMetrics& title, const TextMetrics& label) {
     CoreGridLayout layout = core_grid_header(grid, title);
     layout.geometry = fitted;
-    layout.title_line = core_grid_title_line(grid, fitted.form);
     const CoreGridGeometry& geometry = layout.geometry;
     const size_t cores = cell_count(grid);
     layout.cells.reserve(cores);

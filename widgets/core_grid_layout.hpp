@@ -71,7 +71,6 @@ struct CoreCell {
 
 struct CoreGridLayout {
     CoreGridGeometry geometry;
-    std::string title_line;
     int title_x = 0, title_baseline = 0;
     std::vector<CoreCell> cells;
 };
