@@ -19,7 +19,7 @@ struct GaugeFonts {
 };
 
 GaugeFonts gauge_fonts(const XArcGauge& gauge, const Style& style) {
-    const ArcGaugeGeometry sizes = arc_gauge_geometry(gauge);
+    const ArcGaugeGeometry sizes = fitted_arc_gauge_geometry(gauge, widget_fonts(gauge, style));
     return GaugeFonts{widget_font(gauge.display, style, sizes.title_size, true),
                       widget_font(gauge.display, style, sizes.value_size, true),
                       widget_font(gauge.display, style, sizes.scale_size, false),

@@ -61,6 +61,33 @@ ArcGaugeGeometry arc_gauge_geometry(const XArcGauge& gauge) {
     return geometry;
 }
 
+ArcGaugeGeometry fitted_arc_gauge_geometry(const XArcGauge& gauge, const FontSource& fonts) {
+    ArcGaugeGeometry geometry = arc_gauge_geometry(gauge);
+    auto px = [&gauge](int length) { return scaled(gauge, length); };
+    const int w = gauge.x2 - gauge.x1;
+    const int r = geometry.radius;
+    auto width_of = [](const TextMetrics& font, std::string_view text) {
+        return font.width(text) + font.overhang;
+    };
+    geometry.title_size = fitting_font_size(
+        fonts, geometry.title_size, 11, true,
+        [&](const TextMetrics& font) { return width_of(font, gauge.title) <= w - 2 * px(8); });
+    // Inside the band, which is 14 pixels wide on the circle, 4 pixels clear.
+    const int inside = 2 * (r - px(7) - px(4));
+    geometry.value_size = fitting_font_size(
+        fonts, geometry.value_size, 16, true,
+        [&](const TextMetrics& font) { return width_of(font, "100%") <= inside; });
+    // "0" and "100" hang 4 pixels beyond the arc's ends and stay in the panel.
+    geometry.scale_size =
+        fitting_font_size(fonts, geometry.scale_size, 11, false, [&](const TextMetrics& font) {
+            return geometry.cx - r - px(4) >= gauge.x1 + px(1) &&
+                   geometry.cx + r + px(4) <= gauge.x2 - px(1) &&
+                   width_of(font, gauge.caption) <= w - 2 * px(8) &&
+                   font.width("0") + font.width("100") + px(8) <= 2 * r;
+        });
+    return geometry;
+}
+
 ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title,
                                 const TextMetrics& value, const TextMetrics& scale,
                                 const TextMetrics& caption) {

@@ -55,6 +55,13 @@ struct ArcGaugeGeometry {
 };
 ArcGaugeGeometry arc_gauge_geometry(const XArcGauge& gauge);
 
+// The same with the font sizes lowered (within their limits) until their
+// texts fit, measured with the fonts really loaded: the title across the
+// panel, "100%" inside the arc's band, "0" and "100" under the arc's ends
+// and the caption across the panel. 0 for a text left out where no size
+// fits.
+ArcGaugeGeometry fitted_arc_gauge_geometry(const XArcGauge& gauge, const FontSource& fonts);
+
 // Where the texts go, from their fonts' metrics, and the bands to fill.
 struct ArcGaugeLayout {
     ArcGaugeGeometry geometry;

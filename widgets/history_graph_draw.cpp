@@ -33,7 +33,8 @@ struct GraphFonts {
 };
 
 GraphFonts graph_fonts(const XHistoryGraph& graph, const Style& style) {
-    const HistoryGraphGeometry sizes = history_graph_geometry(graph);
+    const HistoryGraphGeometry sizes =
+        fitted_history_graph_geometry(graph, widget_fonts(graph, style));
     return GraphFonts{widget_font(graph.display, style, sizes.title_size, true),
                       widget_font(graph.display, style, sizes.legend_size, false),
                       widget_font(graph.display, style, sizes.axis_size, false)};

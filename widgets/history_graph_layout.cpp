@@ -83,6 +83,16 @@ HistoryGraphGeometry history_graph_geometry(const XHistoryGraph& graph) {
                                 scaled_font_size(0.028, height, 11, 14, graph.scale)};
 }
 
+HistoryGraphGeometry fitted_history_graph_geometry(const XHistoryGraph& graph,
+                                                   const FontSource& fonts) {
+    HistoryGraphGeometry geometry = history_graph_geometry(graph);
+    const int room = graph.x2 - graph.x1 - 2 * scaled(graph, 8);
+    geometry.title_size = fitting_font_size(
+        fonts, geometry.title_size, 11, true,
+        [&](const TextMetrics& font) { return font.width(graph.title) + font.overhang <= room; });
+    return geometry;
+}
+
 namespace {
 
 // A fraction of `length` cut down to whole pixels, as a position from `origin`.

@@ -54,6 +54,12 @@ struct HistoryGraphGeometry {
 };
 HistoryGraphGeometry history_graph_geometry(const XHistoryGraph& graph);
 
+// The same with the title's size lowered (within its limits) until the
+// title, in the font really loaded, fits across the graph; 0 when it is
+// left out. The legend folds its lines to the width by itself.
+HistoryGraphGeometry fitted_history_graph_geometry(const XHistoryGraph& graph,
+                                                   const FontSource& fonts);
+
 struct PlacedText {
     std::string text;
     int x = 0;

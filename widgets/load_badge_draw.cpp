@@ -19,7 +19,7 @@ struct BadgeFonts {
 };
 
 BadgeFonts badge_fonts(const XLoadBadge& badge, const Style& style) {
-    const LoadBadgeGeometry sizes = load_badge_geometry(badge);
+    const LoadBadgeGeometry sizes = fitted_load_badge_geometry(badge, widget_fonts(badge, style));
     return BadgeFonts{widget_font(badge.display, style, sizes.title_size, true),
                       widget_font(badge.display, style, sizes.value_size, true),
                       widget_font(badge.display, style, sizes.label_size, false)};
@@ -48,6 +48,12 @@ WidgetDamage load_badge_damage(const XLoadBadge& before, const XLoadBadge& after
         return damage;
     }
     if (!after.visible) return damage;
+    const Style style = widget_style(after);
+    if (!(fitted_load_badge_geometry(before, widget_fonts(before, style)) ==
+          fitted_load_badge_geometry(after, widget_fonts(after, style)))) {
+        damage.whole = true;
+        return damage;
+    }
     // The figures drawn, not the figures: a second more of uptime, or -0 for
     // 0, may or may not show.
     const BadgeFonts fonts = badge_fonts(after, widget_style(after));
@@ -108,8 +114,9 @@ void XLoadBadge::draw(Drawable target) const {
     for (size_t i = 0; i < 3; ++i) {
         draw_text(*this, target, value_font, layout.level, layout.value_x[i], layout.value_baseline,
                   layout.values[i]);
-        draw_text(*this, target, label_font, secondary_text_rgb(), layout.label_x[i],
-                  layout.label_baseline, badge_labels[i]);
+        if (value_font != nullptr)
+            draw_text(*this, target, label_font, secondary_text_rgb(), layout.label_x[i],
+                      layout.label_baseline, badge_labels[i]);
     }
     draw_text(*this, target, label_font, text, layout.uptime_x, layout.uptime_baseline,
               layout.uptime);

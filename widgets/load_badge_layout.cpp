@@ -76,6 +76,37 @@ LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge) {
                              scaled_font_size(0.03, h, 11, 14, scale)};
 }
 
+LoadBadgeGeometry fitted_load_badge_geometry(const XLoadBadge& badge, const FontSource& fonts) {
+    const LoadBadgeGeometry asked = load_badge_geometry(badge);
+    auto px = [&badge](int length) { return scaled(badge, length); };
+    const int w = badge.x2 - badge.x1;
+    LoadBadgeGeometry sizes;
+    // The title starts 16 pixels in, past the level strip; the count ends
+    // 8 pixels inside the right edge, 8 pixels clear of the title.
+    int title_width = 0;
+    sizes.title_size =
+        fitting_font_size(fonts, asked.title_size, 11, true, [&](const TextMetrics& font) {
+            title_width = font.width(badge.title) + font.overhang;
+            return px(16) + title_width + px(8) <= w;
+        });
+    if (sizes.title_size == 0) title_width = -px(8);
+    const std::string cores = cores_text(badge.cores);
+    const std::string uptime = uptime_text(badge.uptime_seconds);
+    sizes.label_size =
+        fitting_font_size(fonts, asked.label_size, 11, false, [&](const TextMetrics& font) {
+            return px(16) + title_width + px(8) + font.width(cores) + font.overhang + px(8) <= w &&
+                   font.width(uptime) + font.overhang <= w - 2 * px(16);
+        });
+    const double loads[3] = {badge.load1, badge.load5, badge.load15};
+    sizes.value_size =
+        fitting_font_size(fonts, asked.value_size, 13, true, [&](const TextMetrics& font) {
+            int row = 2 * font.width("  ") + font.overhang;
+            for (double load : loads) row += font.width(format_text(31, "%.2f", load));
+            return row <= w - 2 * px(16);
+        });
+    return sizes;
+}
+
 LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& title,
                                   const TextMetrics& value, const TextMetrics& label) {
     LoadBadgeLayout layout;

@@ -67,6 +67,13 @@ struct LoadBadgeGeometry {
 };
 LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge);
 
+// The same sizes, each lowered (within its limits) until its texts fit the
+// badge's width, measured with the fonts really loaded: the title with the
+// processor count beside it, the three load figures and the uptime. 0 for a
+// text left out where no size fits; the labels under the figures go with
+// them.
+LoadBadgeGeometry fitted_load_badge_geometry(const XLoadBadge& badge, const FontSource& fonts);
+
 inline constexpr std::array<const char*, 3> badge_labels{"1 min", "5 min", "15 min"};
 
 // Where every text of the badge goes and its level's colour and shapes.

@@ -8,8 +8,17 @@
 
 namespace {
 
-XFontStruct* bar_font(const XUsageBar& bar, const Style& style) {
-    return widget_font(bar.display, style, usage_bar_geometry(bar).font_size, true);
+// The bar's font, null when its texts are left out; with the metrics its
+// layout counts.
+struct BarFont {
+    XFontStruct* font;
+    TextMetrics metrics;
+};
+
+BarFont bar_font(const XUsageBar& bar, const Style& style) {
+    const int size = fitted_usage_bar_font_size(bar, widget_fonts(bar, style));
+    XFontStruct* font = widget_font(bar.display, style, size, true);
+    return BarFont{font, size == 0 ? left_out_text_metrics() : text_metrics(font)};
 }
 
 }  // namespace
@@ -23,7 +32,7 @@ WidgetDamage usage_bar_damage(const XUsageBar& before, const XUsageBar& after) {
     const ValueChange change = value_change(before, after);
     damage.whole = change == ValueChange::beyond_value;
     if (change != ValueChange::value) return damage;
-    const TextMetrics font = text_metrics(bar_font(after, widget_style(after)));
+    const TextMetrics font = bar_font(after, widget_style(after)).metrics;
     add_usage_bar_changes(usage_bar_layout(before, font), usage_bar_layout(after, font), font,
                           damage);
     return damage;
@@ -35,8 +44,9 @@ void XUsageBar::draw(Drawable target) const {
     paint_widget_panel(*this, target, style, usage_bar_panel_rgb(*this));
     clip_to_widget(*this);
 
-    XFontStruct* font = bar_font(*this, style);
-    const UsageBarLayout layout = usage_bar_layout(*this, text_metrics(font));
+    const BarFont chosen = bar_font(*this, style);
+    XFontStruct* font = chosen.font;
+    const UsageBarLayout layout = usage_bar_layout(*this, chosen.metrics);
     const Rgb text = widget_text_rgb(style);
     draw_text(*this, target, font, text, layout.title_x, layout.text_baseline, title);
     draw_text(*this, target, font, text, layout.percent_x, layout.text_baseline, layout.percent);

@@ -62,6 +62,16 @@ UsageBarGeometry usage_bar_geometry(const XUsageBar& bar) {
     return geometry;
 }
 
+int fitted_usage_bar_font_size(const XUsageBar& bar, const FontSource& fonts) {
+    const UsageBarGeometry geometry = usage_bar_geometry(bar);
+    const int w = bar.x2 - bar.x1;
+    return fitting_font_size(fonts, geometry.font_size, 11, true, [&](const TextMetrics& font) {
+        const int texts = font.width(bar.title) + font.width("100%") + 2 * font.overhang;
+        return font.ascent + font.descent <= geometry.bar_height &&
+               texts + scaled(bar, 32) + w / 4 <= w;
+    });
+}
+
 void add_usage_bar_changes(const UsageBarLayout& before, const UsageBarLayout& after,
                            const TextMetrics& font, WidgetDamage& damage) {
     if (!(before.track == after.track) || before.text_baseline != after.text_baseline) {

@@ -35,6 +35,11 @@ struct UsageBarGeometry {
 };
 UsageBarGeometry usage_bar_geometry(const XUsageBar& bar);
 
+// The font size, lowered (within its limits) until the font, really
+// loaded, fits the bar's height and leaves the track a quarter of the width
+// between the title and "100%"; 0 when none does and both are left out.
+int fitted_usage_bar_font_size(const XUsageBar& bar, const FontSource& fonts);
+
 struct UsageBarLayout {
     UsageBarGeometry geometry;
     int text_baseline = 0;

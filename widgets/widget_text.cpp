@@ -61,6 +61,12 @@ int fitting_font_size(const FontSource& fonts, int largest, int smallest, bool b
     return any_font ? 0 : largest;
 }
 
+TextMetrics left_out_text_metrics() {
+    TextMetrics metrics;
+    metrics.width = [](std::string_view) { return 0; };
+    return metrics;
+}
+
 int widest_text(const TextMetrics& metrics, std::initializer_list<std::string_view> texts) {
     int widest = 0;
     for (std::string_view text : texts) widest = std::max(widest, metrics.width(text));

@@ -51,11 +51,16 @@ using FontSource = std::function<const XFontStruct*(int pixel_size, bool bold)>;
 FontSource widget_fonts(const WidgetHead& head, const Style& style);
 
 // The largest pixel size from `largest` down to `smallest` whose font the
-// test accepts, measured with the font really loaded at that size; 0 when
+// test accepts (widgets whose texts have nowhere else to go take their
+// least size at scale 1 for `smallest`, so a figure stays readable rather
+// than left out at a larger scale), measured with the font really loaded at that size; 0 when
 // none is accepted (the text is left out). Where no font loads at all the
 // largest size is kept: there is nothing to measure, and nothing is drawn.
 int fitting_font_size(const FontSource& fonts, int largest, int smallest, bool bold,
                       const std::function<bool(const TextMetrics&)>& fits);
+
+// The metrics of a text left out for want of room: it takes none.
+TextMetrics left_out_text_metrics();
 
 // The width of the widest of the texts.
 int widest_text(const TextMetrics& metrics, std::initializer_list<std::string_view> texts);
