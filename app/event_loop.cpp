@@ -52,6 +52,16 @@ XEvent latest_configure(Display* display, const XEvent& event) {
     return latest;
 }
 
+// The last of the window's queued pointer moves: only where the pointer
+// rests counts.
+XMotionEvent latest_motion(Display* display, const XEvent& event) {
+    XEvent later;
+    XEvent latest = event;
+    while (XCheckTypedWindowEvent(display, event.xmotion.window, MotionNotify, &later))
+        latest = later;
+    return latest.xmotion;
+}
+
 // Dispatches one event; false when it asks to quit.
 bool dispatch(XEvent& event, Atom delete_atom, const LoopHandlers& handlers) {
     switch (event.type) {
@@ -65,6 +75,16 @@ bool dispatch(XEvent& event, Atom delete_atom, const LoopHandlers& handlers) {
             return true;
         case ConfigureNotify:
             if (handlers.configure) handlers.configure(latest_configure(event.xany.display, event));
+            return true;
+        case MotionNotify:
+            if (handlers.pointer) {
+                const XMotionEvent motion = latest_motion(event.xany.display, event);
+                handlers.pointer(
+                    XPoint{static_cast<short>(motion.x), static_cast<short>(motion.y)});
+            }
+            return true;
+        case LeaveNotify:
+            if (handlers.pointer) handlers.pointer(std::nullopt);
             return true;
         case MapNotify:
         case UnmapNotify:

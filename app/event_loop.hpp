@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <optional>
 
 // What the loop does besides quitting: the tick after 500 ms of silence
 // from the server (or a second after the last one while events keep
@@ -15,6 +16,9 @@ struct LoopHandlers {
     std::function<void(const XEvent&)> configure;
     // The window mapped, unmapped, or its visibility changed.
     std::function<void(const XEvent&)> window_change;
+    // The pointer moved to a point of the window (the last of the moves
+    // queued), or left it: no point.
+    std::function<void(std::optional<XPoint>)> pointer;
 };
 
 // True for Escape, or for a key whose text is exactly "q".

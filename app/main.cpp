@@ -27,6 +27,7 @@
 #include "options/usage.hpp"
 #include "present/back_buffer.hpp"
 #include "present/window_state.hpp"
+#include "widgets/core_grid_forms.hpp"
 
 namespace {
 
@@ -154,6 +155,14 @@ int main(int argc, char** argv) {
         redraw(dashboard);
     };
     handlers.window_change = [&](const XEvent& event) { follow_window(window_state, event); };
+    // The grid's title line names the core under the pointer.
+    handlers.pointer = [&](std::optional<XPoint> point) {
+        XCoreGrid& grid = widgets.core_grid;
+        const int core = point ? core_under(grid, point->x, point->y) : -1;
+        if (core == grid.pointed_core) return;
+        grid.pointed_core = core;
+        redraw(dashboard);
+    };
     run_event_loop(display, main_window.delete_atom, handlers);
 
     XCloseDisplay(display);

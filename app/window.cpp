@@ -15,11 +15,12 @@
 
 namespace {
 
-// With the visibility changes, so that a window wholly covered gets no frames.
+// With the visibility changes, so that a window wholly covered gets no
+// frames, and the pointer's leaving, so that the grid stops naming a core.
 constexpr long dashboard_event_mask = KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                                      PointerMotionMask | ExposureMask | VisibilityChangeMask |
-                                      StructureNotifyMask;
-static_assert(dashboard_event_mask == 0x3804D);
+                                      LeaveWindowMask | PointerMotionMask | ExposureMask |
+                                      VisibilityChangeMask | StructureNotifyMask;
+static_assert(dashboard_event_mask == 0x3806D);
 
 constexpr char title[] = "CPU Dashboard - monitor";
 

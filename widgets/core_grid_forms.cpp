@@ -4,6 +4,8 @@
 #include <tuple>
 #include <vector>
 
+#include "kit/styles.hpp"
+
 namespace {
 
 // The label font at one size, with the width its widest label takes, ink
@@ -198,4 +200,10 @@ int core_at(const XCoreGrid& grid, const CoreGridGeometry& geometry, int x, int 
     if (column >= geometry.shape.columns || row >= geometry.shape.rows) return -1;
     const size_t core = static_cast<size_t>(row) * geometry.shape.columns + column;
     return core < shown_cores(grid) ? static_cast<int>(core) : -1;
+}
+
+int core_under(const XCoreGrid& grid, int x, int y) {
+    if (x < grid.x1 || x >= grid.x2 || y < grid.y1 || y >= grid.y2) return -1;
+    return core_at(grid, fitted_core_grid_geometry(grid, widget_fonts(grid, widget_style(grid))), x,
+                   y);
 }

@@ -44,3 +44,7 @@ TitleLine fitted_title_line(const XCoreGrid& grid, const CoreGridGeometry& geome
 
 // The core whose cell (gap included) holds the window point, or -1.
 int core_at(const XCoreGrid& grid, const CoreGridGeometry& geometry, int x, int y);
+
+// The core under a window point in the grid as it is drawn, with the fonts
+// of its style, or -1.
+int core_under(const XCoreGrid& grid, int x, int y);

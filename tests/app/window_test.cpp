@@ -71,8 +71,8 @@ TEST_F(DashboardWindow, HasTheDashboardsPlaceTitleMaskAndProtocol) {
     EXPECT_EQ(attributes.height, 768);
     EXPECT_EQ(attributes.border_width, 1);
     // Only the dashboard selects input on its window: keys, buttons, motion,
-    // exposures, visibility and structure.
-    EXPECT_EQ(attributes.all_event_masks, 0x3804D);
+    // the pointer's leaving, exposures, visibility and structure.
+    EXPECT_EQ(attributes.all_event_masks, 0x3806D);
 
     Atom* protocols = nullptr;
     int count = 0;
