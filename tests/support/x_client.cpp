@@ -97,6 +97,15 @@ void press_key(Display* display, Window window, KeySym key, bool shifted) {
     XSync(display, False);
 }
 
+void move_pointer(Display* display, Window window, int x, int y) {
+    int root_x = 0, root_y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y,
+                          &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, 0);
+    XSync(display, False);
+}
+
 void click(Display* display, Window window, int x, int y, unsigned int button) {
     int root_x = 0, root_y = 0;
     Window child;

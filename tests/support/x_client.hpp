@@ -30,6 +30,9 @@ Rgb pixel_rgb(Display* display, Window window, int x, int y);
 // focus; the window is given the focus first.
 void press_key(Display* display, Window window, KeySym key, bool shifted = false);
 
+// The pointer moved through XTest to window coordinates.
+void move_pointer(Display* display, Window window, int x, int y);
+
 // A pointer click through XTest at window coordinates.
 void click(Display* display, Window window, int x, int y, unsigned int button = 1);
 
