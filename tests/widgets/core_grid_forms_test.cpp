@@ -121,11 +121,13 @@ TEST(CoreGridForms, EveryCellHoldsItsContentsInsideTheGrid) {
                 EXPECT_GE(cell.y, top + inset);
                 EXPECT_LE(cell.x + cell.width, grid.x2 - 2 * inset);
                 EXPECT_LE(cell.y + cell.height, grid.y2 - 2 * inset);
-                if (core + 1 < layout.cells.size() && layout.cells[core + 1].y == cell.y)
+                if (core + 1 < layout.cells.size() && layout.cells[core + 1].y == cell.y) {
                     EXPECT_LT(cell.x + cell.width, layout.cells[core + 1].x);
+                }
                 const size_t below = core + geometry.shape.columns;
-                if (below < layout.cells.size())
+                if (below < layout.cells.size()) {
                     EXPECT_LT(cell.y + cell.height, layout.cells[below].y);
+                }
                 if (geometry.form == CellForm::tile) {
                     EXPECT_TRUE(cell.label.empty());
                     EXPECT_EQ(cell.fill, cell.track) << "a core at 100 % fills its tile";

@@ -99,7 +99,9 @@ void check_badge(const WidgetRect& rect, double scale, double load) {
     }
     texts.add(label, layout.uptime_x, layout.uptime_baseline, layout.uptime);
     SCOPED_TRACE("badge with a load of " + std::to_string(load));
-    if (load < 100.0) EXPECT_NE(value, nullptr) << "figures of five characters fit";
+    if (load < 100.0) {
+        EXPECT_NE(value, nullptr) << "figures of five characters fit";
+    }
     // Right of the level strip, inside the panel.
     texts.expect_inside_and_apart(layout.level_strip.x2 + 1, badge.y1 + 1, badge.x2, badge.y2);
 }
