@@ -18,6 +18,8 @@ struct LabelFont {
 };
 
 // Every bold label size within the grid's limits, largest first, measured.
+// A widest label of 0 stands for labels that are not drawn, for want of
+// any font.
 std::vector<LabelFont> label_fonts(const XCoreGrid& grid, const FontSource& fonts) {
     const std::string widest = widest_core_label(grid.core_count);
     std::vector<LabelFont> measured;
@@ -25,8 +27,13 @@ std::vector<LabelFont> label_fonts(const XCoreGrid& grid, const FontSource& font
     const int smallest = scaled(grid, 11);
     for (int size = largest; size >= smallest; --size) {
         const XFontStruct* font = fonts(size, true);
-        if (font == nullptr) continue;
         const TextMetrics metrics = text_metrics(font);
+        // Without a font no label is drawn: it takes no width, and the
+        // layout's fallback height.
+        if (font == nullptr) {
+            measured.push_back(LabelFont{size, metrics.ascent, metrics.descent, 0});
+            continue;
+        }
         measured.push_back(LabelFont{size, metrics.ascent, metrics.descent,
                                      metrics.width(widest) + metrics.overhang});
     }
@@ -106,9 +113,6 @@ std::string widest_core_label(int cores) {
 CoreGridGeometry fitted_core_grid_geometry(const XCoreGrid& grid, const FontSource& fonts) {
     const CoreGridGeometry part = core_grid_geometry(grid);
     const std::vector<LabelFont> labels = label_fonts(grid, fonts);
-    // Without any label font there is nothing to measure: the cells stay
-    // as they are, without labels.
-    if (labels.empty()) return part;
     const Candidate near_square = cells_of(grid, part.header_height, part.shape, CellForm::full);
     if (int size = label_size_for(grid, near_square, CellForm::full, labels))
         return geometry_of(part, near_square, CellForm::full, size);

@@ -226,3 +226,13 @@ TEST(CoreGridForms, APointNamesTheCoreOfItsCellGapIncluded) {
     const CoreGridLayout layout = core_grid_layout(seven, geometry, TextMetrics{}, TextMetrics{});
     EXPECT_EQ(core_at(seven, geometry, layout.cells[3].x, layout.cells[6].y + 2), -1);
 }
+
+// Without any font no label is drawn, yet the cells still fit their space:
+// the near-square cells of a few cores, tiles for many.
+TEST(CoreGridForms, WithoutFontsTheCellsStillFit) {
+    const FontSource no_fonts = [](int, bool) -> const XFontStruct* { return nullptr; };
+    const XCoreGrid few = grid_in(default_window_size, 1.0, 8);
+    EXPECT_EQ(fitted_core_grid_geometry(few, no_fonts), core_grid_geometry(few));
+    const XCoreGrid many = grid_in(default_window_size, 1.0, 1024);
+    EXPECT_EQ(fitted_core_grid_geometry(many, no_fonts).form, CellForm::tile);
+}
