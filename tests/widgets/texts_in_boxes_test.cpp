@@ -163,11 +163,18 @@ void check_graph(const WidgetRect& rect, double scale) {
     graph.title = "Total CPU history";
     const HistoryGraphGeometry sizes = fitted_history_graph_geometry(graph, server_font);
     const XFontStruct* title = font_of(sizes.title_size, true);
+    const XFontStruct* legend = font_of(sizes.legend_size, false);
+    const XFontStruct* axis = font_of(sizes.axis_size, false);
     Texts texts;
-    const HistoryGraphLayout layout = history_graph_layout(
-        graph, text_metrics(title), text_metrics(font_of(sizes.legend_size, false)),
-        text_metrics(font_of(sizes.axis_size, false)));
+    const HistoryGraphLayout layout =
+        history_graph_layout(graph, text_metrics(title), text_metrics(legend), text_metrics(axis));
     texts.add(title, layout.title.x, layout.title.baseline, layout.title.text);
+    for (const PlacedLegendLine& line : layout.legend)
+        texts.add(legend, line.text_x, line.baseline, line.line.text);
+    for (const PlacedText& tick : layout.tick_labels)
+        texts.add(legend, tick.x, tick.baseline, tick.text);
+    texts.add(axis, layout.span_label.x, layout.span_label.baseline, layout.span_label.text);
+    texts.add(axis, layout.now_label.x, layout.now_label.baseline, layout.now_label.text);
     SCOPED_TRACE("graph");
     texts.expect_inside_and_apart(graph.x1, graph.y1, graph.x2, graph.y2);
 }
