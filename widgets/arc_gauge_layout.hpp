@@ -55,7 +55,7 @@ struct ArcGaugeGeometry {
 };
 ArcGaugeGeometry arc_gauge_geometry(const XArcGauge& gauge);
 
-// The same with the font sizes lowered (within their limits) until their
+// The same with the font sizes lowered (down to their least sizes at scale 1) until their
 // texts fit, measured with the fonts really loaded: the title across the
 // panel, "100%" inside the arc's band, "0" and "100" under the arc's ends
 // and the caption across the panel. 0 for a text left out where no size

@@ -54,7 +54,7 @@ struct HistoryGraphGeometry {
 };
 HistoryGraphGeometry history_graph_geometry(const XHistoryGraph& graph);
 
-// The same with the title's size lowered (within its limits) until the
+// The same with the title's size lowered (down to its least size at scale 1) until the
 // title, in the font really loaded, fits across the graph; 0 when it is
 // left out. The legend folds its lines to the width by itself.
 HistoryGraphGeometry fitted_history_graph_geometry(const XHistoryGraph& graph,

@@ -67,7 +67,7 @@ struct LoadBadgeGeometry {
 };
 LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge);
 
-// The same sizes, each lowered (within its limits) until its texts fit the
+// The same sizes, each lowered (down to its least size at scale 1) until its texts fit the
 // badge's width, measured with the fonts really loaded: the title with the
 // processor count beside it, the three load figures and the uptime. 0 for a
 // text left out where no size fits; the labels under the figures go with

@@ -35,7 +35,7 @@ struct UsageBarGeometry {
 };
 UsageBarGeometry usage_bar_geometry(const XUsageBar& bar);
 
-// The font size, lowered (within its limits) until the font, really
+// The font size, lowered (down to its least size at scale 1) until the font, really
 // loaded, fits the bar's height and leaves the track a quarter of the width
 // between the title and "100%"; 0 when none does and both are left out.
 int fitted_usage_bar_font_size(const XUsageBar& bar, const FontSource& fonts);

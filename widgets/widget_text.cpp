@@ -67,12 +67,6 @@ TextMetrics left_out_text_metrics() {
     return metrics;
 }
 
-int widest_text(const TextMetrics& metrics, std::initializer_list<std::string_view> texts) {
-    int widest = 0;
-    for (std::string_view text : texts) widest = std::max(widest, metrics.width(text));
-    return widest;
-}
-
 Rgb widget_text_rgb(const Style& style) {
     if (style.valid) return style.text_rgb;
     return theme_rgb_or(&Theme::text, Rgb{20, 20, 20});

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -61,9 +60,6 @@ int fitting_font_size(const FontSource& fonts, int largest, int smallest, bool b
 
 // The metrics of a text left out for want of room: it takes none.
 TextMetrics left_out_text_metrics();
-
-// The width of the widest of the texts.
-int widest_text(const TextMetrics& metrics, std::initializer_list<std::string_view> texts);
 
 // Widget text: the style's text colour, else the theme's, else near-black.
 Rgb widget_text_rgb(const Style& style);
