@@ -17,6 +17,7 @@
 #include "options/themes.hpp"
 #include "present/back_buffer.hpp"
 #include "tests/support/dashboard_scene.hpp"
+#include "widgets/dashboard_layout.hpp"
 
 namespace {
 
@@ -125,6 +126,46 @@ BENCHMARK_CAPTURE(BM_Redraw, plain_retained_stretched, nullptr, RenderMode::reta
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained_stretched, "github-dark", RenderMode::retained,
                   Change::tick, stretched)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A live drag: every frame is of a new size, a few pixels from the last
+// (up to 80 x 64 beyond the screen's size), laid out and drawn fresh, card
+// layer and all; a tick's sample beside it.
+void BM_RedrawResized(benchmark::State& state, const char* theme_name, Screen screen) {
+    const Theme* theme = theme_name != nullptr ? find_theme(theme_name) : nullptr;
+    select_look(theme);
+    scale_look(screen.scale);
+    render_mode() = RenderMode::retained;
+    back_buffer().expose_seen = true;
+    RedrawScene& scene = scene_for(theme, screen);
+    Display* display = scene.scene.display;
+    int step = 0;
+    auto resize = [&] {
+        step = (step + 1) % 16;
+        const WindowSize size{screen.size.width + 5 * step, screen.size.height + 4 * step};
+        XResizeWindow(display, scene.scene.window, size.width, size.height);
+        scene.scene.shown.width = size.width;
+        scene.scene.shown.height = size.height;
+        place_dashboard_widgets(scene.scene.widgets, dashboard_layout_for(size, screen.scale));
+        scene.scene.tick();
+        redraw(scene.dashboard);
+        XSync(display, False);
+    };
+    for (int warm_up = 0; warm_up < 2; ++warm_up) resize();
+    FrameCost cost(bench_server().server.pid());
+    for (auto _ : state) resize();
+    cost.report(state);
+    select_look(nullptr);
+    scale_look(1.0);
+}
+BENCHMARK_CAPTURE(BM_RedrawResized, plain, nullptr, Screen{})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RedrawResized, github_dark, "github-dark", Screen{})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RedrawResized, github_dark_scale_2, "github-dark", scale_2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

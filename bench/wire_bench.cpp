@@ -178,6 +178,74 @@ BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, github_dark, github_dark)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The plot's outline, the last thing a frame draws, for a window of that
+// size at that scale: where it shows, the frame of that layout is complete.
+bool frame_complete_at(Display* display, Window window, Rgb outline, WindowSize size,
+                       double scale) {
+    const WidgetRect graph = dashboard_layout_for(size, scale).history_graph;
+    const int x = graph.x2 - static_cast<int>(std::lround(8 * scale));
+    return pixel_rgb(display, window, x, (graph.y1 + graph.y2) / 2) == outline;
+}
+
+// The bytes a themed window costs the wire: everything up to its first
+// complete frame, and one resize to a stretched size (as a tiling manager
+// makes it) up to the complete frame of that size, at scale 1 and 2.
+void BM_WireThemedFrames(benchmark::State& state, double scale) {
+    const WindowSize start = scaled_window_size(scale);
+    const WindowSize stretched{static_cast<int>(1600 * scale), static_cast<int>(600 * scale)};
+    Xvfb server(Xvfb::Screen{stretched.width + 200, start.height + 200, 24, 1, true});
+    Display* display = server.open();
+    XProxy proxy(server.display_number(), 0ms);
+    EnvChanges env = through(proxy);
+    for (auto& [name, value] : env)
+        if (name == "PANELKIT_SCALE") value = std::to_string(scale);
+    for (auto _ : state) {
+        proxy.reset_counts();
+        DashboardProcess dashboard(github_dark.args, env);
+        Window window = 0;
+        const auto deadline = Clock::now() + 10s;
+        while (Clock::now() < deadline && window == 0) {
+            Window shown = viewable_window(display, "CPU Dashboard - monitor");
+            if (shown != 0 && frame_complete_at(display, shown, github_dark.outline, start, scale))
+                window = shown;
+            std::this_thread::sleep_for(1ms);
+        }
+        const WireCounts first = proxy.counts();
+        if (window == 0) {
+            state.SkipWithError("no complete frame appeared");
+            break;
+        }
+        std::this_thread::sleep_for(300ms);
+        proxy.reset_counts();
+        XResizeWindow(display, window, stretched.width, stretched.height);
+        XFlush(display);
+        bool whole = false;
+        for (auto until = Clock::now() + 10s; Clock::now() < until && !whole;) {
+            whole = frame_complete_at(display, window, github_dark.outline, stretched, scale);
+            std::this_thread::sleep_for(1ms);
+        }
+        const WireCounts resize = proxy.counts();
+        state.counters["first_frame_KB"] = first.bytes_to_server / 1024.0;
+        state.counters["first_frame_requests"] = static_cast<double>(first.requests);
+        state.counters["resize_KB"] = resize.bytes_to_server / 1024.0;
+        state.counters["resize_requests"] = static_cast<double>(resize.requests);
+        state.SetLabel("resize " + largest_requests(resize, 1));
+        press_key(display, window, XK_Escape);
+        dashboard.wait_exit(5s);
+        if (!whole) {
+            state.SkipWithError("no complete frame of the new size appeared");
+            break;
+        }
+    }
+    XCloseDisplay(display);
+}
+BENCHMARK_CAPTURE(BM_WireThemedFrames, github_dark, 1.0)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WireThemedFrames, github_dark_scale_2, 2.0)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // /proc/stat for `processors` processors after `step` rewrites: one in
 // eight busy at a load that wanders slowly (each its own way), the others
 // idle, as on a large server with a few jobs.
