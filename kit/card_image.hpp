@@ -62,5 +62,11 @@ struct CardBox {
 // (width 0) when there is none.
 CardBox visible_card_box(const CardKey& key);
 
+// One card word (ARGB, colour not premultiplied) composed over the pixel
+// below it (0x..RRGGBB) into a 0x00RRGGBB word: the card's colour where it
+// is opaque, the pixel below where it is transparent, else each channel
+// (card x A + below x (255 - A)) / 255, truncated.
+uint32_t blend_card_word(uint32_t card, uint32_t below);
+
 // 0x00RRGGBB words: the card composed over the flat backdrop.
 CardPixels render_card_opaque(const CardKey& key, CardInterior interior = CardInterior::shortcut);

@@ -3,10 +3,17 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "kit/card_pieces.hpp"
 #include "kit/cards.hpp"
+
+// Xlib's hook for the closing of a connection, declared in its header for
+// extensions (Xlibint.h), whose macros clash with the standard library's.
+extern "C" int (*XESetCloseDisplay(Display* display, int extension,
+                                   int (*close)(Display*, XExtCodes*)))(Display*, XExtCodes*);
 
 namespace {
 
@@ -32,10 +39,73 @@ struct CardLayer {
     Display* put_display = nullptr;
 };
 
+CardLayer& card_layer();
+
+// The shadow's pieces as the server keeps them, by their words: every card
+// of the look with the same radius, at every size, draws its shadow from
+// the same few pixmaps, so a resize sends none of them again.
+struct PieceKey {
+    PieceFill fill = PieceFill::image;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> words;
+
+    bool operator==(const PieceKey&) const = default;
+};
+
+struct PieceKeyHash {
+    size_t operator()(const PieceKey& key) const {
+        uint64_t hash = 0x14650FB0739D0383ull;
+        auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
+        mix(static_cast<uint64_t>(key.fill));
+        mix(static_cast<uint64_t>(key.width) << 32 | static_cast<uint32_t>(key.height));
+        for (uint32_t word : key.words) mix(word);
+        return static_cast<size_t>(hash);
+    }
+};
+
+// Pixmaps of one connection; beyond this many they are all freed at once.
+constexpr size_t max_server_pieces = 256;
+
+struct ServerPieces {
+    Display* display = nullptr;
+    std::unordered_map<PieceKey, Pixmap, PieceKeyHash> pixmaps;
+};
+
+ServerPieces& server_pieces() {
+    static ServerPieces pieces;
+    return pieces;
+}
+
+// A closed connection takes its pixmaps and GCs with it; a later one may
+// reuse its address, so nothing of it may be kept.
+int forget_connection(Display* display, XExtCodes*) {
+    ServerPieces& pieces = server_pieces();
+    if (pieces.display == display) {
+        pieces.pixmaps.clear();
+        pieces.display = nullptr;
+    }
+    CardLayer& layer = card_layer();
+    if (layer.put_display == display) {
+        layer.put_gc = nullptr;
+        layer.put_display = nullptr;
+    }
+    return 0;
+}
+
+void watch_connection(Display* display) {
+    XExtCodes* codes = XAddExtension(display);
+    if (codes != nullptr) XESetCloseDisplay(display, codes->extension, forget_connection);
+}
+
 GC layer_put_gc(CardLayer& layer) {
     const CardFrame& frame = layer.frame;
     if (layer.put_gc == nullptr || layer.put_display != frame.display) {
-        layer.put_gc = XCreateGC(frame.display, frame.layer, 0, nullptr);
+        XGCValues values;
+        values.graphics_exposures = False;
+        layer.put_gc = XCreateGC(frame.display, frame.layer, GCGraphicsExposures, &values);
+        if (layer.put_display != frame.display && server_pieces().display != frame.display)
+            watch_connection(frame.display);
         layer.put_display = frame.display;
     }
     return layer.put_gc;
@@ -46,9 +116,78 @@ CardLayer& card_layer() {
     return layer;
 }
 
-// Rows rendered and blended at a time, so that a large card needs no
-// buffer of its whole size.
-constexpr int band_rows = 32;
+// The pixmap holding a shared patch's words, put on the server the first
+// time they are drawn.
+Pixmap server_piece(CardLayer& layer, const CardPatch& patch) {
+    const CardFrame& frame = layer.frame;
+    ServerPieces& pieces = server_pieces();
+    if (pieces.display != frame.display) {
+        // Pixmaps of another connection stay with it.
+        pieces.pixmaps.clear();
+        pieces.display = frame.display;
+    }
+    const bool rows = patch.fill == PieceFill::rows, columns = patch.fill == PieceFill::columns;
+    PieceKey key{patch.fill, columns ? 1 : patch.box.width, rows ? 1 : patch.box.height,
+                 patch.words};
+    auto found = pieces.pixmaps.find(key);
+    if (found != pieces.pixmaps.end()) return found->second;
+    if (pieces.pixmaps.size() >= max_server_pieces) {
+        for (const auto& [held, pixmap] : pieces.pixmaps) XFreePixmap(frame.display, pixmap);
+        pieces.pixmaps.clear();
+    }
+    const int screen = DefaultScreen(frame.display);
+    Pixmap pixmap = XCreatePixmap(frame.display, frame.layer, key.width, key.height,
+                                  DefaultDepth(frame.display, screen));
+    put_card_words(frame.display, pixmap, layer_put_gc(layer), key.words, key.width, key.height, 0,
+                   0);
+    pieces.pixmaps.emplace(std::move(key), pixmap);
+    return pixmap;
+}
+
+void put_patch(CardLayer& layer, const CardPatch& patch) {
+    const CardFrame& frame = layer.frame;
+    GC gc = layer_put_gc(layer);
+    const CardBox& box = patch.box;
+    if (!patch.shared) {
+        std::vector<uint32_t> words = patch.words;
+        put_card_words(frame.display, frame.layer, gc, words, box.width, box.height, box.x, box.y);
+        return;
+    }
+    Pixmap pixmap = server_piece(layer, patch);
+    if (patch.fill == PieceFill::image) {
+        XCopyArea(frame.display, pixmap, frame.layer, gc, 0, 0, box.width, box.height, box.x,
+                  box.y);
+        return;
+    }
+    // A row or a column repeated over the box: the pixmap as a tile laid
+    // from the box's corner.
+    XSetTile(frame.display, gc, pixmap);
+    XSetTSOrigin(frame.display, gc, box.x, box.y);
+    XSetFillStyle(frame.display, gc, FillTiled);
+    XFillRectangle(frame.display, frame.layer, gc, box.x, box.y, box.width, box.height);
+    XSetFillStyle(frame.display, gc, FillSolid);
+}
+
+// A card's drawing into the layer: the patches beneath, every rectangle of
+// one pixel in one request, the patches over them.
+void draw_into_layer(CardLayer& layer, const CardDrawing& drawing) {
+    const CardFrame& frame = layer.frame;
+    for (const CardPatch& patch : drawing.under) put_patch(layer, patch);
+    GC gc = layer_put_gc(layer);
+    std::vector<XRectangle> rectangles;
+    for (const auto& [pixel, boxes] : drawing.fills) {
+        rectangles.clear();
+        for (const CardBox& box : boxes) {
+            rectangles.push_back(XRectangle{static_cast<short>(box.x), static_cast<short>(box.y),
+                                            static_cast<unsigned short>(box.width),
+                                            static_cast<unsigned short>(box.height)});
+        }
+        XSetForeground(frame.display, gc, pixel);
+        XFillRectangles(frame.display, frame.layer, gc, rectangles.data(),
+                        static_cast<int>(rectangles.size()));
+    }
+    for (const CardPatch& patch : drawing.over) put_patch(layer, patch);
+}
 
 bool overlaps(const XRectangle& a, const XRectangle& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
@@ -77,32 +216,6 @@ CardImage card_band(const CardKey& key, int origin_y, int top, int rows) {
     return CardImage{std::move(band.pixels), band.width, band.height, card_margin(key)};
 }
 
-// The card's pixels in `box` (frame coordinates) blended over the flat
-// background and put into the layer, band by band; what the blend makes of
-// them over a frame of that colour.
-void compose_over_background(const CardFrame& frame, const CardKey& key, int origin_x, int origin_y,
-                             const XRectangle& box) {
-    // The little-endian bytes of the background pixel, as a read-back gives them.
-    std::vector<unsigned char> below(static_cast<size_t>(box.width) * 4);
-    for (size_t i = 0; i < box.width; ++i) {
-        for (int byte = 0; byte < 4; ++byte)
-            below[4 * i + byte] = static_cast<unsigned char>(frame.background >> (8 * byte));
-    }
-    std::vector<uint32_t> blended(static_cast<size_t>(box.width) * band_rows);
-    for (int top = 0; top < box.height; top += band_rows) {
-        int rows = std::min(band_rows, box.height - top);
-        const CardImage band = card_band(key, origin_y, box.y + top, rows);
-        for (int j = 0; j < rows; ++j) {
-            const uint32_t* source =
-                band.pixels.data() + static_cast<size_t>(j) * band.width + (box.x - origin_x);
-            blend_card_row(source, below.data(),
-                           blended.data() + static_cast<size_t>(j) * box.width, box.width);
-        }
-        put_card_words(frame.display, frame.layer, frame.gc, blended, box.width, rows, box.x,
-                       box.y + top);
-    }
-}
-
 // Whether two keys make cards of one shape, their colours aside: the same
 // pixels visible, composed the same way.
 bool same_shape(const CardKey& a, const CardKey& b) {
@@ -111,17 +224,19 @@ bool same_shape(const CardKey& a, const CardKey& b) {
            a.shadow_blur == b.shadow_blur && a.shadow_alpha == b.shadow_alpha;
 }
 
-// Composes the layer's region afresh, in memory: the background, then every
-// card held that meets the region, in the order they were composed, as a
-// fresh frame would compose them there.
-void recompose(CardLayer& layer, const XRectangle& region) {
+// The layer's region composed afresh, in memory: the background, then the
+// first `count` cards held that meet the region, in the order they were
+// composed, as a fresh frame would compose them there.
+std::vector<uint32_t> composed_region(const CardLayer& layer, const XRectangle& region,
+                                      size_t count) {
     const CardFrame& frame = layer.frame;
     const size_t width = region.width;
     std::vector<uint32_t> words(width * region.height,
                                 static_cast<uint32_t>(frame.background & 0xFFFFFF));
     std::vector<unsigned char> below(width * 4);
     std::vector<uint32_t> row(width);
-    for (const LayerCard& card : layer.cards) {
+    for (size_t k = 0; k < count && k < layer.cards.size(); ++k) {
+        const LayerCard& card = layer.cards[k];
         const XRectangle part = intersection(card.box, region);
         if (part.width == 0) continue;
         const int margin = card_margin(card.key);
@@ -141,13 +256,23 @@ void recompose(CardLayer& layer, const XRectangle& region) {
             std::copy(row.begin(), row.begin() + part.width, line);
         }
     }
-    put_card_words(frame.display, frame.layer, layer_put_gc(layer), words, region.width,
+    return words;
+}
+
+// Puts the region composed afresh from every card held into the layer.
+void recompose(CardLayer& layer, const XRectangle& region) {
+    std::vector<uint32_t> words = composed_region(layer, region, layer.cards.size());
+    put_card_words(layer.frame.display, layer.frame.layer, layer_put_gc(layer), words, region.width,
                    region.height, region.x, region.y);
 }
 
-// Composes a card of a fresh frame into the layer and copies it into the frame.
-// Composes a card of a fresh frame into the layer; over the cards before it,
-// in memory with them, so that nothing is read back.
+CardBox card_box(const XRectangle& box) {
+    return CardBox{box.x, box.y, box.width, box.height};
+}
+
+// Composes a card of a fresh frame into the layer in pieces, over the
+// background or, in memory, over the cards before it, so that nothing is
+// read back.
 void compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
     const CardFrame& frame = layer.frame;
     const int margin = card_margin(key);
@@ -163,11 +288,14 @@ void compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
                      [&](const LayerCard& c) { return overlaps(c.box, card.box); });
     layer.cards.push_back(card);
     if (card.box.width == 0) return;
-    if (over_background) {
-        compose_over_background(frame, key, origin_x, origin_y, card.box);
-    } else {
-        recompose(layer, card.box);
+    CardBeneath beneath{static_cast<uint32_t>(frame.background & 0xFFFFFF), nullptr, CardBox{}};
+    std::vector<uint32_t> below;
+    if (!over_background) {
+        below = composed_region(layer, card.box, layer.cards.size() - 1);
+        beneath = CardBeneath{0, below.data(), card_box(card.box)};
     }
+    draw_into_layer(
+        layer, card_drawing(card_pieces(key), origin_x, origin_y, card_box(card.box), beneath));
 }
 
 void copy_from_layer(const CardFrame& frame, const XRectangle& box) {

@@ -100,24 +100,13 @@ CardCache& card_cache() {
 void blend_card_row(const uint32_t* card, const unsigned char* below, uint32_t* out, int count) {
     for (int i = 0; i < count; ++i) {
         uint32_t source = card[i];
-        uint32_t alpha = source >> 24;
-        if (alpha == 255) {
+        if (source >> 24 == 255) {
             out[i] = source & 0xFFFFFF;
             continue;
         }
         const unsigned char* bytes = below + 4 * i;
-        uint32_t red_below = bytes[2];
-        uint32_t green_below = bytes[1];
-        uint32_t blue_below = bytes[0];
-        if (alpha == 0) {
-            out[i] = red_below << 16 | green_below << 8 | blue_below;
-            continue;
-        }
-        uint32_t rest = 255 - alpha;
-        uint32_t red = ((source >> 16 & 0xFF) * alpha + red_below * rest) / 255;
-        uint32_t green = ((source >> 8 & 0xFF) * alpha + green_below * rest) / 255;
-        uint32_t blue = ((source & 0xFF) * alpha + blue_below * rest) / 255;
-        out[i] = red << 16 | green << 8 | blue;
+        out[i] = blend_card_word(source, static_cast<uint32_t>(bytes[2]) << 16 |
+                                             static_cast<uint32_t>(bytes[1]) << 8 | bytes[0]);
     }
 }
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "kit/card_image.hpp"
+
+// A card image in pieces that X core requests draw cheaply, instead of one
+// image of every pixel: a card is a flat row colour across most of each
+// row, anti-aliased corners, and a shadow whose edges vary along one axis
+// only. The shadow around the card does not depend on the card's colours
+// or size, so its pieces are shared by every card of the look with the
+// same radius.
+
+// How a piece's words fill its box.
+enum class PieceFill {
+    image,    // a word for every pixel, row-major
+    solid,    // one word for every pixel
+    rows,     // one row of words, the same in every row of the box
+    columns,  // one column of words, the same in every column of the box
+};
+
+// A rectangle of a card image (image coordinates) and its ARGB words.
+struct CardPiece {
+    CardBox box;
+    PieceFill fill = PieceFill::image;
+    std::vector<uint32_t> words;
+    // The shadow's words alone, the same for every card of the look with
+    // this radius; a shadow piece may lie beneath the card's pieces, which
+    // are drawn after it and never overlap each other.
+    bool shadow = false;
+};
+
+// render_card_image(key) in pieces: drawn in order, each over the ones
+// before, they leave every word of the image whose alpha is above 0 (and a
+// few of 0); a word no piece holds is 0.
+std::vector<CardPiece> card_pieces(const CardKey& key);
+
+// What lies beneath a card in the frame: one pixel everywhere, or the
+// 0x00RRGGBB words of a region (frame coordinates, row-major).
+struct CardBeneath {
+    uint32_t flat = 0;
+    const uint32_t* words = nullptr;  // null: `flat` everywhere
+    CardBox region;
+
+    uint32_t at(int x, int y) const {
+        if (words == nullptr) return flat;
+        return words[static_cast<size_t>(y - region.y) * region.width + (x - region.x)];
+    }
+};
+
+// A piece composed over what lies beneath it, in frame coordinates: an
+// image, or a tile of one row (fill rows) or one column (fill columns)
+// repeated over the box. Shared patches are the shadow's, worth keeping.
+struct CardPatch {
+    CardBox box;
+    PieceFill fill = PieceFill::image;
+    std::vector<uint32_t> words;  // 0x00RRGGBB
+    bool shared = false;
+};
+
+// A card's pieces as drawing: the patches beneath, then rectangles filled
+// with one pixel each and the patches over them, which do not overlap.
+struct CardDrawing {
+    std::vector<CardPatch> under;
+    std::map<uint32_t, std::vector<CardBox>> fills;
+    std::vector<CardPatch> over;
+};
+
+// The pieces of a card whose image's top-left pixel lies at (origin_x,
+// origin_y) of the frame, cut to `clip` (frame coordinates) and composed
+// over `beneath` as blend_card_word composes them. A piece that repeats over
+// pixels it does not cover wholly while what lies beneath them does not
+// repeat with it becomes an image; words of 0 are left out, as they leave
+// what lies beneath.
+CardDrawing card_drawing(const std::vector<CardPiece>& pieces, int origin_x, int origin_y,
+                         const CardBox& clip, const CardBeneath& beneath);

@@ -1,0 +1,253 @@
+// Cards in pieces against the whole image they stand in for: the pieces
+// leave every word of the image, and drawn over what lies beneath they give
+// every pixel that blending the image there gives.
+
+#include "kit/card_pieces.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kit/card_image.hpp"
+#include "kit/cards.hpp"
+#include "kit/look.hpp"
+#include "kit/panels.hpp"
+#include "options/themes.hpp"
+#include "tests/support/reference_card.hpp"
+
+namespace {
+
+struct NamedKey {
+    std::string name;
+    CardKey key;
+};
+
+Rgb rgb(const ThemeColor& c) {
+    return Rgb{c.red, c.green, c.blue};
+}
+
+// The dashboard's cards in every theme's look at several scales: the
+// badge's, the grid's and the graph's panels and the badge's level strip.
+std::vector<NamedKey> dashboard_keys() {
+    std::vector<NamedKey> keys;
+    for (const Theme& theme : theme_table) {
+        for (double scale : {1.0, 1.5, 2.0, 3.0}) {
+            apply_theme_look(&theme);
+            scale_look(scale);
+            const std::string look = std::string(theme.name) + " at " + std::to_string(scale);
+            for (auto [width, height] : {std::pair{320, 84}, {640, 300}, {992, 320}}) {
+                const int w = static_cast<int>(std::lround(width * scale));
+                const int h = static_cast<int>(std::lround(height * scale));
+                const PanelCard c = panel_card(Style{}, rgb(theme.panel), false, w, h);
+                keys.push_back({look + ", " + std::to_string(w) + " x " + std::to_string(h),
+                                card_key(0, 0, w, h, c.radius, c.top, c.bottom, c.border, 1.0)});
+            }
+            const Rgb level = rgb(theme.green);
+            const Rgb top{level.red + 20, level.green + 20, level.blue + 20};
+            const int w = static_cast<int>(std::lround(6 * scale));
+            const int h = static_cast<int>(std::lround(56 * scale));
+            keys.push_back({look + ", level strip",
+                            card_key(0, 0, w, h, 28, top, level, level, 0.0, rgb(theme.panel))});
+        }
+    }
+    current_look() = Look{};
+    return keys;
+}
+
+// Shapes beyond the dashboard's: square and fully rounded corners, tiny and
+// odd sizes, a radius below the band, shadows up, wide, faint, beyond one
+// and none.
+std::vector<NamedKey> odd_keys() {
+    struct Change {
+        const char* name;
+        void (*apply)(CardKey&);
+    };
+    const Change changes[] = {
+        {"reference", [](CardKey&) {}},
+        {"square corners", [](CardKey& k) { k.radius = 0; }},
+        {"round ends", [](CardKey& k) { k.radius = 25; }},
+        {"3 x 3", [](CardKey& k) { k.width = k.height = 3, k.radius = 1; }},
+        {"odd width", [](CardKey& k) { k.width = 101, k.height = 7, k.radius = 3; }},
+        {"narrow and tall", [](CardKey& k) { k.width = 5, k.height = 90, k.radius = 2; }},
+        {"radius below the band", [](CardKey& k) { k.radius = 1, k.border_width = 3; }},
+        {"no band", [](CardKey& k) { k.border_width = 0; }},
+        {"shadow up", [](CardKey& k) { k.shadow_offset_y = -9; }},
+        {"offset beyond the radius", [](CardKey& k) { k.shadow_offset_y = 20, k.radius = 2; }},
+        {"no blur", [](CardKey& k) { k.shadow_blur = 0; }},
+        {"negative blur", [](CardKey& k) { k.shadow_blur = -4; }},
+        {"wide blur", [](CardKey& k) { k.shadow_blur = 40; }},
+        {"faint", [](CardKey& k) { k.shadow_alpha = 0.02; }},
+        {"beyond one", [](CardKey& k) { k.shadow_alpha = 1.7; }},
+        {"no shadow", [](CardKey& k) { k.shadow_alpha = 0.0; }},
+        {"channels out of range",
+         [](CardKey& k) {
+             k.top = {300, -20, 128};
+         }},
+    };
+    std::vector<NamedKey> keys;
+    for (const Change& change : changes) {
+        CardKey key = reference_card_key();
+        change.apply(key);
+        keys.push_back({change.name, key});
+    }
+    return keys;
+}
+
+std::string describe(uint32_t word) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%08x", word);
+    return text;
+}
+
+// The first word that differs, or "".
+std::string first_difference(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want,
+                             int width) {
+    if (got.size() != want.size()) return "sizes differ";
+    for (size_t k = 0; k < got.size(); ++k) {
+        if (got[k] != want[k]) {
+            return "at (" + std::to_string(k % width) + ", " + std::to_string(k / width) +
+                   "): " + describe(got[k]) + " instead of " + describe(want[k]);
+        }
+    }
+    return "";
+}
+
+// The pieces laid one over the other in a zeroed image.
+std::vector<uint32_t> laid(const std::vector<CardPiece>& pieces, int width, int height) {
+    std::vector<uint32_t> image(static_cast<size_t>(width) * height, 0);
+    for (const CardPiece& piece : pieces) {
+        for (int r = 0; r < piece.box.height; ++r) {
+            for (int c = 0; c < piece.box.width; ++c) {
+                uint32_t word = piece.fill == PieceFill::solid  ? piece.words.at(0)
+                                : piece.fill == PieceFill::rows ? piece.words.at(c)
+                                : piece.fill == PieceFill::columns
+                                    ? piece.words.at(r)
+                                    : piece.words.at(r * piece.box.width + c);
+                image.at(static_cast<size_t>(piece.box.y + r) * width + piece.box.x + c) = word;
+            }
+        }
+    }
+    return image;
+}
+
+// A frame as the X requests leave it: the patches beneath, the fills, the
+// patches over them.
+void draw_in_memory(const CardDrawing& drawing, std::vector<uint32_t>& frame, int width) {
+    auto put = [&](const CardPatch& patch) {
+        for (int r = 0; r < patch.box.height; ++r) {
+            for (int c = 0; c < patch.box.width; ++c) {
+                uint32_t word = patch.fill == PieceFill::rows ? patch.words.at(c)
+                                : patch.fill == PieceFill::columns
+                                    ? patch.words.at(r)
+                                    : patch.words.at(r * patch.box.width + c);
+                frame.at(static_cast<size_t>(patch.box.y + r) * width + patch.box.x + c) = word;
+            }
+        }
+    };
+    for (const CardPatch& patch : drawing.under) put(patch);
+    for (const auto& [pixel, boxes] : drawing.fills) {
+        for (const CardBox& box : boxes) {
+            for (int r = 0; r < box.height; ++r)
+                for (int c = 0; c < box.width; ++c)
+                    frame.at(static_cast<size_t>(box.y + r) * width + box.x + c) = pixel;
+        }
+    }
+    for (const CardPatch& patch : drawing.over) put(patch);
+}
+
+// Blending the whole image over the frame inside the clip, as the card was
+// drawn before it came in pieces.
+std::vector<uint32_t> blended(const CardPixels& image, int origin_x, int origin_y,
+                              const CardBox& clip, std::vector<uint32_t> frame, int width) {
+    for (int y = clip.y; y < clip.y + clip.height; ++y) {
+        for (int x = clip.x; x < clip.x + clip.width; ++x) {
+            uint32_t& pixel = frame[static_cast<size_t>(y) * width + x];
+            pixel = blend_card_word(
+                image.pixels[static_cast<size_t>(y - origin_y) * image.width + (x - origin_x)],
+                pixel);
+        }
+    }
+    return frame;
+}
+
+TEST(CardPieces, LeaveEveryWordOfTheImage) {
+    std::vector<NamedKey> keys = dashboard_keys();
+    for (const NamedKey& k : odd_keys()) keys.push_back(k);
+    for (const NamedKey& k : keys) {
+        SCOPED_TRACE(k.name);
+        const CardPixels image = render_card_image(k.key);
+        EXPECT_EQ(first_difference(laid(card_pieces(k.key), image.width, image.height),
+                                   image.pixels, image.width),
+                  "");
+    }
+}
+
+// Over a flat frame, placed with its visible box inside it and cut by each
+// of its edges: every pixel as the blend gives it, nothing outside the clip.
+TEST(CardDrawing, OverAFlatFrameGivesTheBlendedPixels) {
+    std::vector<NamedKey> keys = dashboard_keys();
+    for (const NamedKey& k : odd_keys()) keys.push_back(k);
+    const uint32_t background = 0x0d1117;
+    for (const NamedKey& k : keys) {
+        SCOPED_TRACE(k.name);
+        const CardPixels image = render_card_image(k.key);
+        const CardBox visible = visible_card_box(k.key);
+        const std::vector<CardPiece> pieces = card_pieces(k.key);
+        const int width = image.width + 8, height = image.height + 8;
+        // Whole, then cut on the left and top, then on the right and bottom.
+        const int placements[][2] = {{4, 4},
+                                     {-image.width / 3, -image.height / 3},
+                                     {width - image.width * 2 / 3, height - image.height * 2 / 3}};
+        for (const auto& [origin_x, origin_y] : placements) {
+            SCOPED_TRACE(testing::Message() << "image at " << origin_x << ", " << origin_y);
+            const int left = std::max(0, origin_x + visible.x);
+            const int top = std::max(0, origin_y + visible.y);
+            const int right = std::min(width, origin_x + visible.x + visible.width);
+            const int bottom = std::min(height, origin_y + visible.y + visible.height);
+            const CardBox clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+            std::vector<uint32_t> frame(static_cast<size_t>(width) * height, background);
+            const std::vector<uint32_t> want =
+                blended(image, origin_x, origin_y, clip, frame, width);
+            draw_in_memory(card_drawing(pieces, origin_x, origin_y, clip,
+                                        CardBeneath{background, nullptr, {}}),
+                           frame, width);
+            EXPECT_EQ(first_difference(frame, want, width), "");
+        }
+    }
+}
+
+// Over what varies beneath it (a card's gradient, or noise), a piece that
+// would repeat over changing pixels becomes an image: the pixels are still
+// the blend's.
+TEST(CardDrawing, OverOtherCardsGivesTheBlendedPixels) {
+    std::vector<NamedKey> keys = odd_keys();
+    keys.push_back(dashboard_keys().back());
+    for (const NamedKey& k : keys) {
+        SCOPED_TRACE(k.name);
+        const CardPixels image = render_card_image(k.key);
+        const CardBox clip{0, 0, image.width, image.height};
+        const std::vector<CardPiece> pieces = card_pieces(k.key);
+        std::vector<uint32_t> gradient(image.pixels.size()), noise(image.pixels.size());
+        uint32_t seed = 12345;
+        for (size_t i = 0; i < gradient.size(); ++i) {
+            const uint32_t row = static_cast<uint32_t>(i / image.width);
+            gradient[i] = (40 + row / 3) << 16 | (44 + row / 4) << 8 | (50 + row / 5);
+            seed = seed * 1103515245 + 12345;
+            noise[i] = seed >> 8 & 0xFFFFFF;
+        }
+        for (const std::vector<uint32_t>* beneath : {&gradient, &noise}) {
+            std::vector<uint32_t> frame = *beneath;
+            const std::vector<uint32_t> want = blended(image, 0, 0, clip, frame, image.width);
+            draw_in_memory(card_drawing(pieces, 0, 0, clip, CardBeneath{0, beneath->data(), clip}),
+                           frame, image.width);
+            EXPECT_EQ(first_difference(frame, want, image.width), "")
+                << (beneath == &noise ? "over noise" : "over a gradient");
+        }
+    }
+}
+
+}  // namespace
