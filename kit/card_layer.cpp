@@ -278,7 +278,8 @@ void compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
     const int margin = card_margin(key);
     const int origin_x = x1 - margin;
     const int origin_y = y1 - margin;
-    const CardBox visible = visible_card_box(key);
+    const std::vector<CardPiece> pieces = card_pieces(key);
+    const CardBox visible = visible_box_of(pieces);
     XRectangle bounds{
         static_cast<short>(visible.x + origin_x), static_cast<short>(visible.y + origin_y),
         static_cast<unsigned short>(visible.width), static_cast<unsigned short>(visible.height)};

@@ -240,6 +240,35 @@ std::vector<CardPiece> card_pieces(const CardKey& key) {
     return pieces;
 }
 
+CardBox visible_box_of(const std::vector<CardPiece>& pieces) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    auto take = [&](int x, int y, int width, int height) {
+        if (!any || x < left) left = x;
+        if (!any || y < top) top = y;
+        if (!any || x + width > right) right = x + width;
+        if (!any || y + height > bottom) bottom = y + height;
+        any = true;
+    };
+    for (const CardPiece& piece : pieces) {
+        const CardBox& box = piece.box;
+        if (box.width <= 0 || box.height <= 0) continue;
+        const bool rows = piece.fill == PieceFill::rows, columns = piece.fill == PieceFill::columns;
+        const int width = rows || piece.fill == PieceFill::image ? box.width : 1;
+        const int height = columns || piece.fill == PieceFill::image ? box.height : 1;
+        // A solid piece, or a row or a column repeated, reaches as far as
+        // its one word, row or column reaches.
+        for (int r = 0; r < height; ++r) {
+            for (int c = 0; c < width; ++c) {
+                if (piece.words[static_cast<size_t>(r) * width + c] >> 24 == 0) continue;
+                take(box.x + c, box.y + r, width == 1 ? box.width : 1,
+                     height == 1 ? box.height : 1);
+            }
+        }
+    }
+    return any ? CardBox{left, top, right - left, bottom - top} : CardBox{};
+}
+
 namespace {
 
 CardBox intersection(const CardBox& a, const CardBox& b) {

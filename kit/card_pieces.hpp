@@ -38,6 +38,11 @@ struct CardPiece {
 // few of 0); a word no piece holds is 0.
 std::vector<CardPiece> card_pieces(const CardKey& key);
 
+// The smallest box of the image holding every word of the pieces whose
+// alpha is above 0: visible_card_box of their key, without a word worked
+// out again.
+CardBox visible_box_of(const std::vector<CardPiece>& pieces);
+
 // What lies beneath a card in the frame: one pixel everywhere, or the
 // 0x00RRGGBB words of a region (frame coordinates, row-major).
 struct CardBeneath {

@@ -174,15 +174,17 @@ std::vector<uint32_t> blended(const CardPixels& image, int origin_x, int origin_
     return frame;
 }
 
-TEST(CardPieces, LeaveEveryWordOfTheImage) {
+TEST(CardPieces, LeaveEveryWordOfTheImageWithinItsVisibleBox) {
     std::vector<NamedKey> keys = dashboard_keys();
     for (const NamedKey& k : odd_keys()) keys.push_back(k);
     for (const NamedKey& k : keys) {
         SCOPED_TRACE(k.name);
         const CardPixels image = render_card_image(k.key);
-        EXPECT_EQ(first_difference(laid(card_pieces(k.key), image.width, image.height),
-                                   image.pixels, image.width),
-                  "");
+        const std::vector<CardPiece> pieces = card_pieces(k.key);
+        EXPECT_EQ(
+            first_difference(laid(pieces, image.width, image.height), image.pixels, image.width),
+            "");
+        EXPECT_EQ(visible_box_of(pieces), visible_card_box(k.key));
     }
 }
 
