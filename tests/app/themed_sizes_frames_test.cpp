@@ -1,0 +1,97 @@
+// Every theme's frames with cards drawn into the card layer in pieces,
+// against the cards blended whole over a cleared window: at the default
+// size, after resizes to a stretched and a tall size (whose shadows come
+// from the pieces the server already keeps), and at scale 2; every pixel
+// the same.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "kit/look.hpp"
+#include "options/render_mode.hpp"
+#include "options/themes.hpp"
+#include "tests/support/dashboard_scene.hpp"
+#include "tests/support/fresh_process.hpp"
+#include "tests/support/window_image.hpp"
+#include "tests/support/xvfb.hpp"
+#include "widgets/dashboard_layout.hpp"
+
+namespace {
+
+const Theme* select_theme(const char* name) {
+    current_theme = find_theme(name);
+    apply_theme_look(current_theme);
+    return current_theme;
+}
+
+// The scene drawn both ways at each size in turn, the two windows resized
+// with it; a tick between sizes.
+void compare_at_sizes(Display* display, const char* theme, double scale,
+                      std::initializer_list<WindowSize> sizes) {
+    render_mode() = RenderMode::retained;
+    scale_look(scale);
+    const WindowSize first = *sizes.begin();
+    DashboardScene scene(display, select_theme(theme), 101, 60, first, scale);
+    Window composed =
+        mapped_window(display, scene.background, first.width + 16, 0, first.width, first.height);
+    for (const WindowSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << theme << ", " << size.width << " x " << size.height
+                                        << " at scale " << scale);
+        XResizeWindow(display, scene.window, size.width, size.height);
+        XMoveResizeWindow(display, composed, size.width + 16, 0, size.width, size.height);
+        scene.shown.width = size.width;
+        scene.shown.height = size.height;
+        place_dashboard_widgets(scene.widgets, dashboard_layout_for(size, scale));
+        scene.tick();
+        XClearWindow(display, scene.window);
+        scene.widgets.load_badge.draw();
+        scene.widgets.usage_bar.draw();
+        scene.widgets.core_grid.draw();
+        scene.widgets.arc_gauge.draw();
+        scene.widgets.history_graph.draw();
+        Dashboard dashboard = scene.dashboard_on(composed);
+        redraw(dashboard);
+        XSync(display, False);
+        EXPECT_EQ(
+            pixel_differences(pixel_values(display, scene.window, size.width, size.height),
+                              pixel_values(display, composed, size.width, size.height), size.width),
+            "");
+    }
+}
+
+class EveryTheme : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+TEST_P(EveryTheme, DrawsTheBlendedPixelsAtEverySize) {
+    Xvfb server(Xvfb::Screen{2 * 1600 + 16, 1000, 24, 1});
+    in_fresh_process([&] {
+        Display* display = server.open();
+        compare_at_sizes(display, GetParam(), 1.0, {{1024, 768}, {1600, 600}, {700, 1000}});
+        XCloseDisplay(display);
+    });
+}
+
+TEST_P(EveryTheme, DrawsTheBlendedPixelsAtScale2) {
+    Xvfb server(Xvfb::Screen{2 * 2048 + 16, 1536, 24, 1});
+    in_fresh_process([&] {
+        Display* display = server.open();
+        compare_at_sizes(display, GetParam(), 2.0, {{2048, 1536}, {1900, 1400}});
+        XCloseDisplay(display);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(ThemedSizes, EveryTheme,
+                         ::testing::Values("github-dark", "one-dark", "dracula", "monokai",
+                                           "tokyo-night", "catppuccin-mocha", "nord",
+                                           "solarized-dark", "gruvbox-dark", "github-light",
+                                           "catppuccin-latte", "solarized-light"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
