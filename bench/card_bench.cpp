@@ -11,6 +11,7 @@
 
 #include "bench/bench_server.hpp"
 #include "kit/card_image.hpp"
+#include "kit/card_pieces.hpp"
 #include "kit/cards.hpp"
 #include "kit/look.hpp"
 #include "tests/support/reference_card.hpp"
@@ -42,6 +43,19 @@ void BM_RenderCardImageEveryPixel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderCardImageEveryPixel)->Unit(benchmark::kMillisecond);
+
+// What a card of a new size costs the client in a fresh frame: its pieces
+// and their drawing over a flat background, beside rendering it whole.
+void BM_CardPieces(benchmark::State& state) {
+    CardKey key = largest_panel();
+    const CardBox clip = visible_card_box(key);
+    for (auto _ : state) {
+        const std::vector<CardPiece> pieces = card_pieces(key);
+        benchmark::DoNotOptimize(
+            card_drawing(pieces, 0, 0, clip, CardBeneath{0x0d1117, nullptr, {}}));
+    }
+}
+BENCHMARK(BM_CardPieces)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderCardOpaque(benchmark::State& state) {
     CardKey key = largest_panel();

@@ -77,8 +77,14 @@ ServerPieces& server_pieces() {
     return pieces;
 }
 
-// A closed connection takes its pixmaps and GCs with it; a later one may
-// reuse its address, so nothing of it may be kept.
+// The connections whose closing the layer hears of.
+std::vector<Display*>& watched_connections() {
+    static std::vector<Display*> watched;
+    return watched;
+}
+
+// A closed connection takes its pixmaps with it; a later one may reuse its
+// address, so nothing of it may be kept.
 int forget_connection(Display* display, XExtCodes*) {
     ServerPieces& pieces = server_pieces();
     if (pieces.display == display) {
@@ -87,25 +93,35 @@ int forget_connection(Display* display, XExtCodes*) {
     }
     CardLayer& layer = card_layer();
     if (layer.put_display == display) {
+        // The hook runs before the connection closes: the GC can still go.
+        XFreeGC(display, layer.put_gc);
         layer.put_gc = nullptr;
         layer.put_display = nullptr;
     }
+    std::vector<Display*>& watched = watched_connections();
+    watched.erase(std::remove(watched.begin(), watched.end(), display), watched.end());
     return 0;
 }
 
 void watch_connection(Display* display) {
+    std::vector<Display*>& watched = watched_connections();
+    if (std::find(watched.begin(), watched.end(), display) != watched.end()) return;
     XExtCodes* codes = XAddExtension(display);
-    if (codes != nullptr) XESetCloseDisplay(display, codes->extension, forget_connection);
+    if (codes == nullptr) return;
+    XESetCloseDisplay(display, codes->extension, forget_connection);
+    watched.push_back(display);
 }
 
 GC layer_put_gc(CardLayer& layer) {
     const CardFrame& frame = layer.frame;
     if (layer.put_gc == nullptr || layer.put_display != frame.display) {
+        // A GC of another connection still open (a closed one's was
+        // forgotten with it) goes.
+        if (layer.put_gc != nullptr) XFreeGC(layer.put_display, layer.put_gc);
+        watch_connection(frame.display);
         XGCValues values;
         values.graphics_exposures = False;
         layer.put_gc = XCreateGC(frame.display, frame.layer, GCGraphicsExposures, &values);
-        if (layer.put_display != frame.display && server_pieces().display != frame.display)
-            watch_connection(frame.display);
         layer.put_display = frame.display;
     }
     return layer.put_gc;
@@ -122,7 +138,9 @@ Pixmap server_piece(CardLayer& layer, const CardPatch& patch) {
     const CardFrame& frame = layer.frame;
     ServerPieces& pieces = server_pieces();
     if (pieces.display != frame.display) {
-        // Pixmaps of another connection stay with it.
+        // Another connection's, still open (a closed one's were forgotten
+        // with it), go.
+        for (const auto& [held, pixmap] : pieces.pixmaps) XFreePixmap(pieces.display, pixmap);
         pieces.pixmaps.clear();
         pieces.display = frame.display;
     }

@@ -217,6 +217,7 @@ TEST(CardLayer, AConnectionOpenedAfterAnotherClosedPutsItsOwnPieces) {
         EXPECT_TRUE(end_card_frame());
         EXPECT_EQ(pixel_differences(pixel_values(display, frame, width, height), expected, width),
                   "");
+        XFreeGC(display, gc);
         XCloseDisplay(display);
         current_look() = Look{};
     }
