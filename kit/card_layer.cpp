@@ -32,9 +32,10 @@ struct CardLayer {
     bool fresh = false;
     bool missed = false;
     std::vector<LayerCard> cards;  // in the order they were composed
-    // Puts a region composed again into the layer, whatever clip the frame's
-    // GC has for its copies; made for the display at first use (one of
-    // another connection goes with it), good for every layer of its depth.
+    // Draws cards' pieces and regions composed again into the layer,
+    // whatever clip the frame's GC has for its copies; made for the display
+    // at first use (one of another connection goes with it), good for every
+    // layer of its depth.
     GC put_gc = nullptr;
     Display* put_display = nullptr;
 };

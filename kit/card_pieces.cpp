@@ -9,16 +9,14 @@ namespace {
 
 using namespace card_shape;
 
-// Words of one card image, one at a time, in image coordinates.
+// The shape of one card image, and its shadow's words one at a time, in
+// image coordinates.
 struct Sampler {
     const CardKey& key;
     ImageShape shape;
 
     explicit Sampler(const CardKey& card) : key(card), shape(card) {}
 
-    uint32_t word(int i, int j) const {
-        return image_word(key, shape.rows[j], shape.pixel(i, shape.row_terms(j)));
-    }
     // The word of the shadow alone, which is the image's word wherever the
     // card covers nothing.
     uint32_t shadow_word(int i, int j) const {
@@ -33,8 +31,7 @@ CardPiece piece(int x, int y, int width, int height, PieceFill fill, std::vector
     return CardPiece{CardBox{x, y, width, height}, fill, std::move(words), shadow};
 }
 
-// A rectangle of shadow words, and the same mirrored left to right (the
-// image is symmetric about its middle column).
+// A rectangle of shadow words, row-major.
 std::vector<uint32_t> shadow_words(const Sampler& s, int i0, int j0, int width, int height) {
     std::vector<uint32_t> words;
     words.reserve(static_cast<size_t>(width) * height);
@@ -43,6 +40,8 @@ std::vector<uint32_t> shadow_words(const Sampler& s, int i0, int j0, int width, 
     return words;
 }
 
+// The rows of a rectangle of words reversed: the same words on the other
+// side, as the image is symmetric about its middle column.
 std::vector<uint32_t> mirrored(std::vector<uint32_t> words, int width) {
     for (auto row = words.begin(); row != words.end(); row += width) std::reverse(row, row + width);
     return words;
@@ -169,14 +168,16 @@ CardRow card_row(const Sampler& s, int y, int start) {
         }
         row.words.push_back(word);
     }
-    // No steady word: the rest of the row mirrors its first half.
-    const size_t left = row.words.size() - (w % 2 == 1 ? 1 : 0);
+    // No steady word: the rest of the row mirrors its first half, the
+    // middle column of an odd width once.
+    const size_t left = w % 2 == 1 && !row.words.empty() ? row.words.size() - 1 : row.words.size();
     for (size_t k = left; k-- > 0;) row.words.push_back(row.words[k]);
     return row;
 }
 
 // The first column of the row the card covers at all, looked for only
-// within the corner (beyond it, the corner's shadow piece holds no word).
+// within the corner: the corner's shadow piece ends at `limit`, so the row's
+// pieces start there at the latest.
 int first_covered(const ImageShape& g, int y, int limit) {
     const ImageShape::RowTerms terms = g.row_terms(y + g.margin);
     for (int x = 0; x < limit; ++x)
