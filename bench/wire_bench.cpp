@@ -229,7 +229,8 @@ void BM_WireThemedFrames(benchmark::State& state, double scale) {
         state.counters["first_frame_requests"] = static_cast<double>(first.requests);
         state.counters["resize_KB"] = resize.bytes_to_server / 1024.0;
         state.counters["resize_requests"] = static_cast<double>(resize.requests);
-        state.SetLabel("resize " + largest_requests(resize, 1));
+        state.SetLabel("first frame " + largest_requests(first, 1) + ", resize " +
+                       largest_requests(resize, 1));
         press_key(display, window, XK_Escape);
         dashboard.wait_exit(5s);
         if (!whole) {

@@ -253,3 +253,31 @@ TEST(CardDrawing, OverOtherCardsGivesTheBlendedPixels) {
 }
 
 }  // namespace
+
+// The shadow's pieces hold no colour of the card and no length of it: cards
+// of one look and radius, of other sizes and colours, have the same ones,
+// which is what lets the server keep them for every size.
+TEST(CardPieces, TheShadowsPiecesAreTheSameForEverySizeAndColour) {
+    CardKey small = reference_card_key();
+    small.radius = 18;
+    small.width = 320;
+    small.height = 84;
+    CardKey large = small;
+    large.width = 992;
+    large.height = 320;
+    large.top = {246, 248, 250};
+    large.bottom = {200, 210, 220};
+    large.border = {1, 2, 3};
+    auto shadow_words = [](const CardKey& key) {
+        std::vector<std::vector<uint32_t>> words;
+        for (const CardPiece& piece : card_pieces(key))
+            if (piece.shadow) words.push_back(piece.words);
+        return words;
+    };
+    const std::vector<std::vector<uint32_t>> pieces = shadow_words(small);
+    EXPECT_EQ(pieces.size(), 8u);
+    EXPECT_EQ(shadow_words(large), pieces);
+    // A card of another radius has other corners.
+    large.radius = 8;
+    EXPECT_NE(shadow_words(large), pieces);
+}
