@@ -165,6 +165,9 @@ BENCHMARK_CAPTURE(BM_RedrawResized, plain, nullptr, Screen{})
 BENCHMARK_CAPTURE(BM_RedrawResized, github_dark, "github-dark", Screen{})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RedrawResized, plain_scale_2, nullptr, scale_2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RedrawResized, github_dark_scale_2, "github-dark", scale_2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

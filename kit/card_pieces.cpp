@@ -1,6 +1,9 @@
 #include "kit/card_pieces.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "kit/card_shape.hpp"
@@ -89,38 +92,118 @@ ShadowCuts shadow_cuts(const ImageShape& g) {
     return cuts;
 }
 
+// What the shadow's words are worked out from: a word is a function of
+// its column's horizontal term, its row's shadow term and the look's
+// radius, opacity and blur alone. Cards of one look share them at every
+// size, so their words are worked out once.
+struct ShadowTerms {
+    std::vector<double> columns;      // the corner's and the first between them
+    std::vector<double> top_rows;     // the top corner's and the first beside the card
+    std::vector<double> bottom_rows;  // the bottom corner's
+    int margin = 0;                   // the edges' length and the side's
+    double radius = 0.0;
+    double alpha = 0.0;
+    double blur = 0.0;
+
+    bool operator==(const ShadowTerms&) const = default;
+};
+
+struct ShadowTermsHash {
+    size_t operator()(const ShadowTerms& terms) const {
+        std::hash<double> hash;
+        size_t h = hash(terms.radius) ^ hash(terms.alpha) * 31 ^ hash(terms.blur) * 131 ^
+                   static_cast<size_t>(terms.margin);
+        for (const std::vector<double>* list :
+             {&terms.columns, &terms.top_rows, &terms.bottom_rows})
+            for (double q : *list) h = h * 1000003 ^ hash(q);
+        return h;
+    }
+};
+
+// The shadow's words of one card's corners and edges, left side only.
+struct ShadowWords {
+    std::vector<uint32_t> top_corner;
+    std::vector<uint32_t> bottom_corner;
+    std::vector<uint32_t> top_edge;  // a column above the card
+    std::vector<uint32_t> bottom_edge;
+    std::vector<uint32_t> side;  // a row beside it
+};
+
+// Looks kept; beyond this many they are all dropped at once.
+constexpr size_t max_shadow_looks = 64;
+
+std::unordered_map<ShadowTerms, ShadowWords, ShadowTermsHash>& shadow_words_by_terms() {
+    static std::unordered_map<ShadowTerms, ShadowWords, ShadowTermsHash> words;
+    return words;
+}
+
+ShadowTerms shadow_terms(const ImageShape& g, const ShadowCuts& cuts) {
+    const int m = g.margin;
+    ShadowTerms terms;
+    terms.columns.assign(g.column_q.begin(),
+                         g.column_q.begin() + std::min(m + cuts.kx + 1, g.width));
+    for (int j = 0; j <= m + cuts.y0 && j < g.height; ++j)
+        terms.top_rows.push_back(g.row_terms(j).shadow);
+    for (int j = m + cuts.y1; j < g.height; ++j) terms.bottom_rows.push_back(g.row_terms(j).shadow);
+    terms.margin = m;
+    terms.radius = g.radius;
+    terms.alpha = g.alpha;
+    terms.blur = g.blur;
+    return terms;
+}
+
+ShadowWords work_out_shadow_words(const Sampler& s, const ShadowCuts& cuts) {
+    const ImageShape& g = s.shape;
+    const int m = g.margin, h = s.key.height;
+    const int corner_width = m + cuts.kx, top_height = m + cuts.y0, bottom_y = m + cuts.y1;
+    ShadowWords words;
+    words.top_corner = shadow_words(s, 0, 0, corner_width, top_height);
+    words.bottom_corner = shadow_words(s, 0, bottom_y, corner_width, g.height - bottom_y);
+    if (corner_width < g.width) {
+        words.top_edge = shadow_words(s, corner_width, 0, 1, m);
+        words.bottom_edge = shadow_words(s, corner_width, m + h, 1, m);
+    }
+    if (top_height < g.height) words.side = shadow_words(s, 0, top_height, m, 1);
+    return words;
+}
+
+const ShadowWords& shadow_words_of(const Sampler& s, const ShadowCuts& cuts) {
+    auto& known = shadow_words_by_terms();
+    ShadowTerms terms = shadow_terms(s.shape, cuts);
+    auto found = known.find(terms);
+    if (found != known.end()) return found->second;
+    if (known.size() >= max_shadow_looks) known.clear();
+    return known.emplace(std::move(terms), work_out_shadow_words(s, cuts)).first->second;
+}
+
 void add_shadow_pieces(const Sampler& s, const ShadowCuts& cuts, std::vector<CardPiece>& pieces) {
     const ImageShape& g = s.shape;
     const int m = g.margin, w = s.key.width, h = s.key.height;
     const int corner_width = m + cuts.kx;
     const int top_height = m + cuts.y0, bottom_y = m + cuts.y1, bottom_height = g.height - bottom_y;
     const int right_x = g.width - corner_width;
-    for (auto [j0, height] : {std::pair{0, top_height}, std::pair{bottom_y, bottom_height}}) {
+    const ShadowWords& words = shadow_words_of(s, cuts);
+    for (auto [j0, height, corner] : {std::tuple{0, top_height, &words.top_corner},
+                                      std::tuple{bottom_y, bottom_height, &words.bottom_corner}}) {
         if (height <= 0 || corner_width <= 0) continue;
-        std::vector<uint32_t> left = shadow_words(s, 0, j0, corner_width, height);
-        std::vector<uint32_t> right = mirrored(left, corner_width);
-        pieces.push_back(
-            piece(0, j0, corner_width, height, PieceFill::image, std::move(left), true));
-        pieces.push_back(
-            piece(right_x, j0, corner_width, height, PieceFill::image, std::move(right), true));
+        pieces.push_back(piece(0, j0, corner_width, height, PieceFill::image, *corner, true));
+        pieces.push_back(piece(right_x, j0, corner_width, height, PieceFill::image,
+                               mirrored(*corner, corner_width), true));
     }
     // Above and below the card between the corners: one column repeated.
     const int middle_width = w - 2 * cuts.kx;
     if (middle_width > 0) {
-        for (auto [j0, height] : {std::pair{0, m}, std::pair{m + h, m}}) {
-            pieces.push_back(piece(corner_width, j0, middle_width, height, PieceFill::columns,
-                                   shadow_words(s, corner_width, j0, 1, height), true));
-        }
+        pieces.push_back(
+            piece(corner_width, 0, middle_width, m, PieceFill::columns, words.top_edge, true));
+        pieces.push_back(piece(corner_width, m + h, middle_width, m, PieceFill::columns,
+                               words.bottom_edge, true));
     }
     // Beside the card between the corners: one row repeated.
     const int side_height = cuts.y1 - cuts.y0;
     if (side_height > 0 && m > 0) {
-        std::vector<uint32_t> left = shadow_words(s, 0, top_height, m, 1);
-        std::vector<uint32_t> right = mirrored(left, m);
-        pieces.push_back(
-            piece(0, top_height, m, side_height, PieceFill::rows, std::move(left), true));
-        pieces.push_back(
-            piece(m + w, top_height, m, side_height, PieceFill::rows, std::move(right), true));
+        pieces.push_back(piece(0, top_height, m, side_height, PieceFill::rows, words.side, true));
+        pieces.push_back(piece(m + w, top_height, m, side_height, PieceFill::rows,
+                               mirrored(words.side, m), true));
     }
 }
 
