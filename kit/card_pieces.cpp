@@ -310,7 +310,8 @@ void add_card_pieces(const Sampler& s, const ShadowCuts& cuts, std::vector<CardP
 
 std::vector<CardPiece> card_pieces(const CardKey& key) {
     std::vector<CardPiece> pieces;
-    if (key.width <= 0 || key.height <= 0 || key.radius < 0) {
+    if (key.width <= 0 || key.height <= 0 || key.radius < 0 ||
+        key.radius > std::min(key.width, key.height) / 2) {
         // Shapes the cuts are not worked out for go as one image.
         CardPixels whole = render_card_image(key);
         pieces.push_back(piece(0, 0, whole.width, whole.height, PieceFill::image,

@@ -1,5 +1,5 @@
 // The card renderer over small keys drawn from the input: every field in
-// its legal range, and now and then beyond it.
+// its legal range, and now and then beyond it; the same card in pieces.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "kit/card_image.hpp"
+#include "kit/card_pieces.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 namespace {
@@ -103,6 +105,28 @@ void check_composition(const CardKey& key, const CardPixels& image, const CardPi
     }
 }
 
+// The pieces laid one over the other leave the image's words, and their
+// visible box is the image's.
+void check_pieces(const CardKey& key, const CardPixels& image) {
+    const std::vector<CardPiece> pieces = card_pieces(key);
+    std::vector<uint32_t> laid(image.pixels.size(), 0);
+    for (const CardPiece& piece : pieces) {
+        for (int r = 0; r < piece.box.height; ++r) {
+            for (int c = 0; c < piece.box.width; ++c) {
+                const size_t k = piece.fill == PieceFill::solid     ? 0
+                                 : piece.fill == PieceFill::rows    ? c
+                                 : piece.fill == PieceFill::columns ? r
+                                                                    : r * piece.box.width + c;
+                laid[static_cast<size_t>(piece.box.y + r) * image.width + piece.box.x + c] =
+                    piece.words[k];
+            }
+        }
+    }
+    if (laid != image.pixels) finding("the pieces leave other words than the image");
+    if (!(visible_box_of(pieces) == visible_card_box(key)))
+        finding("the pieces' visible box is not the image's");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -111,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CardPixels image = render_card_image(key);
     check_size(key, image);
+    check_pieces(key, image);
     if (render_card_image(key, CardInterior::computed).pixels != image.pixels) {
         finding("the interior shortcut changed an image pixel");
     }
