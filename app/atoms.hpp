@@ -15,6 +15,9 @@ struct DashboardAtoms {
     Atom net_wm_icon = None;
     Atom net_workarea = None;
     Atom net_current_desktop = None;
+    Atom net_supported = None;
+    Atom net_request_frame_extents = None;
+    Atom net_frame_extents = None;
 };
 
 DashboardAtoms intern_atoms(Display* display);

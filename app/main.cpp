@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/atoms.hpp"
@@ -96,20 +98,33 @@ int main(int argc, char** argv) {
     if (theme == nullptr) theme = select_theme(options.arguments).theme;
     apply_theme_look(theme);
     int screen = DefaultScreen(display);
-    const double scale = screen_scale(resources);
+    const double asked_scale = screen_scale(resources);
     XrmDestroyDatabase(resources);
-    scale_look(scale);
     const DashboardAtoms atoms = intern_atoms(display);
     unsigned long background = window_background(display, screen, theme);
-    const UserPlacement user_placement = place_by_geometry(
-        initial_placement(work_area(display, screen, atoms), scaled_window_size(scale), scale),
-        options.toolkit.geometry,
-        {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)}, scale);
+    // Planned with a title bar's room above the window, then again with the
+    // frame the window manager says it will put around it; -geometry has
+    // the last word.
+    const ScreenArea area = work_area(display, screen, atoms);
+    const ScreenArea whole_screen{0, 0, DisplayWidth(display, screen),
+                                  DisplayHeight(display, screen)};
+    auto plan = [&](const FrameExtents& frame) {
+        const WindowStart start = plan_window_start(area, asked_scale, frame);
+        return std::pair{start.scale, place_by_geometry(start.placement, options.toolkit.geometry,
+                                                        whole_screen, start.scale)};
+    };
+    double scale = 1.0;
+    UserPlacement user_placement;
+    std::tie(scale, user_placement) = plan(assumed_frame(asked_scale));
+    MainWindow main_window =
+        create_main_window(display, screen, atoms, background, user_placement.placement);
+    if (auto frame = frame_extents(display, main_window.window, atoms))
+        std::tie(scale, user_placement) = plan(*frame);
+    scale_look(scale);
     const WindowPlacement& placement = user_placement.placement;
     const WindowSize start_size{placement.width, placement.height};
-    MainWindow main_window =
-        create_main_window(display, screen, atoms, background, user_placement,
-                           smallest_window_size(start_size, scale), options.toolkit, argc, argv);
+    map_main_window(display, main_window, atoms, user_placement,
+                    smallest_window_size(start_size, scale), options.toolkit, argc, argv);
 
     StyleRegistry styles = make_style_registry(display, main_window.window);
 
@@ -136,25 +151,36 @@ int main(int argc, char** argv) {
     handlers.tick = [&] {
         if (auto sample = take_sample(sampling)) feed(*sample, false);
         refresh_load(load_badge);
+        frame_due(window_state);
         redraw(dashboard);
     };
     handlers.button_press = [&](const XButtonEvent& event) {
         if (load_badge.handle_press(event)) redraw(dashboard);
     };
+    bool whole_frame_shown = false;
     handlers.expose = [&](const XExposeEvent& event) {
         if (!handle_expose(display, main_window.window, window_state, event.x, event.y, event.width,
                            event.height))
             redraw(dashboard);
+        if (!std::exchange(whole_frame_shown, true)) keep_pixels_when_exposed(display, main_window);
     };
     // A new size gets its layout and a whole frame at once; the exposure
     // that follows is repaired from it.
     handlers.configure = [&](const XEvent& event) {
+        const WindowSize before{window_state.width, window_state.height};
         if (!follow_window(window_state, event)) return;
+        fill_uncovered_strips(display, main_window, before,
+                              {window_state.width, window_state.height});
         place_dashboard_widgets(
             widgets, dashboard_layout_for({window_state.width, window_state.height}, scale));
         redraw(dashboard);
     };
-    handlers.window_change = [&](const XEvent& event) { follow_window(window_state, event); };
+    // Uncovered or mapped again after ticks it did not draw: the present
+    // figures at once, not the frame it last drew.
+    handlers.window_change = [&](const XEvent& event) {
+        follow_window(window_state, event);
+        if (shows_again_after_missed_frames(window_state)) redraw(dashboard);
+    };
     // The grid's title line names the core under the pointer.
     handlers.pointer = [&](std::optional<XPoint> point) {
         XCoreGrid& grid = widgets.core_grid;

@@ -5,16 +5,19 @@
 
 namespace {
 
-int room_above(double scale) {
-    return static_cast<int>(std::lround(title_bar_room * scale));
+// The frame's width and height around a window of this size.
+int frame_width(int width, const FrameExtents& frame) {
+    return width + 2 * window_border + frame.left + frame.right;
+}
+int frame_height(int height, const FrameExtents& frame) {
+    return height + 2 * window_border + frame.top + frame.bottom;
 }
 
-// Whether the frame (the window, its border and a title bar above it) lies
-// inside the area.
-bool holds(const ScreenArea& area, const WindowPlacement& window, int title_bar) {
-    return window.x >= area.x && window.y - title_bar >= area.y &&
-           window.x + window.width + 2 * window_border <= area.x + area.width &&
-           window.y + window.height + 2 * window_border <= area.y + area.height;
+// Whether the window's frame lies inside the area.
+bool holds(const ScreenArea& area, const WindowPlacement& window, const FrameExtents& frame) {
+    return window.x >= area.x && window.y >= area.y &&
+           window.x + frame_width(window.width, frame) <= area.x + area.width &&
+           window.y + frame_height(window.height, frame) <= area.y + area.height;
 }
 
 // The largest size of the proportions of `size` within width x height.
@@ -33,22 +36,54 @@ int within(int preferred, int from, int to) {
 
 }  // namespace
 
-WindowPlacement initial_placement(const ScreenArea& work_area, WindowSize size, double scale) {
-    const int title_bar = room_above(scale);
+FrameExtents assumed_frame(double scale) {
+    return FrameExtents{0, 0, static_cast<int>(std::lround(title_bar_room * scale)), 0};
+}
+
+double fitted_scale(const ScreenArea& work_area, double scale, const FrameExtents& frame) {
+    const WindowSize size = scaled_window_size(scale);
+    if (frame_width(size.width, frame) <= work_area.width &&
+        frame_height(size.height, frame) <= work_area.height)
+        return scale;
+    const double across =
+        static_cast<double>(work_area.width - frame_width(0, frame)) / default_window_size.width;
+    const double down =
+        static_cast<double>(work_area.height - frame_height(0, frame)) / default_window_size.height;
+    return std::clamp(std::min(across, down), std::min(1.0, scale), scale);
+}
+
+WindowPlacement initial_placement(const ScreenArea& work_area, WindowSize size,
+                                  const FrameExtents& frame) {
     WindowPlacement window{preferred_x, preferred_y, size.width, size.height};
-    if (holds(work_area, window, title_bar)) return window;
-    const WindowSize largest = fitted(size, work_area.width - 2 * window_border,
-                                      work_area.height - title_bar - 2 * window_border);
+    if (holds(work_area, window, frame)) return window;
+    const WindowSize largest = fitted(size, work_area.width - frame_width(0, frame),
+                                      work_area.height - frame_height(0, frame));
     window.width = largest.width;
     window.height = largest.height;
     window.x = within(preferred_x, work_area.x,
-                      work_area.x + work_area.width - window.width - 2 * window_border);
-    window.y = within(preferred_y, work_area.y + title_bar,
-                      work_area.y + work_area.height - window.height - 2 * window_border);
+                      work_area.x + work_area.width - frame_width(window.width, frame));
+    window.y = within(preferred_y, work_area.y,
+                      work_area.y + work_area.height - frame_height(window.height, frame));
     return window;
+}
+
+WindowStart plan_window_start(const ScreenArea& work_area, double scale,
+                              const FrameExtents& frame) {
+    const double fitted = fitted_scale(work_area, scale, frame);
+    return WindowStart{fitted, initial_placement(work_area, scaled_window_size(fitted), frame)};
 }
 
 WindowSize smallest_window_size(WindowSize start, double scale) {
     const WindowSize least = smallest_layout_size(scale);
     return WindowSize{std::min(least.width, start.width), std::min(least.height, start.height)};
+}
+
+std::vector<ScreenArea> uncovered_strips(WindowSize before, WindowSize after) {
+    std::vector<ScreenArea> strips;
+    if (after.width > before.width)
+        strips.push_back({before.width, 0, after.width - before.width, after.height});
+    const int below_width = std::min(before.width, after.width);
+    if (after.height > before.height && below_width > 0)
+        strips.push_back({0, before.height, below_width, after.height - before.height});
+    return strips;
 }

@@ -4,8 +4,11 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/icon.hpp"
@@ -24,6 +27,27 @@ static_assert(dashboard_event_mask == 0x3806D);
 
 constexpr char title[] = "CPU Dashboard - monitor";
 
+// How long a window manager that offers to say how large its frame is gets
+// to say it.
+constexpr std::chrono::milliseconds frame_extents_wait{200};
+
+// A property of 32-bit items of the given type, empty when it is not set.
+std::vector<long> long_property(Display* display, Window window, Atom property, Atom type) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actual, &format,
+                           &count, &remaining, &data) == Success &&
+        actual == type && format == 32) {
+        const long* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
 // _NET_WM_ICON: for each size its width, its height and its ARGB words,
 // one CARDINAL each (a long on the client side, whatever its width).
 std::vector<long> icon_property() {
@@ -40,15 +64,13 @@ void describe_to_window_manager(Display* display, Window window, const Dashboard
                                 const UserPlacement& user, WindowSize smallest,
                                 const ToolkitOptions& toolkit, int argc, char** argv) {
     const WindowPlacement& placement = user.placement;
-    // Resizable down to the smallest size, with no largest.
+    // Resizable down to the smallest size, with no largest. The position is
+    // where the frame's corner goes: NorthWest gravity, or the corner a
+    // -geometry's offsets count from.
     XSizeHints size{};
     size.flags = (user.user_position ? USPosition : PPosition) | (user.user_size ? USSize : PSize) |
-                 PMinSize;
-    // The corner a -geometry's offsets count from stays where they put it.
-    if (user.user_position) {
-        size.flags |= PWinGravity;
-        size.win_gravity = user.gravity;
-    }
+                 PMinSize | PWinGravity;
+    size.win_gravity = user.gravity;
     size.x = placement.x;
     size.y = placement.y;
     size.width = placement.width;
@@ -83,22 +105,76 @@ void describe_to_window_manager(Display* display, Window window, const Dashboard
 }  // namespace
 
 MainWindow create_main_window(Display* display, int screen, const DashboardAtoms& atoms,
-                              unsigned long background, const UserPlacement& user,
-                              WindowSize smallest, const ToolkitOptions& toolkit, int argc,
-                              char** argv) {
-    const WindowPlacement& placement = user.placement;
+                              unsigned long background, const WindowPlacement& placement) {
     MainWindow main;
     main.window = XCreateSimpleWindow(display, RootWindow(display, screen), placement.x,
                                       placement.y, static_cast<unsigned>(placement.width),
                                       static_cast<unsigned>(placement.height), window_border,
                                       BlackPixel(display, screen), background);
+    // A resize keeps the pixels where they are until the new frame covers
+    // them, instead of the server clearing the window first.
+    XSetWindowAttributes attributes{};
+    attributes.bit_gravity = NorthWestGravity;
+    XChangeWindowAttributes(display, main.window, CWBitGravity, &attributes);
+    XGCValues fill{};
+    fill.foreground = background;
+    main.background_gc = XCreateGC(display, main.window, GCForeground, &fill);
     XStoreName(display, main.window, title);
     XSelectInput(display, main.window, dashboard_event_mask);
     main.delete_atom = atoms.wm_delete_window;
     XSetWMProtocols(display, main.window, &main.delete_atom, 1);
+    return main;
+}
+
+std::optional<FrameExtents> frame_extents(Display* display, Window window,
+                                          const DashboardAtoms& atoms) {
+    const Window root = DefaultRootWindow(display);
+    const std::vector<long> supported = long_property(display, root, atoms.net_supported, XA_ATOM);
+    auto supports = [&](Atom atom) {
+        return std::find(supported.begin(), supported.end(), static_cast<long>(atom)) !=
+               supported.end();
+    };
+    if (!supports(atoms.net_request_frame_extents) || !supports(atoms.net_frame_extents))
+        return std::nullopt;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = atoms.net_request_frame_extents;
+    request.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    const auto deadline = std::chrono::steady_clock::now() + frame_extents_wait;
+    do {
+        const std::vector<long> sides =
+            long_property(display, window, atoms.net_frame_extents, XA_CARDINAL);
+        // Left, right, top, bottom.
+        if (sides.size() >= 4)
+            return FrameExtents{static_cast<int>(sides[0]), static_cast<int>(sides[1]),
+                                static_cast<int>(sides[2]), static_cast<int>(sides[3])};
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+void map_main_window(Display* display, const MainWindow& main, const DashboardAtoms& atoms,
+                     const UserPlacement& user, WindowSize smallest, const ToolkitOptions& toolkit,
+                     int argc, char** argv) {
+    const WindowPlacement& placement = user.placement;
+    XMoveResizeWindow(display, main.window, placement.x, placement.y,
+                      static_cast<unsigned>(placement.width),
+                      static_cast<unsigned>(placement.height));
     describe_to_window_manager(display, main.window, atoms, user, smallest, toolkit, argc, argv);
     XMapWindow(display, main.window);
-    return main;
+}
+
+void keep_pixels_when_exposed(Display* display, const MainWindow& main) {
+    XSetWindowBackgroundPixmap(display, main.window, None);
+}
+
+void fill_uncovered_strips(Display* display, const MainWindow& main, WindowSize before,
+                           WindowSize after) {
+    for (const ScreenArea& strip : uncovered_strips(before, after))
+        XFillRectangle(display, main.window, main.background_gc, strip.x, strip.y,
+                       static_cast<unsigned>(strip.width), static_cast<unsigned>(strip.height));
 }
 
 unsigned long window_background(Display* display, int screen, const Theme* theme) {

@@ -26,3 +26,13 @@ bool follow_window(WindowState& state, const XEvent& event) {
 bool shows_frames(const WindowState& state) {
     return state.mapped && !state.fully_covered;
 }
+
+void frame_due(WindowState& state) {
+    if (!shows_frames(state)) state.missed_frames = true;
+}
+
+bool shows_again_after_missed_frames(WindowState& state) {
+    if (!state.missed_frames || !shows_frames(state)) return false;
+    state.missed_frames = false;
+    return true;
+}

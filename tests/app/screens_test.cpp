@@ -121,7 +121,8 @@ TEST(Screens, TheScaleComesFromTheSettingElseTheServersResources) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "PANELKIT_SCALE " << c.setting.value_or("unset")
                                         << ", Xft.dpi " << (c.dpi != nullptr ? c.dpi : "unset"));
-        Xvfb server(Xvfb::Screen{2200, 1700, 24, 1});
+        // Room below (100, 100) for the scaled window and a title bar above it.
+        Xvfb server(Xvfb::Screen{2200, 1800, 24, 1});
         if (c.dpi != nullptr) {
             std::string command = "printf 'Xft.dpi: " + std::string(c.dpi) +
                                   "\\n' | DISPLAY=" + server.display_name() + " xrdb -merge";

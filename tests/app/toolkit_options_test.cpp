@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -103,8 +104,13 @@ std::string wm_class(Display* display, Window window) {
 TEST(ToolkitOptions, GeometryNameAndIconicReachTheWindowAndItsManager) {
     Xvfb server;  // 1280 x 1024
     Display* display = server.open();
-    const WindowPlacement scaled_default =
-        initial_placement({0, 0, 1280, 1024}, scaled_window_size(1.25), 1.25);
+    // Scale 1.25 asks for a little more than the screen's width: the scale
+    // is lowered to what it holds.
+    const WindowStart scaled_default =
+        plan_window_start({0, 0, 1280, 1024}, 1.25, assumed_frame(1.25));
+    auto scaled_length = [&](int length) {
+        return static_cast<int>(std::lround(length * scaled_default.scale));
+    };
     struct Case {
         std::vector<std::string> arguments;
         std::string wm_class;
@@ -117,9 +123,9 @@ TEST(ToolkitOptions, GeometryNameAndIconicReachTheWindowAndItsManager) {
     const std::vector<Case> cases = {
         {{},
          "cpu-dashboard/CpuDashboard",
-         PPosition | PSize | min,
+         PPosition | PSize | min | PWinGravity,
          {100, 100, 1024, 768},
-         0,
+         NorthWestGravity,
          NormalState},
         {{"-geometry", "300x200+10+20", "-name", "foo"},
          "foo/CpuDashboard",
@@ -143,9 +149,10 @@ TEST(ToolkitOptions, GeometryNameAndIconicReachTheWindowAndItsManager) {
         // dashboard works out for its own scaled size.
         {{"-xrm", "cpu-dashboard.scale: 1.25", "-geometry", "400x300"},
          "cpu-dashboard/CpuDashboard",
-         USSize | PPosition | min,
-         {scaled_default.x, scaled_default.y, 500, 375},
-         0,
+         USSize | PPosition | min | PWinGravity,
+         {scaled_default.placement.x, scaled_default.placement.y, scaled_length(400),
+          scaled_length(300)},
+         NorthWestGravity,
          NormalState},
     };
     for (const Case& c : cases) {

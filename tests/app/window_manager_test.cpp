@@ -149,8 +149,10 @@ TEST(WindowManagerView, EveryPropertyIsSetWhenTheWindowAsksToBeMapped) {
     XSizeHints size{};
     long supplied = 0;
     ASSERT_TRUE(XGetWMNormalHints(display, window, &size, &supplied));
-    // Resizable down to half its size, with no largest.
-    EXPECT_EQ(size.flags, PPosition | PSize | PMinSize);
+    // Resizable down to half its size, with no largest; the position is
+    // where the frame's corner goes.
+    EXPECT_EQ(size.flags, PPosition | PSize | PMinSize | PWinGravity);
+    EXPECT_EQ(size.win_gravity, NorthWestGravity);
     EXPECT_EQ(size.x, 100);
     EXPECT_EQ(size.y, 100);
     EXPECT_EQ(size.width, 1024);
