@@ -36,15 +36,29 @@ inline constexpr DashboardLayout dashboard_layout{
 // The default size at a scale (1 or more), rounded to whole pixels.
 WindowSize scaled_window_size(double scale);
 
-// The smallest window the layout still shrinks to: half the default size
-// at the scale, rounded up. A smaller window shows its top-left part.
+// The smallest window in which the widgets keep the table's arrangement
+// and proportions: half the default size at the scale, rounded up.
 WindowSize smallest_layout_size(double scale);
 
-// The places in a window of the given size: margins, gaps and widgets
-// follow it in proportion in each axis, down to the smallest layout size.
-// Two lengths hold at the scale however small the window: neighbours stay
+// Whether the layout shows a widget at this place: a widget stepped aside
+// has an empty one.
+inline bool laid_out(const WidgetRect& place) {
+    return place.x2 > place.x1 && place.y2 > place.y1;
+}
+
+// The places in a window of the given size. From the smallest layout size
+// up, margins, gaps and widgets follow it in proportion in each axis. Two
+// lengths hold at the scale however small the window: neighbours stay
 // 16 pixels apart, clear of each other's card shadows, and the top row
 // keeps the height the badge's lines of text need, which the rows below
 // give up in their proportions. At 1024 x 768 and scale 1 it is
 // `dashboard_layout`.
+//
+// Below that size every widget shown still lies whole inside the window,
+// apart from the others, and no smaller than it needs to be read: first
+// the margins and gaps shrink; then the widgets are arranged anew (the graph
+// beside the grid and the gauge, all in one row, or all in one column, the
+// column first in a window taller than wide); only when no arrangement
+// holds them all do widgets step aside, the graph first, then the gauge,
+// the grid and the bar. The badge always stays.
 DashboardLayout dashboard_layout_for(WindowSize window, double scale);

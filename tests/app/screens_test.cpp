@@ -62,7 +62,7 @@ WindowSize size_of(const Geometry& geometry) {
     return WindowSize{geometry.width, geometry.height};
 }
 
-// Every widget of the layout for this size shows its outline at those of
+// Every widget the layout for this size shows has its outline at those of
 // its corners that lie in the window: the whole frame of the layout is on
 // the window, nothing of it clipped by another size's layout.
 bool laid_out_whole(Display* display, Window window, WindowSize size, double scale) {
@@ -70,6 +70,7 @@ bool laid_out_whole(Display* display, Window window, WindowSize size, double sca
     WindowImage image(display, window, size.width, size.height);
     for (const WidgetRect& rect : {layout.load_badge, layout.usage_bar, layout.core_grid,
                                    layout.arc_gauge, layout.history_graph}) {
+        if (!laid_out(rect)) continue;
         for (int x : {rect.x1, rect.x2}) {
             for (int y : {rect.y1, rect.y2}) {
                 if (x < size.width && y < size.height && image.at(x, y) != frame) return false;
@@ -187,7 +188,8 @@ TEST(Screens, StartsWhollyInsideAWorkAreaTooSmallForIt) {
 }
 
 // As a tiling window manager or a lenient one does it: sizes of any
-// proportions, one below the smallest layout size, and back.
+// proportions, below the smallest layout size down to where only the badge
+// is left, and back.
 TEST(Screens, ResizedFromOutsideItLaysEverySizeOutWhole) {
     // Large enough for every size at (100, 100): a window past the screen's
     // edge cannot be read back there.
@@ -197,7 +199,8 @@ TEST(Screens, ResizedFromOutsideItLaysEverySizeOutWhole) {
     Window window = wait_for_window(display, title);
     ASSERT_NE(window, 0u) << dashboard.err();
     const WindowSize sizes[] = {{1274, 488}, {634, 1000}, {1600, 600}, {1800, 1100},
-                                {400, 300},  {700, 500},  {1024, 768}};
+                                {400, 300},  {1362, 350}, {1274, 200}, {337, 723},
+                                {300, 200},  {120, 90},   {700, 500},  {1024, 768}};
     for (const WindowSize& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
         XResizeWindow(display, window, static_cast<unsigned>(size.width),

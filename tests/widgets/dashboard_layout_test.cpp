@@ -31,12 +31,11 @@ void PrintTo(const Sized& window, std::ostream* out) {
 }
 
 // Default sizes, tiling managers' tiles, stretched, HiDPI and fractional
-// scales, and windows at and below the smallest layout size.
+// scales, and windows at the smallest layout size.
 const Sized windows[] = {
-    {{1024, 768}, 1.0},  {{1274, 488}, 1.0},  {{634, 1000}, 1.0}, {{1600, 600}, 1.0},
-    {{938, 704}, 1.0},   {{594, 446}, 1.0},   {{512, 384}, 1.0},  {{300, 200}, 1.0},
-    {{3000, 400}, 1.0},  {{2048, 1536}, 2.0}, {{1366, 738}, 2.0}, {{1536, 1152}, 1.5},
-    {{1280, 960}, 1.25}, {{4096, 3072}, 4.0},
+    {{1024, 768}, 1.0},  {{1274, 488}, 1.0},  {{634, 1000}, 1.0},  {{1600, 600}, 1.0},
+    {{938, 704}, 1.0},   {{594, 446}, 1.0},   {{512, 384}, 1.0},   {{3000, 400}, 1.0},
+    {{2048, 1536}, 2.0}, {{1536, 1152}, 1.5}, {{1280, 960}, 1.25}, {{4096, 3072}, 4.0},
 };
 
 }  // namespace
@@ -126,8 +125,127 @@ TEST(DashboardLayout, FillsEveryWindowWithoutOverlapOrClipping) {
     }
 }
 
-TEST(DashboardLayout, StopsShrinkingAtTheSmallestSize) {
-    EXPECT_EQ(dashboard_layout_for({300, 200}, 1.0), dashboard_layout_for({512, 384}, 1.0));
-    EXPECT_EQ(dashboard_layout_for({300, 900}, 1.0), dashboard_layout_for({512, 900}, 1.0));
-    EXPECT_EQ(dashboard_layout_for({1000, 700}, 2.0), dashboard_layout_for({1024, 768}, 2.0));
+namespace {
+
+// What every widget shown needs at least, at scale 1, to be read.
+constexpr WindowSize least_sizes[] = {{120, 76}, {140, 40}, {120, 64}, {96, 64}, {160, 60}};
+
+// The shown widgets lie whole inside the window, apart from each other
+// (outlines included), each at least as large as it needs; the badge is
+// always shown, and widgets step aside in the order graph, gauge, grid, bar.
+void expect_whole(const DashboardLayout& layout, WindowSize window, double scale) {
+    const auto rects = places(layout);
+    ASSERT_TRUE(laid_out(layout.load_badge));
+    for (size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(i);
+        const WidgetRect& rect = rects[i];
+        if (!laid_out(rect)) {
+            EXPECT_EQ(rect, WidgetRect{});
+            // The ones that step aside before it have stepped aside too.
+            for (size_t before = i + 1; before < rects.size(); ++before)
+                EXPECT_FALSE(laid_out(rects[before])) << "with " << before << " shown";
+            continue;
+        }
+        EXPECT_GE(rect.x1, 1);
+        EXPECT_GE(rect.y1, 1);
+        EXPECT_LT(rect.x2, window.width);
+        EXPECT_LT(rect.y2, window.height);
+        const bool badge_alone = i == 0 && !laid_out(rects[1]);
+        if (!badge_alone) {
+            EXPECT_GE(rect.x2 - rect.x1, std::lround(least_sizes[i].width * scale));
+            EXPECT_GE(rect.y2 - rect.y1, std::lround(least_sizes[i].height * scale));
+        }
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            if (laid_out(rects[j])) {
+                EXPECT_FALSE(overlap(rect, rects[j])) << "with " << j;
+            }
+    }
+}
+
+int shown_count(const DashboardLayout& layout) {
+    int count = 0;
+    for (const WidgetRect& rect : places(layout)) count += laid_out(rect) ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+TEST(DashboardLayout, BelowTheSmallestSizeEveryWidgetShownIsWhole) {
+    // Every size from 120 x 90 (times the scale) to a little beyond the
+    // smallest layout size, on a grid of odd steps.
+    for (double scale : {1.0, 1.25, 2.0}) {
+        const WindowSize least = smallest_layout_size(scale);
+        const int first_width = static_cast<int>(120 * scale);
+        const int first_height = static_cast<int>(90 * scale);
+        for (int width = first_width; width < least.width + 40; width += 7) {
+            int shown_above = 0;
+            for (int height = least.height + 30; height >= first_height; height -= 5) {
+                SCOPED_TRACE(testing::Message()
+                             << width << " x " << height << " at scale " << scale);
+                const DashboardLayout layout = dashboard_layout_for({width, height}, scale);
+                expect_whole(layout, {width, height}, scale);
+                // A shorter window never shows more widgets.
+                const int shown = shown_count(layout);
+                if (height < least.height + 30) {
+                    EXPECT_LE(shown, shown_above);
+                }
+                shown_above = shown;
+            }
+        }
+    }
+}
+
+TEST(DashboardLayout, BelowTheSmallestSizeFirstShrinksGapsThenRearrangesThenStepsAside) {
+    // Just below the smallest size: the table's rows, the gaps as they were.
+    const DashboardLayout almost = dashboard_layout_for({511, 383}, 1.0);
+    EXPECT_EQ(shown_count(almost), 5);
+    EXPECT_EQ(almost.usage_bar.x1 - almost.load_badge.x2, 16);
+    EXPECT_GT(almost.history_graph.y1, almost.core_grid.y2);
+    // Shorter: the same rows with narrower gaps.
+    const DashboardLayout tight = dashboard_layout_for({900, 240}, 1.0);
+    EXPECT_EQ(shown_count(tight), 5);
+    EXPECT_GT(tight.history_graph.y1, tight.core_grid.y2);
+    EXPECT_LT(tight.core_grid.y1 - tight.load_badge.y2, 16);
+    // An i3 split: all five, the graph tall enough to read.
+    const DashboardLayout split = dashboard_layout_for({1362, 350}, 1.0);
+    EXPECT_EQ(shown_count(split), 5);
+    EXPECT_GE(split.history_graph.y2 - split.history_graph.y1, 100);
+    // Shorter still: the graph beside the grid and the gauge.
+    const DashboardLayout short_wide = dashboard_layout_for({1274, 200}, 1.0);
+    EXPECT_EQ(shown_count(short_wide), 5);
+    EXPECT_EQ(short_wide.history_graph.y1, short_wide.core_grid.y1);
+    EXPECT_GT(short_wide.history_graph.x1, short_wide.arc_gauge.x2);
+    // Very short: one row.
+    const DashboardLayout strip = dashboard_layout_for({1000, 120}, 1.0);
+    EXPECT_EQ(shown_count(strip), 5);
+    for (const WidgetRect& rect : places(strip)) EXPECT_EQ(rect.y1, strip.load_badge.y1);
+    // Narrow and tall: one column, every widget as wide as the window.
+    const DashboardLayout column = dashboard_layout_for({337, 723}, 1.0);
+    EXPECT_EQ(shown_count(column), 5);
+    for (const WidgetRect& rect : places(column)) {
+        EXPECT_EQ(rect.x1, column.load_badge.x1);
+        EXPECT_EQ(rect.x2, column.load_badge.x2);
+    }
+    // Small: the graph steps aside first, the badge stays alone at the end.
+    const DashboardLayout small = dashboard_layout_for({300, 200}, 1.0);
+    EXPECT_EQ(shown_count(small), 4);
+    EXPECT_FALSE(laid_out(small.history_graph));
+    const DashboardLayout smallest = dashboard_layout_for({120, 90}, 1.0);
+    EXPECT_EQ(shown_count(smallest), 1);
+    EXPECT_TRUE(laid_out(smallest.load_badge));
+    // At scale 2 a window below its smallest size is laid out alike, at
+    // twice the lengths.
+    const DashboardLayout doubled = dashboard_layout_for({2548, 400}, 2.0);
+    const DashboardLayout single = dashboard_layout_for({1274, 200}, 1.0);
+    for (size_t i = 0; i < 5; ++i) {
+        const WidgetRect a = places(doubled)[i], b = places(single)[i];
+        EXPECT_NEAR(a.x1, 2 * b.x1, 2);
+        EXPECT_NEAR(a.y2, 2 * b.y2, 2);
+    }
+}
+
+TEST(DashboardLayout, AtTheSmallestSizeAndAboveNothingStepsAside) {
+    for (const Sized& window : windows)
+        EXPECT_EQ(shown_count(dashboard_layout_for(window.size, window.scale)), 5)
+            << testing::PrintToString(window);
 }
