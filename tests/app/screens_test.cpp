@@ -11,12 +11,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -24,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/placement.hpp"
 #include "tests/support/bound_files.hpp"
 #include "tests/support/helper_program.hpp"
 #include "tests/support/process.hpp"
@@ -32,6 +32,7 @@
 #include "tests/support/temp_file.hpp"
 #include "tests/support/wait.hpp"
 #include "tests/support/window_image.hpp"
+#include "tests/support/window_manager.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -94,6 +95,21 @@ void quit(Display* display, Window window, DashboardProcess& dashboard) {
     press_key(display, window, XK_Escape);
     EXPECT_EQ(dashboard.wait_exit(10s), 0);
     EXPECT_EQ(dashboard.err(), "");
+}
+
+std::vector<long> root_cardinals(Display* display, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False),
+                           0, 1024, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        format == 32)
+        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data != nullptr) XFree(data);
+    return values;
 }
 
 void set_cardinals(Display* display, const char* name, const std::vector<long>& values) {
@@ -299,4 +315,121 @@ TEST(Screens, UnderOpenboxIsResizableAndEveryResizeGetsAWholeFrame) {
     }
     quit(display, window, dashboard);
     XCloseDisplay(display);
+}
+
+namespace {
+
+// The rectangle of the screen a window covers, its border included.
+ScreenArea outer_area(Display* display, Window window) {
+    const Geometry g = geometry_of(display, window);
+    return ScreenArea{g.x - g.border, g.y - g.border, g.width + 2 * g.border,
+                      g.height + 2 * g.border};
+}
+
+bool inside(const ScreenArea& inner, const ScreenArea& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::string described(const ScreenArea& area) {
+    return std::to_string(area.width) + " x " + std::to_string(area.height) + " at " +
+           std::to_string(area.x) + ", " + std::to_string(area.y);
+}
+
+void merge_resources(const Xvfb& server, const std::string& resources) {
+    const std::string command =
+        "printf '" + resources + "\\n' | DISPLAY=" + server.display_name() + " xrdb -merge";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// A folder of its own for a window manager's settings, removed with it.
+class TempFolder {
+  public:
+    TempFolder() {
+        char name[] = "/tmp/cpu-dashboard-home-XXXXXX";
+        path_ = mkdtemp(name);
+    }
+    ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+}  // namespace
+
+// The laptop of a first day: 1366 x 768, a 30-pixel panel, Xft.dpi 192.
+// Whatever the manager (one that says how large its frame is, one that
+// places the frame's corner where the window asks, one that knows nothing
+// of panels, for which the test sets the work area as a desktop would), the
+// whole frame, title bar included, lies in the work area, and the window
+// is laid out whole at the scale that fits.
+TEST(Screens, UnderEveryWindowManagerTheWholeFrameLiesInTheWorkArea) {
+    struct Case {
+        const char* manager;
+        bool sets_work_area;  // from the panel's strut
+    };
+    for (const Case& c : {Case{"openbox", true}, Case{"fluxbox", true}, Case{"twm", false}}) {
+        SCOPED_TRACE(c.manager);
+        if (auto reason = why_programs_are_missing({c.manager, "xrdb"})) {
+            std::printf("skipped %s: %s\n", c.manager, reason->c_str());
+            continue;
+        }
+        Xvfb server(Xvfb::Screen{1366, 768, 24, 1});
+        merge_resources(server, "Xft.dpi: 192");
+        Display* display = server.open();
+        TempFolder home;
+        // twm places a window where it asks, not where the pointer is.
+        TempFile twm_settings("RandomPlacement\nUsePPosition \"on\"\n");
+        std::vector<std::string> command{"env", "HOME=" + home.path(), c.manager};
+        if (std::string(c.manager) == "openbox") command.push_back("--sm-disable");
+        if (std::string(c.manager) == "twm") {
+            command.push_back("-f");
+            command.push_back(twm_settings.path());
+        }
+        Helper manager(server, command);
+        ASSERT_TRUE(window_manager_frames(display, 10s)) << c.manager << " did not start";
+        bottom_panel(display, 30);
+        const std::vector<long> expected_area{0, 0, 1366, 738};
+        if (c.sets_work_area) {
+            ASSERT_TRUE(wait_until(
+                5s,
+                [&] {
+                    const std::vector<long> areas = root_cardinals(display, "_NET_WORKAREA");
+                    return areas.size() >= 4 &&
+                           std::vector<long>(areas.begin(), areas.begin() + 4) == expected_area;
+                }))
+                << c.manager << " did not leave the panel's strip out of the work area";
+        } else {
+            set_cardinals(display, "_NET_WORKAREA", expected_area);
+        }
+
+        DashboardProcess dashboard({}, plain_look(server));
+        Window window = wait_for_window(display, title);
+        ASSERT_NE(window, 0u) << dashboard.err();
+        // Placed and laid out once the manager is done with it.
+        Window frame = 0;
+        ASSERT_TRUE(wait_until(5s, [&] {
+            frame = top_level_of(display, window);
+            return frame != window;
+        }));
+        const ScreenArea work_area{0, 0, 1366, 738};
+        const auto placed = [&] {
+            const Geometry g = geometry_of(display, window);
+            return inside(outer_area(display, frame), work_area) &&
+                   laid_out_whole(display, window, size_of(g), 1.0);
+        };
+        EXPECT_TRUE(wait_until(5s, placed))
+            << "the frame is " << described(outer_area(display, frame)) << ", the window "
+            << described(outer_area(display, window));
+        // As large as the work area's height allows, give or take the room
+        // kept for a title bar at the screen's scale when the manager does
+        // not say how large its frame is.
+        EXPECT_GE(outer_area(display, frame).height, 738 - 70);
+        quit(display, window, dashboard);
+        XCloseDisplay(display);
+    }
 }

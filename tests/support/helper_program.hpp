@@ -1,6 +1,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,10 @@ class Helper {
         pid_ = fork();
         if (pid_ == 0) {
             setenv("DISPLAY", server.display_name().c_str(), 1);
+            // Its chatter is not the test's.
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
             std::vector<char*> argv;
             for (std::string& word : command) argv.push_back(word.data());
             argv.push_back(nullptr);
