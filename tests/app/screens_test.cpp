@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "app/placement.hpp"
+#include "options/themes.hpp"
 #include "tests/support/bound_files.hpp"
 #include "tests/support/helper_program.hpp"
 #include "tests/support/process.hpp"
@@ -432,4 +434,109 @@ TEST(Screens, UnderEveryWindowManagerTheWholeFrameLiesInTheWorkArea) {
         quit(display, window, dashboard);
         XCloseDisplay(display);
     }
+}
+
+// A themed window, whose rounded cards take longest to draw at a new size,
+// resized a hundred times in a row from outside, read back at once after
+// every resize and again a moment later: it never shows the bare
+// background, which a server that clears the window on a resize shows
+// until the new frame is there.
+TEST(Screens, ResizedAHundredTimesInARowItNeverShowsABlankFrame) {
+    Xvfb server(Xvfb::Screen{1400, 1000, 24, 1});
+    Display* display = server.open();
+    DashboardProcess dashboard({"--theme=github-dark"}, plain_look(server));
+    Window window = wait_for_window(display, title);
+    ASSERT_NE(window, 0u) << dashboard.err();
+    const Theme* theme = find_theme("github-dark");
+    ASSERT_NE(theme, nullptr);
+    const Rgb background{theme->background.red, theme->background.green, theme->background.blue};
+    // The top-left part that every size holds: the badge and part of the
+    // bar and the grid.
+    constexpr int seen_width = 600, seen_height = 400;
+    auto drawn_pixels = [&] {
+        WindowImage image(display, window, seen_width, seen_height);
+        return seen_width * seen_height - image.count(background, 0, 0, seen_width, seen_height);
+    };
+    ASSERT_TRUE(wait_until(5s, [&] { return drawn_pixels() > seen_width * seen_height / 10; }));
+
+    int blank = 0;
+    for (int step = 0; step < 100; ++step) {
+        const unsigned width = 700 + static_cast<unsigned>(step * 37 % 500);
+        const unsigned height = 500 + static_cast<unsigned>(step * 53 % 400);
+        // The first read-back reaches the server right behind the resize,
+        // before the dashboard can have heard of it.
+        XResizeWindow(display, window, width, height);
+        for (int look = 0; look < 2; ++look) {
+            if (drawn_pixels() < seen_width * seen_height / 20) ++blank;
+            std::this_thread::sleep_for(3ms);
+        }
+    }
+    EXPECT_EQ(blank, 0) << "blank read-backs in 100 resizes";
+    quit(display, window, dashboard);
+    XCloseDisplay(display);
+}
+
+// Covered for three seconds, during which every tick brings new figures
+// (/proc/stat, root only, in a private mount namespace, goes from idle to
+// busy), and then uncovered: within 100 ms the window shows the bar as it
+// stands now, not as it was drawn before it was covered.
+TEST(Screens, UncoveredAfterThreeSecondsItShowsThePresentFiguresAtOnce) {
+    TempFile stat(stat_text(2, 0));
+    BoundFiles bound{{stat.path(), "/proc/stat"}};
+    if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
+    Xvfb server(Xvfb::Screen{1280, 1024, 24, 1});
+    Display* display = server.open();
+    DashboardProcess dashboard({}, plain_look(server), ChildSetup{bound, ""});
+    Window window = wait_for_window(display, title);
+    ASSERT_NE(window, 0u) << dashboard.err();
+    ASSERT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, {1024, 768}, 1); }));
+    const WidgetRect bar = dashboard_layout.usage_bar;
+    auto bar_pixels = [&] {
+        std::vector<unsigned long> all = pixel_values(display, window, bar.x2 + 1, bar.y2 + 1);
+        std::vector<unsigned long> inside;
+        for (int y = bar.y1; y <= bar.y2; ++y)
+            for (int x = bar.x1; x <= bar.x2; ++x)
+                inside.push_back(all[static_cast<size_t>(y) * (bar.x2 + 1) + x]);
+        return inside;
+    };
+    std::this_thread::sleep_for(1200ms);
+    const std::vector<unsigned long> idle_bar = bar_pixels();
+
+    // An override-redirect window over all of the dashboard's.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    Window cover =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1280, 1024, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    // From now on both processors are busy at every tick.
+    std::atomic<bool> stop{false};
+    std::thread busy_processors([&] {
+        for (long busy = 100; !stop; busy += 100) {
+            stat.rewrite(stat_text(2, busy));
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    std::this_thread::sleep_for(3s);
+    XUnmapWindow(display, cover);
+    XSync(display, False);
+    std::vector<std::vector<unsigned long>> soon;
+    for (auto end = std::chrono::steady_clock::now() + 100ms;
+         std::chrono::steady_clock::now() < end;) {
+        soon.push_back(bar_pixels());
+        std::this_thread::sleep_for(10ms);
+    }
+    // Later, the bar as every tick draws it now.
+    std::this_thread::sleep_for(1500ms);
+    const std::vector<unsigned long> busy_bar = bar_pixels();
+    stop = true;
+    busy_processors.join();
+    ASSERT_NE(busy_bar, idle_bar) << "the bar did not change with the figures";
+    ASSERT_FALSE(soon.empty());
+    EXPECT_EQ(pixel_differences(soon.back(), busy_bar, bar.x2 - bar.x1 + 1), "")
+        << "100 ms after being uncovered";
+    quit(display, window, dashboard);
+    XCloseDisplay(display);
 }
