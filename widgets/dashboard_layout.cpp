@@ -111,15 +111,15 @@ struct Needs {
 
 // The least sizes: the badge's three figures and lines of text; the bar's
 // label, bar and value side by side; a grid whose cells hold a tile; a
-// gauge's half circle with its figure; a graph's plot under its header
-// (under about 60 pixels it shows no more than a line). The weights are the
-// table's widths and heights.
+// gauge's half circle with its figure and scale beneath; a graph whose plot
+// keeps about 60 pixels under its header and legend (below that it shows
+// no more than a line). The weights are the table's widths and heights.
 constexpr std::array<Needs, widget_count> needs{{
     {{120, top_row_least_height}, 320, 84},
     {{140, 40}, 656, 84},
-    {{120, 64}, 640, 300},
-    {{96, 64}, 336, 300},
-    {{160, 60}, 992, 320},
+    {{120, 90}, 640, 300},
+    {{96, 80}, 336, 300},
+    {{160, 110}, 992, 320},
 }};
 
 // Rows of widgets, top to bottom, each left to right.

@@ -128,7 +128,7 @@ TEST(DashboardLayout, FillsEveryWindowWithoutOverlapOrClipping) {
 namespace {
 
 // What every widget shown needs at least, at scale 1, to be read.
-constexpr WindowSize least_sizes[] = {{120, 76}, {140, 40}, {120, 64}, {96, 64}, {160, 60}};
+constexpr WindowSize least_sizes[] = {{120, 76}, {140, 40}, {120, 90}, {96, 80}, {160, 110}};
 
 // The shown widgets lie whole inside the window, apart from each other
 // (outlines included), each at least as large as it needs; the badge is
@@ -202,7 +202,7 @@ TEST(DashboardLayout, BelowTheSmallestSizeFirstShrinksGapsThenRearrangesThenStep
     EXPECT_EQ(almost.usage_bar.x1 - almost.load_badge.x2, 16);
     EXPECT_GT(almost.history_graph.y1, almost.core_grid.y2);
     // Shorter: the same rows with narrower gaps.
-    const DashboardLayout tight = dashboard_layout_for({900, 240}, 1.0);
+    const DashboardLayout tight = dashboard_layout_for({900, 300}, 1.0);
     EXPECT_EQ(shown_count(tight), 5);
     EXPECT_GT(tight.history_graph.y1, tight.core_grid.y2);
     EXPECT_LT(tight.core_grid.y1 - tight.load_badge.y2, 16);
