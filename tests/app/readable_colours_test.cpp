@@ -22,6 +22,7 @@
 #include "kit/contrast.hpp"
 #include "kit/look.hpp"
 #include "kit/theme_colors.hpp"
+#include "options/contrast.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
 #include "tests/support/dashboard_scene.hpp"
@@ -193,7 +194,7 @@ struct ReadableScene : DashboardScene {
     }
 
     static const Theme* select(const Theme* theme, bool square) {
-        setenv("PANELKIT_CONTRAST", "high", 1);
+        contrast_mode() = Contrast::high;
         if (square) setenv("PANELKIT_ROUNDED", "off", 1);
         current_theme = theme;
         apply_theme_look(theme);
