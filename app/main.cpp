@@ -144,13 +144,13 @@ int main(int argc, char** argv) {
     };
     if (auto sample = prime_sampling(sampling)) feed(*sample, true);
 
-    refresh_load(load_badge);
+    refresh_load(load_badge, sampling.load_files);
     redraw(dashboard);
 
     LoopHandlers handlers;
     handlers.tick = [&] {
         if (auto sample = take_sample(sampling)) feed(*sample, false);
-        refresh_load(load_badge);
+        refresh_load(load_badge, sampling.load_files);
         frame_due(window_state);
         redraw(dashboard);
     };

@@ -25,7 +25,8 @@ namespace {
 
 std::optional<CpuSample> compare_with_previous(SamplingState& state, const char* path,
                                                bool store_changed_count) {
-    if (!state.enabled || !read_cpu_times(state.current, path)) return std::nullopt;
+    if (!state.enabled || !read_cpu_times(state.current, state.stat_file, path))
+        return std::nullopt;
     if (state.current.size() != state.previous.size()) {
         if (store_changed_count) {
             std::swap(state.previous, state.current);
@@ -44,8 +45,11 @@ std::optional<CpuSample> compare_with_previous(SamplingState& state, const char*
 
 std::optional<CpuSample> prime_sampling(SamplingState& state, const char* path,
                                         const std::function<void()>& pause) {
-    state.enabled = read_cpu_times(state.previous, path);
-    if (!state.enabled) return std::nullopt;
+    state.enabled = read_cpu_times(state.previous, state.stat_file, path);
+    if (!state.enabled) {
+        close_file(state.stat_file);  // never read again
+        return std::nullopt;
+    }
     pause();
     return compare_with_previous(state, path, false);
 }

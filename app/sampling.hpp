@@ -5,16 +5,20 @@
 #include <vector>
 
 #include "metrics/cpu_times.hpp"
+#include "metrics/load.hpp"
 
 // The previous and current CPU snapshots, kept by the entry point for the
 // whole run. `enabled` is the success of the very first read;
 // `count_changed` says that a tick stored a snapshot with another number of
-// processor lines, and no sample has been taken since.
+// processor lines, and no sample has been taken since. The /proc files a
+// tick reads stay open from one tick to the next.
 struct SamplingState {
     std::vector<CpuTimes> previous;
     std::vector<CpuTimes> current;
     bool enabled = false;
     bool count_changed = false;
+    OpenFile stat_file;
+    LoadFiles load_files;
 };
 
 // One sample: each processor's usage in percent, in file order, and their

@@ -1,9 +1,10 @@
 #include "metrics/cpu_times.hpp"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -53,29 +54,45 @@ bool parse_processor_line(const char* line, CpuTimes& times) {
     return true;
 }
 
+// The text cut into the pieces a line reader with a 1024-byte buffer gets:
+// up to 1023 bytes, ending after a newline when one comes first. After a
+// failed read the last piece is dropped unless it was already whole (ended
+// by its newline or filling the buffer), as that reader drops it.
+void parse_pieces(const std::string& text, bool cut_short, std::vector<CpuTimes>& times) {
+    char buffer[1024];
+    const size_t most = sizeof buffer - 1;
+    bool at_line_start = true;
+    for (size_t at = 0; at < text.size();) {
+        const size_t newline = text.find('\n', at);
+        const size_t end =
+            std::min(newline == std::string::npos ? text.size() : newline + 1, at + most);
+        const size_t length = end - at;
+        const bool ends_line = text[end - 1] == '\n';
+        if (cut_short && end == text.size() && !ends_line && length < most) break;
+        std::memcpy(buffer, text.data() + at, length);
+        buffer[length] = '\0';
+        // Only the first piece of a line carries the label; a NUL byte ends
+        // the text of its piece but not the line.
+        CpuTimes entry;
+        if (at_line_start && parse_processor_line(buffer, entry)) times.push_back(entry);
+        at_line_start = length < most || ends_line;
+        at = end;
+    }
+}
+
 }  // namespace
 
-bool read_cpu_times(std::vector<CpuTimes>& times, const char* path) {
-    std::FILE* file = std::fopen(path, "r");
-    if (file == nullptr) return false;
+bool read_cpu_times(std::vector<CpuTimes>& times, OpenFile& file, const char* path) {
+    const FileRead outcome = read_file(file, path);
+    if (outcome == FileRead::not_opened) return false;
     times.clear();
-    char buffer[1024];
-    bool at_line_start = true;
-    // A line longer than the buffer arrives in pieces; only the first piece
-    // carries the label. Only a piece that fills the buffer, and so puts its
-    // terminator in the last byte, can end mid-line; searching the piece for
-    // its newline would stop at a NUL byte inside the line.
-    const size_t last = sizeof buffer - 1;
-    while (true) {
-        buffer[last] = '\n';
-        if (std::fgets(buffer, sizeof buffer, file) == nullptr) break;
-        bool line_start = at_line_start;
-        at_line_start = buffer[last] != '\0' || buffer[last - 1] == '\n';
-        CpuTimes entry;
-        if (line_start && parse_processor_line(buffer, entry)) times.push_back(entry);
-    }
-    std::fclose(file);
+    parse_pieces(file.text, outcome == FileRead::cut_short, times);
     return !times.empty();
+}
+
+bool read_cpu_times(std::vector<CpuTimes>& times, const char* path) {
+    OpenFile once;
+    return read_cpu_times(times, once, path);
 }
 
 double cpu_usage_percent(const CpuTimes& previous, const CpuTimes& current) {

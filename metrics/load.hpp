@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "metrics/open_file.hpp"
+
 // The kernel's load averages and the whole seconds since boot.
 struct LoadFigures {
     double load1 = 0.0;
@@ -13,11 +15,22 @@ struct LoadFigures {
 // Shown where the load and uptime files cannot be read: 2 days 14:21 up.
 constexpr LoadFigures sample_load_figures{2.09, 1.85, 1.6, 224460};
 
+// The two files refresh_load reads, kept open from one call to the next.
+struct LoadFiles {
+    OpenFile loadavg;
+    OpenFile uptime;
+};
+
 // Reads the three load averages from `loadavg_path` and the uptime from
-// `uptime_path`. A field is written only when its number was read: a
-// missing file leaves its fields as they were, and reading stops at the
-// first number that fails (a present but malformed one is stored as 0).
-// The uptime is truncated toward zero.
+// `uptime_path`, through `files`. A field is written only when its number
+// was read: a missing file leaves its fields as they were, and reading
+// stops at the first number that fails (a present but malformed one is
+// stored as 0). The uptime is truncated toward zero.
+void refresh_load(LoadFigures& figures, LoadFiles& files,
+                  const char* loadavg_path = "/proc/loadavg",
+                  const char* uptime_path = "/proc/uptime");
+
+// The same for one reading: both files are opened and closed again.
 void refresh_load(LoadFigures& figures, const char* loadavg_path = "/proc/loadavg",
                   const char* uptime_path = "/proc/uptime");
 

@@ -44,6 +44,13 @@ void refresh_load(XLoadBadge& badge, const char* loadavg_path, const char* uptim
     store_figures(badge, figures);
 }
 
+void refresh_load(XLoadBadge& badge, LoadFiles& files, const char* loadavg_path,
+                  const char* uptime_path) {
+    LoadFigures figures = figures_of(badge);
+    refresh_load(figures, files, loadavg_path, uptime_path);
+    store_figures(badge, figures);
+}
+
 int32_t badge_cores(long online) {
     if (online < 1) return 1;
     return static_cast<int32_t>(std::min<long>(online, std::numeric_limits<int32_t>::max()));

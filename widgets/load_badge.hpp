@@ -54,6 +54,12 @@ WidgetDamage load_badge_damage(const XLoadBadge& before, const XLoadBadge& after
 void refresh_load(XLoadBadge& badge, const char* loadavg_path = "/proc/loadavg",
                   const char* uptime_path = "/proc/uptime");
 
+struct LoadFiles;
+
+// The same through files kept open from one tick to the next.
+void refresh_load(XLoadBadge& badge, LoadFiles& files, const char* loadavg_path = "/proc/loadavg",
+                  const char* uptime_path = "/proc/uptime");
+
 // The processor count from sysconf's answer: at least 1.
 int32_t badge_cores(long online);
 

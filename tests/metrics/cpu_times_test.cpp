@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <string>
 
 #include "tests/support/temp_file.hpp"
@@ -89,6 +92,30 @@ TEST(ReadCpuTimes, HugeCountersAreWellDefined) {
     EXPECT_EQ(times[0].idle, -2);              // 2 × (2^63 − 1) modulo 2^64
     EXPECT_EQ(times[0].total, LLONG_MAX - 4);  // 5 × (2^63 − 1) modulo 2^64
     EXPECT_EQ(times[1].total, LLONG_MIN);      // saturated 2^63 − 1, plus 1, wrapped
+}
+
+// Through a file kept open, each snapshot is what a fresh reader would take:
+// a file truncated in place to nothing is a file without processor lines, a
+// file replaced is read anew, a file removed is one that cannot be opened.
+TEST(ReadCpuTimes, AFileKeptOpenFollowsItsPath) {
+    TempFile file("cpu0 1 1 1 1\ncpu1 2 2 2 2\n");
+    OpenFile held;
+    std::vector<CpuTimes> times;
+    ASSERT_TRUE(read_cpu_times(times, held, file.path()));
+    expect_times(times, {{1, 4}, {2, 8}});
+
+    file.rewrite("");
+    EXPECT_FALSE(read_cpu_times(times, held, file.path()));
+    EXPECT_TRUE(times.empty());
+
+    TempFile replacement("cpu0 3 3 3 3\n");
+    ASSERT_EQ(std::rename(replacement.path(), file.path()), 0);
+    ASSERT_TRUE(read_cpu_times(times, held, file.path()));
+    expect_times(times, {{3, 12}});
+
+    ASSERT_EQ(unlink(file.path()), 0);
+    EXPECT_FALSE(read_cpu_times(times, held, file.path()));
+    expect_times(times, {{3, 12}});
 }
 
 TEST(CpuUsagePercent, CoversTheRules) {

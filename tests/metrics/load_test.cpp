@@ -1,9 +1,14 @@
 #include "metrics/load.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <ostream>
 #include <string>
+
+#include "tests/support/temp_file.hpp"
 
 namespace {
 
@@ -71,6 +76,33 @@ TEST(RefreshLoad, ReadsTheRealProcFilesWithoutDefaults) {
     EXPECT_GE(figures.load5, 0.0);
     EXPECT_GE(figures.load15, 0.0);
     EXPECT_GE(figures.uptime_seconds, 0);
+}
+
+// Files kept open between readings: a new load line written in place and a
+// replaced uptime are read, a removed load file leaves its figures alone.
+TEST(RefreshLoad, FilesKeptOpenFollowTheirPaths) {
+    TempFile loadavg("0.52 0.58 0.59 1/234 5678\n");
+    TempFile uptime("100.5 200.25\n");
+    LoadFiles files;
+    LoadFigures figures = before;
+    refresh_load(figures, files, loadavg.path(), uptime.path());
+    EXPECT_EQ(figures.load15, 0.59);
+    EXPECT_EQ(figures.uptime_seconds, 100);
+
+    loadavg.rewrite("1.5 2.5\n");
+    TempFile new_uptime("7.9 1\n");
+    ASSERT_EQ(std::rename(new_uptime.path(), uptime.path()), 0);
+    refresh_load(figures, files, loadavg.path(), uptime.path());
+    EXPECT_EQ(figures.load1, 1.5);
+    EXPECT_EQ(figures.load5, 2.5);
+    EXPECT_EQ(figures.load15, 0.59);
+    EXPECT_EQ(figures.uptime_seconds, 7);
+
+    ASSERT_EQ(unlink(loadavg.path()), 0);
+    uptime.rewrite("8.1 1\n");
+    refresh_load(figures, files, loadavg.path(), uptime.path());
+    EXPECT_EQ(figures.load1, 1.5);
+    EXPECT_EQ(figures.uptime_seconds, 8);
 }
 
 TEST(LoadFiguresBlank, OnlyAllZeroIsBlank) {
