@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <fcntl.h>
 #include <sys/ipc.h>
 #include <sys/select.h>
 #include <sys/shm.h>
@@ -142,15 +143,15 @@ std::vector<Step> load(const char* path) {
     return steps;
 }
 
-// What every monitor reads at each tick.
+// What every monitor reads at each tick, as the dashboard reads it: the
+// files opened once and read again from their start.
 void read_proc_files() {
+    static int files[] = {open("/proc/stat", O_RDONLY), open("/proc/loadavg", O_RDONLY),
+                          open("/proc/uptime", O_RDONLY)};
     char buffer[1 << 16];
-    for (const char* path : {"/proc/stat", "/proc/loadavg", "/proc/uptime"}) {
-        if (std::FILE* file = std::fopen(path, "r")) {
-            while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
-            }
-            std::fclose(file);
-        }
+    for (int fd : files) {
+        off_t at = 0;
+        for (ssize_t got; fd >= 0 && (got = pread(fd, buffer, sizeof buffer, at)) > 0;) at += got;
     }
 }
 

@@ -1,7 +1,9 @@
 // One whole frame of the real dashboard, in each render mode, without a
 // theme and with github-dark, at the default size and, retained, at scale 2
 // (2048 x 1536) and stretched (1600 x 600): the client's and the X server's
-// CPU per frame and the bytes sent to the server.
+// CPU per frame and the bytes sent to the server. Each on a calm feed (a few
+// percent of jitter) and, named "busy", on the busy machine's feed, where
+// every processor's figure changes at every tick.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "bench/bench_server.hpp"
+#include "bench/busy_feed.hpp"
 #include "kit/look.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
@@ -32,6 +35,7 @@ void select_look(const Theme* theme) {
 struct RedrawScene {
     DashboardScene scene;
     Dashboard dashboard = scene.dashboard_on(scene.window);
+    BusyFeed busy;
 
     RedrawScene(Display* display, const Theme* theme, WindowSize size, double scale)
         : scene(display, theme, 5, 120, size, scale) {}
@@ -43,15 +47,31 @@ struct Screen {
     double scale = 1.0;
 };
 
-RedrawScene& scene_for(const Theme* theme, const Screen& screen) {
+void feed_busy_tick(DashboardWidgets& widgets, BusyFeed& feed) {
+    CpuSample sample;
+    sample.usage = advance_busy_feed(feed);
+    for (double usage : sample.usage) sample.mean += usage / sample.usage.size();
+    feed_core_grid(widgets.core_grid, sample, false);
+    feed_history_graph(widgets.history_graph, sample, false);
+    feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
+}
+
+// The busy scenes have histories full of the busy feed's figures, and a feed
+// of their own that goes on from there.
+RedrawScene& scene_for(const Theme* theme, const Screen& screen, bool busy) {
     static std::map<std::string, std::unique_ptr<RedrawScene>> scenes;
-    std::string key = (theme != nullptr ? theme->name : "") + std::string(" ") +
+    std::string key = std::string(theme != nullptr ? theme->name : "") + (busy ? " busy " : " ") +
                       std::to_string(screen.size.width) + "x" + std::to_string(screen.size.height) +
                       "@" + std::to_string(screen.scale);
     std::unique_ptr<RedrawScene>& scene = scenes[key];
     if (!scene)
         scene =
             std::make_unique<RedrawScene>(bench_server().display, theme, screen.size, screen.scale);
+    if (busy && scene->busy.processors == 0) {
+        scene->busy = make_busy_feed(scene->scene.widgets.core_grid.core_count);
+        for (int k = 0; k < scene->scene.widgets.history_graph.capacity; ++k)
+            feed_busy_tick(scene->scene.widgets, scene->busy);
+    }
     return *scene;
 }
 
@@ -60,8 +80,9 @@ const Screen stretched{{1600, 600}, 1.0};
 
 // What changes from one frame to the next: a tick's sample (the same load
 // figures), nothing (as an exposure in the immediate mode or a press on the
-// badge draws it), or a tick on which the badge's level also changes colour.
-enum class Change { tick, nothing, tick_and_level };
+// badge draws it), a tick on which the badge's level also changes colour, or
+// a tick of the busy feed.
+enum class Change { tick, nothing, tick_and_level, busy_tick };
 
 void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode,
                Change change = Change::tick, Screen screen = {}) {
@@ -70,14 +91,15 @@ void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode,
     scale_look(screen.scale);
     render_mode() = mode;
     back_buffer().expose_seen = true;  // as after the first exposure, so frames are captured
-    RedrawScene& scene = scene_for(theme, screen);
+    RedrawScene& scene = scene_for(theme, screen, change == Change::busy_tick);
     Display* display = scene.scene.display;
     for (int warm_up = 0; warm_up < 2; ++warm_up) redraw(scene.dashboard);
     XSync(display, False);
     FrameCost cost(bench_server().server.pid());
     bool amber = false;
     for (auto _ : state) {
-        if (change != Change::nothing) scene.scene.tick();
+        if (change == Change::busy_tick) feed_busy_tick(scene.scene.widgets, scene.busy);
+        if (change == Change::tick || change == Change::tick_and_level) scene.scene.tick();
         if (change == Change::tick_and_level) {
             // Over one processor, 0.42 is green and 0.9 amber.
             amber = !amber;
@@ -138,7 +160,7 @@ void BM_RedrawResized(benchmark::State& state, const char* theme_name, Screen sc
     scale_look(screen.scale);
     render_mode() = RenderMode::retained;
     back_buffer().expose_seen = true;
-    RedrawScene& scene = scene_for(theme, screen);
+    RedrawScene& scene = scene_for(theme, screen, false);
     Display* display = scene.scene.display;
     int step = 0;
     auto resize = [&] {
@@ -169,6 +191,32 @@ BENCHMARK_CAPTURE(BM_RedrawResized, plain_scale_2, nullptr, scale_2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RedrawResized, github_dark_scale_2, "github-dark", scale_2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, plain_immediate_busy, nullptr, RenderMode::immediate,
+                  Change::busy_tick)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, plain_dirty_busy, nullptr, RenderMode::dirty, Change::busy_tick)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, plain_retained_busy, nullptr, RenderMode::retained, Change::busy_tick)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, github_dark_immediate_busy, "github-dark", RenderMode::immediate,
+                  Change::busy_tick)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, github_dark_dirty_busy, "github-dark", RenderMode::dirty,
+                  Change::busy_tick)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained_busy, "github-dark", RenderMode::retained,
+                  Change::busy_tick)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained_scale_2_busy, "github-dark", RenderMode::retained,
+                  Change::busy_tick, scale_2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

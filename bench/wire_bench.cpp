@@ -1,14 +1,16 @@
 // The whole program seen on the wire: it talks to its own Xvfb through a
 // proxy that counts the X protocol. A steady run gives the bytes a minute,
-// the requests, round trips and pixels touched per frame; a start over a
-// link with a 50 ms round trip gives the time to the first complete frame
-// and the round trips on the way.
+// the requests, round trips and pixels touched per frame, and the requests
+// and bytes per frame of each kind, on the machine's own /proc/stat and on
+// the busy machine's; a start over a link with a 50 ms round trip gives the
+// time to the first complete frame and the round trips on the way.
 
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/busy_feed.hpp"
 #include "bench/x_proxy.hpp"
 #include "tests/support/bound_files.hpp"
 #include "tests/support/process.hpp"
@@ -75,6 +78,54 @@ std::string largest_requests(const WireCounts& counts, double frames) {
     return label + "(bytes per frame)";
 }
 
+// Every kind of request of the counts, the most bytes first, with its
+// requests and bytes per frame.
+std::string requests_by_kind(const WireCounts& counts, double frames) {
+    std::vector<std::pair<int64_t, int>> by_bytes;
+    for (const auto& [opcode, bytes] : counts.bytes_by_opcode) by_bytes.push_back({bytes, opcode});
+    std::sort(by_bytes.rbegin(), by_bytes.rend());
+    std::string label;
+    char item[96];
+    for (const auto& [bytes, opcode] : by_bytes) {
+        const auto requests = counts.requests_by_opcode.find(opcode);
+        std::snprintf(item, sizeof item, "%s %.1f/%.0fB ", x_request_name(opcode).c_str(),
+                      requests != counts.requests_by_opcode.end() ? requests->second / frames : 0.0,
+                      bytes / frames);
+        label += item;
+    }
+    return label + "(requests/bytes per frame)";
+}
+
+// The busy machine's /proc/stat in a file, a step every 450 ms from a
+// thread of its own, while the object lives.
+class BusyStatFile {
+  public:
+    explicit BusyStatFile(int processors) : feed_(make_busy_feed(processors)) {
+        advance_busy_feed(feed_);
+        write_in_place(file_.path(), busy_stat_text(feed_));
+        writer_ = std::thread([this] {
+            auto next = Clock::now();
+            while (running_) {
+                next += busy_feed_period;
+                std::this_thread::sleep_until(next);
+                advance_busy_feed(feed_);
+                write_in_place(file_.path(), busy_stat_text(feed_));
+            }
+        });
+    }
+    ~BusyStatFile() {
+        running_ = false;
+        writer_.join();
+    }
+    const char* path() const { return file_.path(); }
+
+  private:
+    TempFile file_;
+    BusyFeed feed_;
+    std::atomic<bool> running_{true};
+    std::thread writer_;
+};
+
 // The pixels of the window that change over a time, read back every 50 ms
 // (ten times a frame) and compared with the reading before.
 int64_t changed_pixels_over(Display* display, Window window, std::chrono::seconds time) {
@@ -91,16 +142,30 @@ int64_t changed_pixels_over(Display* display, Window window, std::chrono::second
     return changed;
 }
 
+enum class Feed { calm, busy };
+
 // Ten seconds of the running dashboard after it has settled, per frame (two
-// a second) and per minute; the largest requests by bytes in the label. The
-// pixels the server touches are set beside the pixels that change.
-void BM_WireSteady(benchmark::State& state, const Look& look) {
+// a second) and per minute; the requests and bytes of each kind in the
+// label. The pixels the server touches are set beside the pixels that
+// change. The calm feed is the machine's own /proc/stat; the busy one is
+// bound over it (root only), as many processors as the machine has.
+void BM_WireSteady(benchmark::State& state, const Look& look, Feed feed) {
+    std::optional<BusyStatFile> busy;
+    ChildSetup setup;
+    if (feed == Feed::busy) {
+        busy.emplace(static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+        setup.bound_files = {{busy->path(), "/proc/stat"}};
+        if (auto reason = why_files_cannot_be_bound(setup.bound_files)) {
+            state.SkipWithError(reason->c_str());
+            return;
+        }
+    }
     Xvfb server(Xvfb::Screen{1280, 1024, 24, 1, true});
     Display* display = server.open();
     XProxy proxy(server.display_number(), 0ms);
     const auto measured = 10s;
     for (auto _ : state) {
-        DashboardProcess dashboard(look.args, through(proxy));
+        DashboardProcess dashboard(look.args, through(proxy), setup);
         Window window = complete_frame(display, look.outline, 10s);
         if (window == 0) {
             state.SkipWithError("no complete frame appeared");
@@ -119,22 +184,22 @@ void BM_WireSteady(benchmark::State& state, const Look& look) {
         state.counters["changed_per_frame"] = changed / frames;
         state.counters["pixels_per_changed"] =
             changed > 0 ? static_cast<double>(counts.pixels) / changed : 0.0;
-        std::vector<std::pair<int64_t, int>> by_bytes;
-        for (const auto& [opcode, bytes] : counts.bytes_by_opcode)
-            by_bytes.push_back({bytes, opcode});
-        std::sort(by_bytes.rbegin(), by_bytes.rend());
-        std::string label;
-        for (size_t i = 0; i < std::min<size_t>(by_bytes.size(), 5); ++i)
-            label += "op" + std::to_string(by_bytes[i].second) + ":" +
-                     std::to_string(static_cast<int>(by_bytes[i].first / frames)) + " ";
-        state.SetLabel(label + "(bytes per frame)");
+        state.SetLabel(requests_by_kind(counts, frames));
         press_key(display, window, XK_Escape);
         dashboard.wait_exit(5s);
     }
     XCloseDisplay(display);
 }
-BENCHMARK_CAPTURE(BM_WireSteady, plain, plain)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WireSteady, github_dark, github_dark)
+BENCHMARK_CAPTURE(BM_WireSteady, plain, plain, Feed::calm)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WireSteady, github_dark, github_dark, Feed::calm)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WireSteady, plain_busy, plain, Feed::busy)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WireSteady, github_dark_busy, github_dark, Feed::busy)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -282,6 +282,59 @@ bool send_due(int fd, std::deque<Held>& held, Clock::time_point now) {
 
 }  // namespace
 
+std::string x_request_name(int opcode) {
+    static const std::map<int, const char*> names{
+        {1, "CreateWindow"},
+        {2, "ChangeWindowAttributes"},
+        {3, "GetWindowAttributes"},
+        {4, "DestroyWindow"},
+        {8, "MapWindow"},
+        {10, "UnmapWindow"},
+        {12, "ConfigureWindow"},
+        {14, "GetGeometry"},
+        {15, "QueryTree"},
+        {16, "InternAtom"},
+        {18, "ChangeProperty"},
+        {20, "GetProperty"},
+        {38, "QueryPointer"},
+        {43, "GetInputFocus"},
+        {45, "OpenFont"},
+        {47, "QueryFont"},
+        {48, "QueryTextExtents"},
+        {49, "ListFonts"},
+        {50, "ListFontsWithInfo"},
+        {53, "CreatePixmap"},
+        {54, "FreePixmap"},
+        {55, "CreateGC"},
+        {56, "ChangeGC"},
+        {57, "CopyGC"},
+        {58, "SetDashes"},
+        {59, "SetClipRectangles"},
+        {60, "FreeGC"},
+        {61, "ClearArea"},
+        {62, "CopyArea"},
+        {64, "PolyPoint"},
+        {65, "PolyLine"},
+        {66, "PolySegment"},
+        {67, "PolyRectangle"},
+        {68, "PolyArc"},
+        {69, "FillPoly"},
+        {70, "PolyFillRectangle"},
+        {71, "PolyFillArc"},
+        {72, "PutImage"},
+        {73, "GetImage"},
+        {74, "PolyText8"},
+        {76, "ImageText8"},
+        {84, "AllocColor"},
+        {91, "QueryColors"},
+        {98, "QueryExtension"},
+        {119, "GetModifierMapping"},
+        {127, "NoOperation"},
+    };
+    auto found = names.find(opcode);
+    return found != names.end() ? found->second : "ext" + std::to_string(opcode);
+}
+
 int free_tcp_display(int from) {
     for (int number = from; number < from + 500; ++number) {
         if (port_free(x_port_base + number)) return number;

@@ -58,6 +58,10 @@ class XProxy {
     std::thread thread_;
 };
 
+// The name of a core request ("ChangeGC"), or "ext<opcode>" for an
+// extension's.
+std::string x_request_name(int opcode);
+
 // A free display number for a server that listens on TCP: none of 6000 + N
 // and the proxy's port is taken. Starts looking at `from`.
 int free_tcp_display(int from);
