@@ -15,11 +15,13 @@
 #include "app/cpu_feed.hpp"
 #include "app/dashboard_widgets.hpp"
 #include "app/event_loop.hpp"
+#include "app/font_wishes.hpp"
 #include "app/resources.hpp"
 #include "app/sampling.hpp"
 #include "app/screen.hpp"
 #include "app/user_geometry.hpp"
 #include "app/window.hpp"
+#include "kit/fonts.hpp"
 #include "kit/look.hpp"
 #include "kit/style_setup.hpp"
 #include "kit/styles.hpp"
@@ -126,10 +128,13 @@ int main(int argc, char** argv) {
     map_main_window(display, main_window, atoms, user_placement,
                     smallest_window_size(start_size, scale), options.toolkit, argc, argv);
 
-    StyleRegistry styles = make_style_registry(display, main_window.window);
-
+    // The widgets are placed before the styles are added, so that every
+    // font of the first frame and of the styles is asked for at once.
+    StyleRegistry styles = bound_style_registry(display, main_window.window);
     DashboardWidgets widgets = make_dashboard_widgets(
         styles, sysconf(_SC_NPROCESSORS_ONLN), dashboard_layout_for(start_size, scale), scale);
+    prefetch_fonts(display, dashboard_font_wishes(widgets), {dashboard_style_font});
+    add_dashboard_styles(styles);
     XLoadBadge& load_badge = widgets.load_badge;
     WindowState window_state{false, false, placement.width, placement.height,
                              DefaultDepth(display, screen)};
@@ -173,6 +178,7 @@ int main(int argc, char** argv) {
                               {window_state.width, window_state.height});
         place_dashboard_widgets(
             widgets, dashboard_layout_for({window_state.width, window_state.height}, scale));
+        prefetch_fonts(display, dashboard_font_wishes(widgets));
         redraw(dashboard);
     };
     // Uncovered or mapped again after ticks it did not draw: the present

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <vector>
 
 // X core fonts by name, cached unless PANELKIT_NO_CACHE is set; null when
 // the name is empty or the server has no such font.
@@ -16,3 +17,22 @@ XFontStruct* load_font(Display* display, const std::string& name);
 // connection that loaded them, and a second one must not use them after the
 // first has closed.
 XFontStruct* fixed_font(Display* display, int pixel_size, bool bold);
+
+// A size and weight a caller will ask fixed_font for.
+struct FixedFontWish {
+    int pixel_size;
+    bool bold;
+
+    friend bool operator==(const FixedFontWish&, const FixedFontWish&) = default;
+};
+
+// Loads ahead the fonts that fixed_font would load for the wishes and
+// load_font for the names (unless PANELKIT_NO_CACHE is set), all in one
+// round trip to the server; the fallbacks of fixed fonts whose first name
+// fails take one more. The caches then hold exactly what the calls one by
+// one would have put in them, so later calls ask the server nothing.
+void prefetch_fonts(Display* display, const std::vector<FixedFontWish>& wishes,
+                    const std::vector<std::string>& names = {});
+
+// The sizes and weights the fixed-font cache holds, in the order they came.
+std::vector<FixedFontWish> cached_fixed_fonts();

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -140,29 +142,45 @@ TEST(FixedFontFallback, ThroughItsSizesThenFixed) {
          {{30, false, "bold 14"}, {13, false, "bold 14"}}},
         {"nothing at all", {}, {}, {{30, false, "none"}, {13, true, "none"}}},
     };
+    // One by one, and loaded ahead all at once: the same fonts.
     for (const Scenario& scenario : scenarios) {
-        SCOPED_TRACE(scenario.what);
-        Xvfb server;  // a font path outlives the connection that set it
-        in_fresh_process([&] {
-            Display* display = server.open();
-            FontDirectory directory;
-            for (const std::string& font : scenario.fonts) directory.add_font(display, font);
-            for (const auto& [alias, font] : scenario.aliases) directory.add_alias(alias, font);
-            directory.install(display);
-            for (const Request& request : scenario.requests) {
-                SCOPED_TRACE(testing::Message()
-                             << request.size << (request.bold ? " bold" : " medium"));
-                XFontStruct* font = fixed_font(display, request.size, request.bold);
-                EXPECT_EQ(face(display, font), request.face);
-                // The result, a null one too, is now remembered.
-                EXPECT_EQ(
-                    requests_during(
-                        display,
-                        [&] { EXPECT_EQ(fixed_font(display, request.size, request.bold), font); }),
-                    0u);
-            }
-            XCloseDisplay(display);
-        });
+        for (bool ahead : {false, true}) {
+            SCOPED_TRACE(testing::Message() << scenario.what << (ahead ? ", loaded ahead" : ""));
+            Xvfb server;  // a font path outlives the connection that set it
+            in_fresh_process([&] {
+                Display* display = server.open();
+                FontDirectory directory;
+                for (const std::string& font : scenario.fonts) directory.add_font(display, font);
+                for (const auto& [alias, font] : scenario.aliases) directory.add_alias(alias, font);
+                directory.install(display);
+                if (ahead) {
+                    std::vector<FixedFontWish> wishes;
+                    for (const Request& request : scenario.requests)
+                        wishes.push_back({request.size, request.bold});
+                    prefetch_fonts(display, wishes);
+                }
+                for (const Request& request : scenario.requests) {
+                    SCOPED_TRACE(testing::Message()
+                                 << request.size << (request.bold ? " bold" : " medium"));
+                    XFontStruct* font = nullptr;
+                    const unsigned long requests = requests_during(
+                        display, [&] { font = fixed_font(display, request.size, request.bold); });
+                    EXPECT_EQ(face(display, font), request.face);
+                    if (ahead) {
+                        EXPECT_EQ(requests, 0u);
+                    }
+                    // The result, a null one too, is now remembered.
+                    EXPECT_EQ(requests_during(display,
+                                              [&] {
+                                                  EXPECT_EQ(fixed_font(display, request.size,
+                                                                       request.bold),
+                                                            font);
+                                              }),
+                              0u);
+                }
+                XCloseDisplay(display);
+            });
+        }
     }
 }
 
@@ -211,6 +229,73 @@ TEST_F(FontTest, LoadFontCachesPerConnectionAndName) {
                       0u);
         }
         XCloseDisplay(other);
+        XCloseDisplay(display);
+    });
+}
+
+// Every field of a font loaded ahead is the one XLoadQueryFont gives, the
+// metrics of each character too; a name the server lacks gives null,
+// quietly. A named font loaded ahead is then load_font's without a request.
+TEST_F(FontTest, FontsLoadedAheadAreThoseLoadedOneByOne) {
+    in_fresh_process([&] {
+        unsetenv("PANELKIT_NO_CACHE");
+        Display* display = server.open();
+        const std::vector<FixedFontWish> wishes{{11, false}, {11, true}, {13, true},
+                                                {16, true},  {27, true}, {64, false}};
+        const std::vector<std::string> names{"-misc-fixed-medium-r-normal--13-*", "fixed",
+                                             "no-such-font"};
+        prefetch_fonts(display, wishes, names);
+        auto expect_same = [&](XFontStruct* ahead, XFontStruct* one_by_one) {
+            ASSERT_NE(ahead, nullptr);
+            ASSERT_NE(one_by_one, nullptr);
+            EXPECT_EQ(face(display, ahead), face(display, one_by_one));
+            EXPECT_EQ(ahead->ascent, one_by_one->ascent);
+            EXPECT_EQ(ahead->descent, one_by_one->descent);
+            EXPECT_EQ(std::memcmp(&ahead->min_bounds, &one_by_one->min_bounds, sizeof(XCharStruct)),
+                      0);
+            EXPECT_EQ(std::memcmp(&ahead->max_bounds, &one_by_one->max_bounds, sizeof(XCharStruct)),
+                      0);
+            EXPECT_EQ(ahead->default_char, one_by_one->default_char);
+            EXPECT_EQ(ahead->all_chars_exist, one_by_one->all_chars_exist);
+            ASSERT_EQ(ahead->n_properties, one_by_one->n_properties);
+            for (int i = 0; i < ahead->n_properties; ++i) {
+                EXPECT_EQ(ahead->properties[i].name, one_by_one->properties[i].name);
+                EXPECT_EQ(ahead->properties[i].card32, one_by_one->properties[i].card32);
+            }
+            ASSERT_EQ(ahead->min_char_or_byte2, one_by_one->min_char_or_byte2);
+            ASSERT_EQ(ahead->max_char_or_byte2, one_by_one->max_char_or_byte2);
+            ASSERT_EQ(ahead->per_char == nullptr, one_by_one->per_char == nullptr);
+            const int characters = ahead->max_char_or_byte2 - ahead->min_char_or_byte2 + 1;
+            if (ahead->per_char != nullptr) {
+                EXPECT_EQ(std::memcmp(ahead->per_char, one_by_one->per_char,
+                                      characters * sizeof(XCharStruct)),
+                          0);
+            }
+            char text[] = "Load avg 0.52 up 2 days 14:21 CPU 100%";
+            EXPECT_EQ(XTextWidth(ahead, text, sizeof text - 1),
+                      XTextWidth(one_by_one, text, sizeof text - 1));
+        };
+        for (const FixedFontWish& wish : wishes) {
+            SCOPED_TRACE(testing::Message() << wish.pixel_size << (wish.bold ? " bold" : ""));
+            XFontStruct* ahead = nullptr;
+            EXPECT_EQ(
+                requests_during(display,
+                                [&] { ahead = fixed_font(display, wish.pixel_size, wish.bold); }),
+                0u);
+            char name[96];
+            std::snprintf(name, sizeof name, "-misc-fixed-%s-r-normal--%d-*-75-75-c-*-iso8859-1",
+                          wish.bold ? "bold" : "medium", wish.pixel_size);
+            expect_same(ahead, XLoadQueryFont(display, name));
+        }
+        for (const char* name : {"-misc-fixed-medium-r-normal--13-*", "fixed"}) {
+            SCOPED_TRACE(name);
+            XFontStruct* ahead = nullptr;
+            EXPECT_EQ(requests_during(display, [&] { ahead = load_font(display, name); }), 0u);
+            expect_same(ahead, XLoadQueryFont(display, name));
+        }
+        // Not remembered, as a failed load_font is not.
+        EXPECT_GT(requests_during(display, [&] { load_font(display, "no-such-font"); }), 0u);
+        XSync(display, False);
         XCloseDisplay(display);
     });
 }
