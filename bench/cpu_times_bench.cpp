@@ -1,6 +1,7 @@
 // Reading /proc/stat of a 256-processor machine, beside a bare read of the
 // same file that parses nothing: what the reader adds to the file system's
-// share.
+// share. And a tick's reads of this machine's /proc files, opened anew each
+// time and kept open.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "metrics/cpu_times.hpp"
+#include "metrics/load.hpp"
 
 namespace {
 
@@ -36,5 +38,30 @@ void BM_ReadFileBare(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadFileBare)->Unit(benchmark::kMicrosecond);
+
+// What a tick reads: /proc/stat, /proc/loadavg and /proc/uptime.
+void BM_TickReadsOpenedAnew(benchmark::State& state) {
+    std::vector<CpuTimes> times;
+    LoadFigures figures;
+    for (auto _ : state) {
+        read_cpu_times(times);
+        refresh_load(figures);
+        benchmark::DoNotOptimize(times.data());
+    }
+}
+BENCHMARK(BM_TickReadsOpenedAnew)->Unit(benchmark::kMicrosecond);
+
+void BM_TickReadsKeptOpen(benchmark::State& state) {
+    std::vector<CpuTimes> times;
+    LoadFigures figures;
+    OpenFile stat;
+    LoadFiles load;
+    for (auto _ : state) {
+        read_cpu_times(times, stat);
+        refresh_load(figures, load);
+        benchmark::DoNotOptimize(times.data());
+    }
+}
+BENCHMARK(BM_TickReadsKeptOpen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
