@@ -95,7 +95,7 @@ Bool take_font_response(Display* dpy, xReply* rep, char* buf, int len, XPointer 
         const size_t rest_length = static_cast<size_t>(reply->nFontProps) * SIZEOF(xFontProp) +
                                    static_cast<size_t>(reply->nCharInfos) * SIZEOF(xCharInfo);
         const xQueryFontReply fixed = *reply;
-        std::vector<char> rest(rest_length);
+        std::vector<char> rest(rest_length + 1);  // never empty, so its data is never null
         _XGetAsyncData(dpy, rest.data(), buf, len, SIZEOF(xQueryFontReply),
                        static_cast<int>(rest_length), 0);
         pending.font = font_from_reply(pending.fid, fixed, rest.data());
