@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/bound_files.hpp"
+#include "tests/support/fresh_process.hpp"
 #include "tests/support/temp_file.hpp"
 
 namespace {
@@ -119,4 +121,31 @@ TEST(ReadFile, AFileLargerThanTheFirstBufferIsReadWhole) {
     file.rewrite("short");
     ASSERT_EQ(read_file(held, file.path()), FileRead::whole);
     EXPECT_EQ(held.text, "short");
+}
+
+// The program meets its fixtures bound over /proc files: a second fixture
+// bound over the first is a new file at the path, which the held file must
+// follow (root only: a private mount namespace in a child).
+TEST(ReadFile, AFileBoundOverThePathIsReadInsteadOfTheOneHeld) {
+    TempFile target("the file at the path\n");
+    TempFile first("first fixture\n");
+    TempFile second("second fixture\n");
+    const BoundFiles bound{{first.path(), target.path()}};
+    if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
+    in_fresh_process([&] {
+        ASSERT_EQ(bind_files_privately(bound), std::nullopt);
+        OpenFile held;
+        ASSERT_EQ(read_file(held, target.path()), FileRead::whole);
+        EXPECT_EQ(held.text, "first fixture\n");
+        mark(held);
+        // Rewritten in place, the bound file is still the one held.
+        write_file(first.path(), "first fixture, rewritten\n");
+        ASSERT_EQ(read_file(held, target.path()), FileRead::whole);
+        EXPECT_EQ(held.text, "first fixture, rewritten\n");
+        EXPECT_TRUE(still_marked(held));
+        ASSERT_EQ(bind_files_privately({{second.path(), target.path()}}), std::nullopt);
+        ASSERT_EQ(read_file(held, target.path()), FileRead::whole);
+        EXPECT_EQ(held.text, "second fixture\n");
+        EXPECT_FALSE(still_marked(held));
+    });
 }
