@@ -1,11 +1,17 @@
 #pragma once
 
+#include <X11/Xlib.h>
+
+#include <string>
 #include <vector>
 
 #include "app/dashboard_widgets.hpp"
-#include "kit/fonts.hpp"
 
-// The fixed fonts the five widgets draw with at their present places, in
-// the sizes and weights their draws ask for: loaded ahead of a frame, in one
-// round trip, they cost the frame no wait.
-std::vector<FixedFontWish> dashboard_font_wishes(const DashboardWidgets& widgets);
+// Loads, ahead of a frame, every fixed font the five widgets' draws will
+// ask for at their present places, with the fonts named: each widget's
+// fitted geometry is worked out with the fonts the cache holds, a size it
+// lacks is noted and that widget's fitting stops there; the noted fonts are
+// loaded at once (prefetch_fonts), and the rounds go on until no fitting
+// lacks a font. One round trip a round; most texts fit at their first size.
+void prefetch_dashboard_fonts(Display* display, const DashboardWidgets& widgets,
+                              const std::vector<std::string>& names = {});

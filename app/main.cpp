@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     StyleRegistry styles = bound_style_registry(display, main_window.window);
     DashboardWidgets widgets = make_dashboard_widgets(
         styles, sysconf(_SC_NPROCESSORS_ONLN), dashboard_layout_for(start_size, scale), scale);
-    prefetch_fonts(display, dashboard_font_wishes(widgets), {dashboard_style_font});
+    prefetch_dashboard_fonts(display, widgets, {dashboard_style_font});
     add_dashboard_styles(styles);
     XLoadBadge& load_badge = widgets.load_badge;
     WindowState window_state{false, false, placement.width, placement.height,
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
                               {window_state.width, window_state.height});
         place_dashboard_widgets(
             widgets, dashboard_layout_for({window_state.width, window_state.height}, scale));
-        prefetch_fonts(display, dashboard_font_wishes(widgets));
+        prefetch_dashboard_fonts(display, widgets);
         redraw(dashboard);
     };
     // Uncovered or mapped again after ticks it did not draw: the present

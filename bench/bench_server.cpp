@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/x_client.hpp"
+
 namespace {
 
 int64_t clock_ns(clockid_t clock) {
@@ -33,6 +35,12 @@ int64_t written_bytes() {
 }
 
 }  // namespace
+
+bool plot_outline_near(Display* display, Window window, int x, int y, int reach, Rgb outline) {
+    for (int dx = -reach; dx <= reach; ++dx)
+        if (pixel_rgb(display, window, x + dx, y) == outline) return true;
+    return false;
+}
 
 BenchServer& bench_server() {
     static BenchServer server;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "kit/rgb.hpp"
 #include "tests/support/xvfb.hpp"
 
 // The one private Xvfb of the benchmark program, with one connection to it.
@@ -18,6 +19,13 @@ struct BenchServer {
 };
 
 BenchServer& bench_server();
+
+// Whether the history plot's right outline shows in the outline's colour
+// on the row y, within `reach` pixels either side of column x (the plot's
+// edge moves by a pixel or two with the fonts its labels fit): where it
+// does, a frame of that layout is complete, as the outline is the last
+// thing a frame draws.
+bool plot_outline_near(Display* display, Window window, int x, int y, int reach, Rgb outline);
 
 // What a batch of frames cost the client and the X server, and what the
 // client wrote to the X connection; reported per iteration as the counters

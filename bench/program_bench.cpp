@@ -48,7 +48,8 @@ Window complete_frame(Display* display, Rgb outline, Marker marker = default_mar
     auto deadline = Clock::now() + 10s;
     while (Clock::now() < deadline) {
         Window window = viewable_window(display, "CPU Dashboard - monitor");
-        if (window != 0 && pixel_rgb(display, window, marker.x, marker.y) == outline) return window;
+        if (window != 0 && plot_outline_near(display, window, marker.x, marker.y, 3, outline))
+            return window;
         std::this_thread::sleep_for(500us);
     }
     return 0;

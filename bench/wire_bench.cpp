@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_server.hpp"
 #include "bench/busy_feed.hpp"
 #include "bench/x_proxy.hpp"
 #include "tests/support/bound_files.hpp"
@@ -60,7 +61,7 @@ Window complete_frame(Display* display, Rgb outline, std::chrono::seconds timeou
     auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
         Window window = viewable_window(display, "CPU Dashboard - monitor");
-        if (window != 0 && pixel_rgb(display, window, x, y) == outline) return window;
+        if (window != 0 && plot_outline_near(display, window, x, y, 3, outline)) return window;
         std::this_thread::sleep_for(1ms);
     }
     return 0;

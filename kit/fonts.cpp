@@ -80,7 +80,7 @@ XFontStruct* load_fixed_font(Display* display, int size, bool bold) {
     return nullptr;
 }
 
-bool fixed_font_cached(int32_t size, bool bold) {
+bool cached_entry(int32_t size, bool bold) {
     const std::vector<FixedFontEntry>& cache = fixed_font_cache();
     return std::any_of(cache.begin(), cache.end(), [&](const FixedFontEntry& entry) {
         return entry.size == size && entry.bold == bold;
@@ -150,7 +150,7 @@ void prefetch_fonts(Display* display, const std::vector<FixedFontWish>& wishes,
         const bool listed = std::any_of(pending.begin(), pending.end(), [&](const Pending& p) {
             return p.size == size && p.bold == wish.bold;
         });
-        if (listed || fixed_font_cached(size, wish.bold)) continue;
+        if (listed || cached_entry(size, wish.bold)) continue;
         pending.push_back({size, wish.bold, fixed_font_names(size, wish.bold)});
         first_names.push_back(pending.back().names.front());
     }
@@ -177,6 +177,10 @@ void prefetch_fonts(Display* display, const std::vector<FixedFontWish>& wishes,
         }
     }
     for (const Pending& p : pending) remember_fixed_font(p.size, p.bold, p.font);
+}
+
+bool fixed_font_cached(int pixel_size, bool bold) {
+    return cached_entry(std::clamp(pixel_size, least_fixed_size, greatest_fixed_size), bold);
 }
 
 std::vector<FixedFontWish> cached_fixed_fonts() {
