@@ -1,5 +1,7 @@
 #include "app/font_wishes.hpp"
 
+#include <initializer_list>
+
 #include "kit/fonts.hpp"
 #include "widgets/arc_gauge_layout.hpp"
 #include "widgets/core_grid_forms.hpp"
@@ -36,6 +38,11 @@ void fit_as_far_as_loaded(const WidgetHead& head, std::vector<FixedFontWish>& wa
     }
 }
 
+// The draw's fonts at the fitted sizes, asked for in its order.
+void take(const FontSource& fonts, std::initializer_list<FixedFontWish> draws_with) {
+    for (const FixedFontWish& font : draws_with) fonts(font.pixel_size, font.bold);
+}
+
 // The fonts the five widgets lack: for each, the first its fitting lacks,
 // else the first of those its draw then takes at the fitted sizes, in the
 // weights its draw gives them.
@@ -45,9 +52,8 @@ std::vector<FixedFontWish> lacking_fonts(const DashboardWidgets& widgets) {
     const XLoadBadge& badge = widgets.load_badge;
     fit_as_far_as_loaded(badge, wanted, [&](const FontSource& fonts) {
         const LoadBadgeGeometry sizes = fitted_load_badge_geometry(badge, fonts);
-        fonts(sizes.title_size, bold);
-        fonts(sizes.value_size, bold);
-        fonts(sizes.label_size, medium);
+        take(fonts,
+             {{sizes.title_size, bold}, {sizes.value_size, bold}, {sizes.label_size, medium}});
     });
     const XUsageBar& bar = widgets.usage_bar;
     fit_as_far_as_loaded(bar, wanted, [&](const FontSource& fonts) {
@@ -57,22 +63,19 @@ std::vector<FixedFontWish> lacking_fonts(const DashboardWidgets& widgets) {
     fit_as_far_as_loaded(grid, wanted, [&](const FontSource& fonts) {
         const CoreGridGeometry sizes = fitted_core_grid_geometry(grid, fonts);
         const std::string line = core_grid_title_line(grid, sizes.form);
-        fonts(title_line_size(grid, sizes, line, fonts), bold);
-        fonts(sizes.label_size, bold);
+        take(fonts, {{title_line_size(grid, sizes, line, fonts), bold}, {sizes.label_size, bold}});
     });
     const XArcGauge& gauge = widgets.arc_gauge;
     fit_as_far_as_loaded(gauge, wanted, [&](const FontSource& fonts) {
         const ArcGaugeGeometry sizes = fitted_arc_gauge_geometry(gauge, fonts);
-        fonts(sizes.title_size, bold);
-        fonts(sizes.value_size, bold);
-        fonts(sizes.scale_size, medium);
+        take(fonts,
+             {{sizes.title_size, bold}, {sizes.value_size, bold}, {sizes.scale_size, medium}});
     });
     const XHistoryGraph& graph = widgets.history_graph;
     fit_as_far_as_loaded(graph, wanted, [&](const FontSource& fonts) {
         const HistoryGraphGeometry sizes = fitted_history_graph_geometry(graph, fonts);
-        fonts(sizes.title_size, bold);
-        fonts(sizes.legend_size, medium);
-        fonts(sizes.axis_size, medium);
+        take(fonts,
+             {{sizes.title_size, bold}, {sizes.legend_size, medium}, {sizes.axis_size, medium}});
     });
     return wanted;
 }
