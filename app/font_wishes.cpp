@@ -16,13 +16,15 @@ namespace {
 struct FontNotLoaded {};
 
 // The widget's fonts as its draw takes them, but only those already
-// loaded; the first other one is noted, with the size below it, which a
-// fitting tries next when a text does not fit.
+// loaded; the first other one is noted, with the two sizes below it, which
+// a fitting tries next when a text does not fit (a few fonts more, a round
+// trip less).
 FontSource loaded_fonts(const WidgetHead& head, std::vector<FixedFontWish>& wanted) {
     return [&head, &wanted, style = widget_style(head)](int size, bool bold) -> const XFontStruct* {
         if (!fixed_font_cached(size, bold)) {
             wanted.push_back({size, bold});
-            if (size > 1) wanted.push_back({size - 1, bold});
+            for (int below = 1; below <= 2 && size - below > 0; ++below)
+                wanted.push_back({size - below, bold});
             throw FontNotLoaded{};
         }
         return widget_font(head.display, style, size, bold);
