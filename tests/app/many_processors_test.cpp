@@ -232,11 +232,17 @@ void run_over(MovingStat stat_source,
     XCloseDisplay(display);
 }
 
-// Waits, advancing the counters, until the window passes the test.
+// Waits, advancing the counters about once a tick, until the window passes
+// the test. The counters only grow, so the file is overwritten in one write
+// and never read half-written.
 bool shows(const Run& run, TempFile& stat, MovingStat& source,
            const std::function<bool(const WindowImage&)>& test) {
-    return wait_until(8s, [&] {
-        stat.rewrite(source.advanced(100));
+    auto advanced_at = std::chrono::steady_clock::now() - 1s;
+    return wait_until(12s, [&] {
+        if (std::chrono::steady_clock::now() - advanced_at >= 400ms) {
+            stat.overwrite(source.advanced(100));
+            advanced_at = std::chrono::steady_clock::now();
+        }
         const WindowImage image(run.display, run.window, window_width, window_height);
         return test(image);
     });

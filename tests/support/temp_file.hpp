@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,7 +8,9 @@
 #include <string>
 
 // A temporary file with the given text, removed when the object goes away;
-// rewrite() replaces its text in place.
+// rewrite() replaces its text in place, overwrite() too without first
+// cutting the file short, so that a reader meanwhile never meets an empty
+// or half-written file when the text does not shrink.
 class TempFile {
   public:
     explicit TempFile(const std::string& text = "") {
@@ -25,6 +28,13 @@ class TempFile {
         std::FILE* file = std::fopen(path_.c_str(), "w");
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
+    }
+    void overwrite(const std::string& text) const {
+        int fd = open(path_.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        if (pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
+            (void)ftruncate(fd, static_cast<off_t>(text.size()));
+        close(fd);
     }
     const char* path() const { return path_.c_str(); }
 
