@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -313,15 +314,16 @@ BENCHMARK_CAPTURE(BM_WireThemedFrames, github_dark_scale_2, 2.0)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-// /proc/stat for `processors` processors after `step` rewrites: one in
-// eight busy at a load that wanders slowly (each its own way), the others
-// idle, as on a large server with a few jobs.
-std::string busy_server_stat(int processors, int step) {
+// /proc/stat for `processors` processors after `step` rewrites: every
+// `busy_every`-th busy at a load that wanders slowly (each its own way),
+// the others idle, as on a large server with a few jobs; with every
+// processor busy, every cell changes at every tick, as on a real machine.
+std::string busy_server_stat(int processors, int busy_every, int step) {
     std::string lines;
     long busy_total = 0, idle_total = 0;
     for (int cpu = 0; cpu < processors; ++cpu) {
         long busy = 0, idle = 100L * step;
-        if (cpu % 8 == 0) {
+        if (cpu % busy_every == 0) {
             for (int k = 1; k <= step; ++k) busy += std::lround(50 + 45 * std::sin(k / 12.0 + cpu));
             idle = 100L * step - busy;
         }
@@ -341,12 +343,27 @@ int64_t cpu_ns(pid_t pid) {
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// The build the sweep sets the program beside: the path of another build's
+// binary in DASHBOARD_BASELINE (scripts/bench-baseline builds the last one
+// that drew every frame whole), or none.
+std::string baseline_program() {
+    const char* path = std::getenv("DASHBOARD_BASELINE");
+    return path != nullptr ? path : "";
+}
+
 // The dashboard over that many processors (root only, in a private mount
-// namespace), /proc/stat rewritten every 0.25 s: the client's and the X
+// namespace), every `busy_every`-th busy, /proc/stat rewritten every
+// 0.25 s, in a look, this build or the baseline: the client's and the X
 // server's CPU per second and the bytes a frame, over eight seconds.
-void BM_Processors(benchmark::State& state) {
+void BM_Processors(benchmark::State& state, const Look& look, bool baseline) {
     const int processors = static_cast<int>(state.range(0));
-    TempFile stat(busy_server_stat(processors, 1));
+    const int busy_every = static_cast<int>(state.range(1));
+    const std::string program = baseline ? baseline_program() : "";
+    if (baseline && program.empty()) {
+        state.SkipWithError("DASHBOARD_BASELINE names no baseline build");
+        return;
+    }
+    TempFile stat(busy_server_stat(processors, busy_every, 1));
     TempFile online("0-" + std::to_string(processors - 1) + "\n");
     BoundFiles bound{{stat.path(), "/proc/stat"},
                      {online.path(), "/sys/devices/system/cpu/online"}};
@@ -362,11 +379,11 @@ void BM_Processors(benchmark::State& state) {
         std::thread rewriter([&] {
             for (int step = 2; rewriting; ++step) {
                 std::this_thread::sleep_for(250ms);
-                stat.rewrite(busy_server_stat(processors, step));
+                stat.rewrite(busy_server_stat(processors, busy_every, step));
             }
         });
-        DashboardProcess dashboard({"--theme=github-dark"}, through(proxy), ChildSetup{bound, ""});
-        Window window = complete_frame(display, github_dark.outline, 10s);
+        DashboardProcess dashboard(look.args, through(proxy), ChildSetup{bound, ""}, program);
+        Window window = complete_frame(display, look.outline, 10s);
         std::this_thread::sleep_for(3s);
         proxy.reset_counts();
         const int64_t client0 = cpu_ns(dashboard.pid()), server0 = cpu_ns(server.pid());
@@ -377,6 +394,10 @@ void BM_Processors(benchmark::State& state) {
         state.counters["server_ms_per_s"] = (cpu_ns(server.pid()) - server0) / 1e6 / seconds;
         const WireCounts counts = proxy.counts();
         state.counters["KB_per_frame"] = counts.bytes_to_server / 1024.0 / (2 * seconds);
+        // The same per frame, at a tick each half second, for scripts/bench's table.
+        state.counters["client_ms"] = state.counters["client_ms_per_s"] / 2;
+        state.counters["server_ms"] = state.counters["server_ms_per_s"] / 2;
+        state.counters["written_KB"] = state.counters["KB_per_frame"];
         state.SetLabel(largest_requests(counts, 2 * seconds));
         rewriting = false;
         rewriter.join();
@@ -389,12 +410,29 @@ void BM_Processors(benchmark::State& state) {
     }
     XCloseDisplay(display);
 }
-BENCHMARK(BM_Processors)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+
+// 16 to 1024 processors, every cell changing and one in eight busy, in two
+// looks; each case of this build is followed at once by the same case of
+// the baseline build, so that the two run side by side.
+const bool processor_sweep = [] {
+    const std::pair<const char*, const Look*> looks[] = {{"plain", &plain},
+                                                         {"github_dark", &github_dark}};
+    for (const auto& [name, look] : looks) {
+        for (int busy_every : {1, 8}) {
+            for (int processors : {16, 64, 256, 1024}) {
+                for (bool baseline : {false, true}) {
+                    const std::string run =
+                        std::string("BM_Processors/") + name + (baseline ? "_baseline" : "");
+                    benchmark::RegisterBenchmark(run.c_str(), BM_Processors, *look, baseline)
+                        ->Args({processors, busy_every})
+                        ->ArgNames({"processors", "busy_every"})
+                        ->Iterations(1)
+                        ->Unit(benchmark::kMillisecond);
+                }
+            }
+        }
+    }
+    return true;
+}();
 
 }  // namespace

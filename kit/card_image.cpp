@@ -12,11 +12,9 @@ using namespace card_shape;
 
 uint32_t opaque_word(const CardKey& key, Rgb row, const PixelShape& shape) {
     const Rgb& backdrop = key.backdrop;
-    Rgb shadowed{round_to_int(backdrop.red - backdrop.red * shape.shadow),
-                 round_to_int(backdrop.green - backdrop.green * shape.shadow),
-                 round_to_int(backdrop.blue - backdrop.blue * shape.shadow)};
+    const Rgb shadowed = mix_rgb(backdrop, Rgb{0, 0, 0}, shape.shadow);
     if (shape.coverage <= 0.0) return pack_word(0, shadowed.red, shadowed.green, shadowed.blue);
-    Rgb mixed = toward(shadowed, card_colour(key, row, shape.distance), shape.coverage);
+    Rgb mixed = mix_rgb(shadowed, card_colour(key, row, shape.distance), shape.coverage);
     return pack_word(0, mixed.red, mixed.green, mixed.blue);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/rect.hpp"
 #include "kit/rgb.hpp"
 
 // Everything that determines a card image.
@@ -48,14 +49,7 @@ int32_t card_image_height(const CardKey& key);
 CardPixels render_card_rows(const CardKey& key, int first_row, int count);
 
 // A rectangle of an image: left, top, width and height.
-struct CardBox {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const CardBox&, const CardBox&) = default;
-};
+using CardBox = Rect;
 
 // The smallest box of the image holding every word of render_card_image
 // whose alpha is above 0, found without rendering the card's inside; empty

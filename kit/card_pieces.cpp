@@ -356,14 +356,6 @@ CardBox visible_box_of(const std::vector<CardPiece>& pieces) {
 
 namespace {
 
-CardBox intersection(const CardBox& a, const CardBox& b) {
-    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width);
-    const int bottom = std::min(a.y + a.height, b.y + b.height);
-    if (right <= left || bottom <= top) return CardBox{};
-    return CardBox{left, top, right - left, bottom - top};
-}
-
 // Bytes of the requests that would draw a rectangle: filled in a pixel of
 // its own, or put as an image.
 constexpr long fill_bytes = 36;

@@ -18,14 +18,6 @@ inline int round_to_int(double value) {
     return static_cast<int>(std::lround(value));
 }
 
-// round(from + (to - from) * t) per channel; the difference is taken in
-// double, as channels far outside 0..255 would overflow an int.
-inline Rgb toward(Rgb from, Rgb to, double t) {
-    auto channel = [t](int a, int b) { return round_to_int(a + (static_cast<double>(b) - a) * t); };
-    return Rgb{channel(from.red, to.red), channel(from.green, to.green),
-               channel(from.blue, to.blue)};
-}
-
 inline uint32_t pack_word(int alpha, int red, int green, int blue) {
     return (static_cast<uint32_t>(alpha) & 0xFF) << 24 | (static_cast<uint32_t>(red) & 0xFF) << 16 |
            (static_cast<uint32_t>(green) & 0xFF) << 8 | (static_cast<uint32_t>(blue) & 0xFF);
@@ -47,7 +39,7 @@ inline std::vector<Rgb> row_colours(const CardKey& key, int margin, int image_he
         if (key.height >= 2) {
             t = std::clamp(static_cast<double>(j - margin) / (key.height - 1), 0.0, 1.0);
         }
-        colours[j] = toward(key.top, key.bottom, t);
+        colours[j] = mix_rgb(key.top, key.bottom, t);
     }
     return colours;
 }
@@ -64,7 +56,7 @@ inline Rgb card_colour(const CardKey& key, Rgb row, double distance) {
     int band = key.border_width;
     if (band <= 0 || distance <= -band) return row;
     double u = std::clamp((distance + band) / band, 0.0, 1.0);
-    return toward(row, key.border, u);
+    return mix_rgb(row, key.border, u);
 }
 
 inline uint32_t image_word(const CardKey& key, Rgb row, const PixelShape& shape) {

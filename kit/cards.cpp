@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "kit/card_layer.hpp"
-#include "kit/frame_clip.hpp"
 #include "kit/look.hpp"
 
 namespace {
@@ -45,6 +44,8 @@ int catch_read_back_refusal(Display* display, XErrorEvent* error) {
     return trap.previous(display, error);
 }
 
+}  // namespace
+
 // The blend reads and writes 0x00RRGGBB words, which only these screens
 // take as pixels; a 30-bit screen, for one, puts red at bit 20.
 bool pixels_are_rgb_words(Display* display) {
@@ -54,8 +55,6 @@ bool pixels_are_rgb_words(Display* display) {
            visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
            visual->blue_mask == 0x0000FF;
 }
-
-}  // namespace
 
 bool put_card_words(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>& words,
                     int width, int height, int x, int y) {
@@ -186,7 +185,6 @@ XRectangle visible_card_bounds(const CardImage& card) {
 }
 
 void reset_gc_clip(Display* display, GC gc) {
-    forget_gc_clip(gc);
     XGCValues unclipped;
     unclipped.clip_mask = None;
     unclipped.clip_x_origin = 0;

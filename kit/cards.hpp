@@ -47,6 +47,10 @@ std::vector<XRectangle> card_coverage(const CardImage& card);
 // when there is none.
 XRectangle visible_card_bounds(const CardImage& card);
 
+// Whether the default screen takes 0x00RRGGBB words as its pixels, as the
+// cards' blend needs.
+bool pixels_are_rgb_words(Display* display);
+
 // Puts native 0x00RRGGBB words as an image of the default visual at (x, y);
 // false when the image cannot be made or the server's pixels are not 32 bits.
 bool put_card_words(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>& words,

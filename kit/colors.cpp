@@ -48,11 +48,6 @@ unsigned short xcolor_component(int component) {
     return static_cast<unsigned short>(low_byte(component) << 8);
 }
 
-int mix_component(int from, int to, double t) {
-    double from_value = from;
-    return static_cast<int>(std::lround((to - from_value) * t + from_value));
-}
-
 // A channel's mask as its offset and its largest value.
 struct Channel {
     int offset = 0;
@@ -231,9 +226,4 @@ unsigned long exact_pixel(Display* display, int screen, unsigned short red, unsi
 
 unsigned long alloc_rgb(Display* display, int screen, const Rgb& rgb) {
     return alloc_color(display, screen, rgb.red, rgb.green, rgb.blue);
-}
-
-Rgb mix_rgb(const Rgb& from, const Rgb& to, double t) {
-    return Rgb{mix_component(from.red, to.red, t), mix_component(from.green, to.green, t),
-               mix_component(from.blue, to.blue, t)};
 }

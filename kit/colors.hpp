@@ -34,9 +34,6 @@ unsigned long true_colour_pixel(const TrueColourFormat& format, unsigned short r
 unsigned long exact_pixel(Display* display, int screen, unsigned short red, unsigned short green,
                           unsigned short blue, unsigned long otherwise);
 
-// The colour a fraction t of the way from `from` to `to`; t is not clamped.
-Rgb mix_rgb(const Rgb& from, const Rgb& to, double t);
-
 // Whether PANELKIT_NO_CACHE turned the colour and font-name caches off;
 // settled at the first call and never read again.
 bool cache_disabled();

@@ -1,40 +1,18 @@
 #include "kit/panels.hpp"
 
-#include <cmath>
-
 #include "kit/cards.hpp"
 #include "kit/colors.hpp"
 #include "kit/look.hpp"
 
 bool panel_was_card = false;
 
-namespace {
-
-int round_to_int(double value) {
-    return static_cast<int>(std::lround(value));
-}
-
-Rgb lightened(const Rgb& colour, double share) {
-    return Rgb{round_to_int(colour.red + (255 - colour.red) * share),
-               round_to_int(colour.green + (255 - colour.green) * share),
-               round_to_int(colour.blue + (255 - colour.blue) * share)};
-}
-
-Rgb darkened(const Rgb& colour, double share) {
-    return Rgb{round_to_int(colour.red - colour.red * share),
-               round_to_int(colour.green - colour.green * share),
-               round_to_int(colour.blue - colour.blue * share)};
-}
-
-}  // namespace
-
 PanelCard panel_card(const Style& style, Rgb fill, bool use_style_fill, int width, int height) {
     const Look& look = current_look();
     PanelCard card;
     card.fill = fill;
     if (use_style_fill && style.valid && fill == Rgb{255, 255, 255}) card.fill = style.fill_rgb;
-    card.top = lightened(card.fill, look.top_lighten);
-    card.bottom = darkened(card.fill, look.bottom_darken);
+    card.top = mix_rgb(card.fill, Rgb{255, 255, 255}, look.top_lighten);
+    card.bottom = mix_rgb(card.fill, Rgb{0, 0, 0}, look.bottom_darken);
     card.border = style.valid ? style.frame_rgb : mix_rgb(card.fill, Rgb{0, 0, 0}, 0.22);
     int font_height = style.font != nullptr ? style.font->ascent + style.font->descent : 0;
     card.radius = corner_radius(font_height, width, height);

@@ -1,15 +1,12 @@
 #include "present/back_buffer.hpp"
 
-#include <algorithm>
-
 #include "options/render_mode.hpp"
 #include "present/frame.hpp"
 #include "present/window_state.hpp"
 
 namespace {
 
-void copy_to_window(Display* display, Window window, const BackBuffer& buffer,
-                    const ExposedArea& area) {
+void copy_to_window(Display* display, Window window, const BackBuffer& buffer, const Rect& area) {
     XCopyArea(display, buffer.pixmap, window, DefaultGC(display, DefaultScreen(display)), area.x,
               area.y, area.width, area.height, area.x, area.y);
 }
@@ -21,14 +18,10 @@ BackBuffer& back_buffer() {
     return buffer;
 }
 
-std::optional<ExposedArea> clip_to_buffer(const ExposedArea& area, int buffer_width,
-                                          int buffer_height) {
-    int left = std::max(area.x, 0);
-    int top = std::max(area.y, 0);
-    int right = std::min(area.x + area.width, buffer_width);
-    int bottom = std::min(area.y + area.height, buffer_height);
-    if (left >= right || top >= bottom) return std::nullopt;
-    return ExposedArea{left, top, right - left, bottom - top};
+std::optional<Rect> clip_to_buffer(const Rect& area, int buffer_width, int buffer_height) {
+    const Rect inside = intersection(area, Rect{0, 0, buffer_width, buffer_height});
+    if (is_empty(inside)) return std::nullopt;
+    return inside;
 }
 
 void capture_frame(const Frame& frame) {
@@ -55,7 +48,7 @@ bool repair_from_buffer(Display* display, Window window, const WindowState& stat
         buffer.valid = false;
         return false;
     }
-    ExposedArea whole{0, 0, buffer.width, buffer.height};
+    Rect whole{0, 0, buffer.width, buffer.height};
     if (mode == RenderMode::dirty && width > 0 && height > 0) {
         if (auto area = clip_to_buffer({x, y, width, height}, buffer.width, buffer.height))
             copy_to_window(display, window, buffer, *area);

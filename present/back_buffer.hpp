@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "kit/rect.hpp"
+
 // A server-side copy of the last frame, from which exposures are repaired
 // in the dirty and retained modes: the frame pixmap of present/frame.hpp.
 struct BackBuffer {
@@ -33,14 +35,6 @@ struct WindowState;
 bool handle_expose(Display* display, Window window, const WindowState& state, int x, int y,
                    int width, int height);
 
-struct ExposedArea {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 // The part of an exposed rectangle that lies inside a buffer of the given
 // size; nothing when they do not overlap.
-std::optional<ExposedArea> clip_to_buffer(const ExposedArea& area, int buffer_width,
-                                          int buffer_height);
+std::optional<Rect> clip_to_buffer(const Rect& area, int buffer_width, int buffer_height);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "kit/frame_clip.hpp"
-#include "present/back_buffer.hpp"
+#include "kit/cards.hpp"
+#include "kit/x_rect.hpp"
 
 namespace {
 
@@ -51,12 +51,21 @@ void make_card_layer(Frame& frame) {
         XCreatePixmap(frame.display, frame.window, frame.width, frame.height, frame.depth);
 }
 
-void show_frame(const Frame& frame, const FramePart& changed) {
-    if (changed.empty()) return;
-    const XRectangle box = changed.bounds();
-    auto shown = clip_to_buffer({box.x, box.y, box.width, box.height}, frame.width, frame.height);
-    if (!shown) return;
-    // Clipped to the part, the copy of its box moves only what changed.
-    XCopyArea(frame.display, frame.pixmap, frame.window, frame.gc, shown->x, shown->y, shown->width,
-              shown->height, shown->x, shown->y);
+void show_frame(const Frame& frame, const std::vector<Rect>& changed) {
+    Rect box;
+    for (const Rect& rect : changed) box = box_holding(box, rect);
+    const Rect shown = intersection(box, Rect{0, 0, frame.width, frame.height});
+    if (is_empty(shown)) return;
+    // Clipped to the rectangles, the copy of their box moves only what changed.
+    const bool whole = changed.size() == 1 && shown == changed[0];
+    if (!whole) {
+        std::vector<XRectangle> clip;
+        clip.reserve(changed.size());
+        for (const Rect& rect : changed) clip.push_back(x_rectangle(rect));
+        XSetClipRectangles(frame.display, frame.gc, 0, 0, clip.data(),
+                           static_cast<int>(clip.size()), Unsorted);
+    }
+    XCopyArea(frame.display, frame.pixmap, frame.window, frame.gc, shown.x, shown.y, shown.width,
+              shown.height, shown.x, shown.y);
+    if (!whole) reset_gc_clip(frame.display, frame.gc);
 }

@@ -2,6 +2,10 @@
 
 #include <X11/Xlib.h>
 
+#include <vector>
+
+#include "kit/rect.hpp"
+
 // Where the dashboard's frames are composed before they are shown: a pixmap
 // of the window's size, which one copy puts on the window whole, so that
 // nobody sees a frame half drawn; beside it, in a look with cards, the
@@ -32,8 +36,7 @@ bool fit_frame(Display* display, Window window, int width, int height, int depth
 // look never does); the frame it is made for must be drawn fresh.
 void make_card_layer(Frame& frame);
 
-class FramePart;
-
-// Copies the part of the frame that changed onto the window: one copy of
-// its bounds, through the frame's GC, which the caller has clipped to it.
-void show_frame(const Frame& frame, const FramePart& changed);
+// Copies the rectangles of the frame that changed (apart from each other)
+// onto the window: one copy of their bounds through the frame's GC clipped
+// to them, which is left unclipped.
+void show_frame(const Frame& frame, const std::vector<Rect>& changed);

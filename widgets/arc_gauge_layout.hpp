@@ -5,7 +5,6 @@
 
 #include "kit/rgb.hpp"
 #include "widgets/arc_gauge.hpp"
-#include "widgets/widget_damage.hpp"
 #include "widgets/widget_text.hpp"
 
 // The numbers the gauge is drawn with, from its record and its fonts.
@@ -79,15 +78,3 @@ struct ArcGaugeLayout {
 ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title,
                                 const TextMetrics& value, const TextMetrics& scale,
                                 const TextMetrics& caption);
-
-// A box holding every pixel an arc band of that width can leave between two
-// fractions of the scale (0 to 1) on the gauge's circle.
-FillRect arc_sector_box(const ArcGaugeGeometry& geometry, double from, double to, int band_width);
-
-// What changes from the gauge at one value to the same gauge at another:
-// the band between the two values and the percentage; everything when
-// either value lies off the scale, where the bands are no longer a part of
-// the half circle.
-void add_arc_gauge_changes(const ArcGaugeLayout& before, double before_value,
-                           const ArcGaugeLayout& after, double after_value,
-                           const TextMetrics& value_font, int band_width, WidgetDamage& damage);

@@ -8,6 +8,8 @@
 #include "kit/rgb.hpp"
 #include "widgets/widget.hpp"
 
+struct DisplayList;
+
 // A grid of equal cells, one per core, each with the core's number, its
 // latest usage and a sparkline of its recent usage, coloured by load level.
 struct XCoreGrid : WidgetHead {
@@ -33,20 +35,14 @@ struct XCoreGrid : WidgetHead {
     // counts as 100); extra samples are ignored, missing ones leave their
     // cores alone.
     void push_samples(const std::vector<double>& samples);
-    // Draws the whole grid into the target, after re-counting the lists to
-    // a core_count written straight into the record.
-    void draw(Drawable target);
-    void draw();  // into `window`
-
-    // A record equal to the one last drawn draws the same pixels (with the
-    // same theme, look and styles), so an unchanged widget need not be redrawn.
-    friend bool operator==(const XCoreGrid&, const XCoreGrid&) = default;
+    // Records the grid's display items into the list; a core_count written
+    // straight into the record is drawn as set_core_count would leave the
+    // lists, and the record is left as it is.
+    void draw(DisplayList& list) const;
+    // Draws the whole grid into the target.
+    void draw(Drawable target) const;
+    void draw() const;  // into `window`
 };
 
 // Set-up over the place's connection and rectangle, through the constructor.
 XCoreGrid make_core_grid(const WidgetHead& place);
-
-struct WidgetDamage;
-
-// Where drawing `after` over a drawing of `before` changes pixels.
-WidgetDamage core_grid_damage(const XCoreGrid& before, const XCoreGrid& after);

@@ -48,16 +48,6 @@ size_t cell_count(const XCoreGrid& grid) {
                      grid.core_value.size()});
 }
 
-// Whether the core's value and history are the same, bit for bit (a value
-// of -0 is labelled "-0%", 0 is not).
-bool same_figures(const XCoreGrid& a, const XCoreGrid& b, size_t core) {
-    const std::vector<double>& old_history = a.core_history[core];
-    const std::vector<double>& new_history = b.core_history[core];
-    return same_bits(a.core_value[core], b.core_value[core]) &&
-           std::equal(old_history.begin(), old_history.end(), new_history.begin(),
-                      new_history.end(), same_bits);
-}
-
 }  // namespace
 
 Rgb level_color(double value) {
@@ -142,8 +132,7 @@ void lay_out_label_bar(const XCoreGrid& grid, const TextMetrics& label, size_t c
     cell.fill = filled_part(cell.track, grid.core_value[core], false);
 }
 
-}  // namespace
-
+// Everything of the core's cell but its sparkline's points.
 CoreCell core_cell_outline(const XCoreGrid& grid, const CoreGridGeometry& geometry,
                            const TextMetrics& label, size_t core) {
     if (geometry.form == CellForm::tile) return core_tile(grid, geometry, core);
@@ -173,28 +162,13 @@ void lay_out_sparkline(const XCoreGrid& grid, size_t core, CoreCell& cell) {
                                       cell.box_y, cell.box_width, cell.box_height);
 }
 
+}  // namespace
+
 CoreCell core_cell(const XCoreGrid& grid, const CoreGridGeometry& geometry,
                    const TextMetrics& label, size_t core) {
     CoreCell cell = core_cell_outline(grid, geometry, label, core);
     if (geometry.form == CellForm::full) lay_out_sparkline(grid, core, cell);
     return cell;
-}
-
-std::optional<FillRect> sparkline_bounds(const XCoreGrid& grid, size_t core, const CoreCell& cell) {
-    const std::vector<double>& history = grid.core_history[core];
-    if (history.size() < 2) return FillRect{};
-    if (!std::all_of(history.begin(), history.end(),
-                     [](double value) { return value >= 0.0 && value <= 100.0; }))
-        return std::nullopt;
-    // x grows with the sample's place, from the box's left; a sample within
-    // 0..100 lies within the box's height. X coordinates saturate alike.
-    const double last_position = std::max(grid.history_length - 1, 1);
-    const double last_x = cell.box_x + std::trunc(static_cast<double>(history.size() - 1) /
-                                                  last_position * cell.box_width);
-    const int left = x_coordinate(cell.box_x), right = x_coordinate(last_x);
-    const int top = x_coordinate(cell.box_y);
-    const int bottom = x_coordinate(static_cast<double>(cell.box_y) + cell.box_height);
-    return FillRect{left, top, right - left + 1, bottom - top + 1};
 }
 
 CoreGridLayout core_grid_header(const XCoreGrid& grid, const TextMetrics& title) {
@@ -219,47 +193,4 @@ CoreGridLayout core_grid_layout(const XCoreGrid& grid, const CoreGridGeometry& f
     layout.cells.reserve(cores);
     for (size_t j = 0; j < cores; ++j) layout.cells.push_back(core_cell(grid, geometry, label, j));
     return layout;
-}
-
-namespace {
-
-bool same_cell_frame(const CoreCell& a, const CoreCell& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
-           a.box_x == b.box_x && a.box_y == b.box_y && a.box_width == b.box_width &&
-           a.box_height == b.box_height && a.centre_y == b.centre_y;
-}
-
-}  // namespace
-
-void add_core_grid_changes(const XCoreGrid& before, const XCoreGrid& after,
-                           const TextMetrics& label, int line_width, WidgetDamage& damage) {
-    const size_t cores = cell_count(after);
-    if (cell_count(before) != cores) {
-        damage.whole = true;
-        return;
-    }
-    const CoreGridGeometry old_geometry = core_grid_geometry(before);
-    const CoreGridGeometry new_geometry = core_grid_geometry(after);
-    for (size_t j = 0; j < cores; ++j) {
-        if (same_figures(before, after, j)) continue;
-        const CoreCell old_cell = core_cell(before, old_geometry, label, j);
-        const CoreCell new_cell = core_cell(after, new_geometry, label, j);
-        if (!same_cell_frame(old_cell, new_cell)) {
-            damage.whole = true;
-            return;
-        }
-        const bool level_changed = !(old_cell.level == new_cell.level);
-        if (level_changed) {
-            damage.add_text(label, old_cell.label_x, old_cell.label_baseline, old_cell.label);
-            damage.add_text(label, new_cell.label_x, new_cell.label_baseline, new_cell.label);
-        } else {
-            damage.add_text_change(label, old_cell.label_x, old_cell.label_baseline, old_cell.label,
-                                   new_cell.label_x, new_cell.label_baseline, new_cell.label);
-        }
-        if (level_changed) {
-            damage.add_polylines({&old_cell.sparkline, &new_cell.sparkline}, line_width);
-        } else {
-            damage.add_polyline_change(old_cell.sparkline, new_cell.sparkline, line_width);
-        }
-    }
 }

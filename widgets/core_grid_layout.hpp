@@ -2,13 +2,11 @@
 
 #include <X11/Xlib.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/rgb.hpp"
 #include "widgets/core_grid.hpp"
-#include "widgets/widget_damage.hpp"
 #include "widgets/widget_text.hpp"
 
 // The numbers the grid is drawn with, from its record and its fonts.
@@ -87,24 +85,6 @@ CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
 CoreGridLayout core_grid_header(const XCoreGrid& grid, const TextMetrics& title);
 
 // One core's cell in a grid of that geometry; the core must have a history
-// and a value. Its outline is all of it but the sparkline's points, which
-// lay_out_sparkline adds.
+// and a value.
 CoreCell core_cell(const XCoreGrid& grid, const CoreGridGeometry& geometry,
                    const TextMetrics& label, size_t core);
-CoreCell core_cell_outline(const XCoreGrid& grid, const CoreGridGeometry& geometry,
-                           const TextMetrics& label, size_t core);
-void lay_out_sparkline(const XCoreGrid& grid, size_t core, CoreCell& cell);
-
-// The box the points of the core's sparkline lie in, found from the
-// cell's outline without working them out: empty (width 0) when it has no
-// line, none when a sample lies outside 0..100 and only the points tell.
-std::optional<FillRect> sparkline_bounds(const XCoreGrid& grid, size_t core, const CoreCell& cell);
-
-// What changes from one drawing of the grid to the next with the same
-// set-up: for each core whose figures differ bit for bit, its label where
-// its text or level differs and its sparkline where its points or level
-// differ; everything when the cells differ. A core whose figures are the
-// same draws the same pixels and is not laid out at all. The histories must
-// already match core_count.
-void add_core_grid_changes(const XCoreGrid& before, const XCoreGrid& after,
-                           const TextMetrics& label, int line_width, WidgetDamage& damage);

@@ -9,6 +9,8 @@
 #include "kit/rgb.hpp"
 #include "widgets/widget.hpp"
 
+struct DisplayList;
+
 struct HistorySeries {
     std::string name;
     Rgb color;
@@ -40,22 +42,15 @@ struct XHistoryGraph : WidgetHead {
     void clear_series();
     // Feeds the first series only, dropping its oldest values beyond capacity.
     void append_sample(double value);
+    // Records the graph's display items into the list.
+    void draw(DisplayList& list) const;
     // Draws the whole graph into the target; changes nothing in the record.
-    void draw(Drawable target);
-    void draw();  // into `window`
-
-    // A record equal to the one last drawn draws the same pixels (with the
-    // same theme, look and styles), so an unchanged widget need not be redrawn.
-    friend bool operator==(const XHistoryGraph&, const XHistoryGraph&) = default;
+    void draw(Drawable target) const;
+    void draw() const;  // into `window`
 };
 
 // Set-up over the place's connection and rectangle, through the constructor.
 XHistoryGraph make_history_graph(const WidgetHead& place);
-
-struct WidgetDamage;
-
-// Where drawing `after` over a drawing of `before` changes pixels.
-WidgetDamage history_graph_damage(const XHistoryGraph& before, const XHistoryGraph& after);
 
 // Drops the oldest values of every series beyond capacity.
 void trim_series(XHistoryGraph& graph);

@@ -8,7 +8,6 @@
 
 #include "kit/rgb.hpp"
 #include "widgets/history_graph.hpp"
-#include "widgets/widget_damage.hpp"
 #include "widgets/widget_text.hpp"
 
 // The numbers the graph is drawn with, from its record and its fonts.
@@ -96,9 +95,3 @@ struct HistoryGraphLayout {
 };
 HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMetrics& title,
                                         const TextMetrics& legend, const TextMetrics& axis);
-
-// What changes from one layout of the graph to the next with the same plot,
-// scale and legend lines: the legend texts that differ and the series'
-// lines where their points differ; everything when the rest differs.
-void add_history_graph_changes(const HistoryGraphLayout& before, const HistoryGraphLayout& after,
-                               const TextMetrics& legend, int line_width, WidgetDamage& damage);

@@ -7,6 +7,8 @@
 #include "kit/rgb.hpp"
 #include "widgets/widget.hpp"
 
+struct DisplayList;
+
 // The load averages, the processor count and the uptime in a small panel,
 // coloured by the 1-minute load per processor.
 struct XLoadBadge : WidgetHead {
@@ -23,6 +25,8 @@ struct XLoadBadge : WidgetHead {
     // that it reads without its colour.
     bool level_in_length = false;
 
+    // Records the badge's display items into the list.
+    void draw(DisplayList& list) const;
     // Draws the whole badge into the target; changes nothing in the record.
     void draw(Drawable target) const;
     void draw() const;  // into `window`
@@ -32,10 +36,6 @@ struct XLoadBadge : WidgetHead {
     // presses change nothing and return false.
     bool handle_press(const XButtonEvent& event, const char* loadavg_path = "/proc/loadavg",
                       const char* uptime_path = "/proc/uptime");
-
-    // A record equal to the one last drawn draws the same pixels (with the
-    // same theme, look and styles), so an unchanged widget need not be redrawn.
-    friend bool operator==(const XLoadBadge&, const XLoadBadge&) = default;
 };
 
 // Set-up over the place's connection and rectangle: the processor count,
@@ -43,12 +43,6 @@ struct XLoadBadge : WidgetHead {
 // and the theme's panel colour.
 XLoadBadge make_load_badge(const WidgetHead& place, const char* loadavg_path = "/proc/loadavg",
                            const char* uptime_path = "/proc/uptime");
-
-struct WidgetDamage;
-
-// Where drawing `after` over a drawing of `before` changes pixels: the
-// whole badge when anything it shows differs (its figures change seldom).
-WidgetDamage load_badge_damage(const XLoadBadge& before, const XLoadBadge& after);
 
 // Reads the load figures into the badge; fields not read keep their values.
 void refresh_load(XLoadBadge& badge, const char* loadavg_path = "/proc/loadavg",

@@ -6,7 +6,6 @@
 
 #include "kit/rgb.hpp"
 #include "widgets/load_badge.hpp"
-#include "widgets/widget_damage.hpp"
 #include "widgets/widget_text.hpp"
 
 struct Look;
@@ -81,7 +80,7 @@ struct LoadBadgeLayout {
     LoadBadgeGeometry geometry;
     Rgb level;
     CardShape level_strip;
-    FillRect level_bar;
+    Rect level_bar;
     int title_x = 0;
     int title_baseline = 0;
     std::string cores;
@@ -103,10 +102,3 @@ struct LoadBadgeLayout {
 };
 LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& title,
                                   const TextMetrics& value, const TextMetrics& label);
-
-// What changes from one layout of the badge to the next: its values, the
-// processor count and the uptime where only their characters change in
-// place, else all of it.
-void add_load_badge_changes(const LoadBadgeLayout& before, const LoadBadgeLayout& after,
-                            const TextMetrics& value, const TextMetrics& label,
-                            WidgetDamage& damage);

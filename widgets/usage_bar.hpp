@@ -3,6 +3,8 @@
 #include "kit/rgb.hpp"
 #include "widgets/widget.hpp"
 
+struct DisplayList;
+
 // The total CPU usage as a horizontal bar between its title and its
 // percentage, filled with a gradient from green through yellow to red.
 struct XUsageBar : WidgetHead {
@@ -13,20 +15,13 @@ struct XUsageBar : WidgetHead {
     Rgb muted_rgb{150, 150, 150};
     Rgb track_rgb{230, 230, 230};
 
+    // Records the bar's display items into the list.
+    void draw(DisplayList& list) const;
     // Draws the whole bar into the target; changes nothing in the record.
     void draw(Drawable target) const;
     void draw() const;  // into `window`
-
-    // A record equal to the one last drawn draws the same pixels (with the
-    // same theme, look and styles), so an unchanged widget need not be redrawn.
-    friend bool operator==(const XUsageBar&, const XUsageBar&) = default;
 };
 
 // Set-up over the place's connection and rectangle, with the selected
 // theme's colours (or the light defaults without a theme).
 XUsageBar make_usage_bar(const WidgetHead& place);
-
-struct WidgetDamage;
-
-// Where drawing `after` over a drawing of `before` changes pixels.
-WidgetDamage usage_bar_damage(const XUsageBar& before, const XUsageBar& after);

@@ -1,7 +1,6 @@
 #include "kit/styles.hpp"
 #include "widgets/usage_bar.hpp"
 #include "widgets/usage_bar_layout.hpp"
-#include "widgets/widget_damage.hpp"
 #include "widgets/widget_frame.hpp"
 #include "widgets/widget_lines.hpp"
 #include "widgets/widget_text.hpp"
@@ -27,39 +26,26 @@ void XUsageBar::draw() const {
     draw(window);
 }
 
-WidgetDamage usage_bar_damage(const XUsageBar& before, const XUsageBar& after) {
-    WidgetDamage damage;
-    const ValueChange change = value_change(before, after);
-    damage.whole = change == ValueChange::beyond_value;
-    if (change != ValueChange::value) return damage;
-    const TextMetrics font = bar_font(after, widget_style(after)).metrics;
-    add_usage_bar_changes(usage_bar_layout(before, font), usage_bar_layout(after, font), font,
-                          damage);
-    return damage;
+void XUsageBar::draw(Drawable target) const {
+    DisplayList list = widget_list(*this);
+    draw(list);
+    draw_whole(*this, target, list);
 }
 
-void XUsageBar::draw(Drawable target) const {
+void XUsageBar::draw(DisplayList& list) const {
     if (!visible) return;
     const Style style = widget_style(*this);
-    paint_widget_panel(*this, target, style, usage_bar_panel_rgb(*this));
-    clip_to_widget(*this);
+    const bool card = add_widget_panel(list, *this, style, usage_bar_panel_rgb(*this));
 
     const BarFont chosen = bar_font(*this, style);
     XFontStruct* font = chosen.font;
     const UsageBarLayout layout = usage_bar_layout(*this, chosen.metrics);
-    const Rgb text = widget_text_rgb(style);
-    draw_text(*this, target, font, text, layout.title_x, layout.text_baseline, title);
-    draw_text(*this, target, font, text, layout.percent_x, layout.text_baseline, layout.percent);
-
-    const FillRect& track = layout.track;
-    XSetForeground(display, gc, widget_pixel(*this, track_rgb));
-    fill_widget_rect(*this, target, track);
-    for (const BarSegment& segment : layout.segments) {
-        XSetForeground(display, gc, widget_pixel(*this, segment.rgb));
-        fill_widget_rect(*this, target, segment.rect);
-    }
-    XSetForeground(display, gc, widget_pixel(*this, muted_rgb));
-    outline_widget_rect(*this, target, track, thin_line_width(*this));
-
-    finish_widget_frame(*this, target, style);
+    const unsigned long text = widget_pixel(*this, widget_text_rgb(style));
+    add_text(list, text, font, layout.title_x, layout.text_baseline, title);
+    add_text(list, text, font, layout.percent_x, layout.text_baseline, layout.percent);
+    add_fill(list, widget_pixel(*this, track_rgb), layout.track);
+    for (const BarSegment& segment : layout.segments)
+        add_fill(list, widget_pixel(*this, segment.rgb), segment.rect);
+    add_outline(list, widget_pixel(*this, muted_rgb), layout.track, thin_line_width(*this));
+    add_widget_outline(list, *this, style, card);
 }

@@ -72,26 +72,6 @@ int fitted_usage_bar_font_size(const XUsageBar& bar, const FontSource& fonts) {
     });
 }
 
-void add_usage_bar_changes(const UsageBarLayout& before, const UsageBarLayout& after,
-                           const TextMetrics& font, WidgetDamage& damage) {
-    if (!(before.track == after.track) || before.text_baseline != after.text_baseline) {
-        damage.whole = true;
-        return;
-    }
-    damage.add_text_change(font, before.percent_x, before.text_baseline, before.percent,
-                           after.percent_x, after.text_baseline, after.percent);
-    const size_t count = std::max(before.segments.size(), after.segments.size());
-    for (size_t i = 0; i < count; ++i) {
-        const BarSegment* old_segment = i < before.segments.size() ? &before.segments[i] : nullptr;
-        const BarSegment* new_segment = i < after.segments.size() ? &after.segments[i] : nullptr;
-        if (old_segment != nullptr && new_segment != nullptr &&
-            old_segment->rect == new_segment->rect && old_segment->rgb == new_segment->rgb)
-            continue;
-        if (old_segment != nullptr) damage.add(old_segment->rect);
-        if (new_segment != nullptr) damage.add(new_segment->rect);
-    }
-}
-
 UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font) {
     UsageBarLayout layout;
     layout.geometry = usage_bar_geometry(bar);

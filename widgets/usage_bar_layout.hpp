@@ -5,7 +5,6 @@
 
 #include "kit/rgb.hpp"
 #include "widgets/usage_bar.hpp"
-#include "widgets/widget_damage.hpp"
 #include "widgets/widget_text.hpp"
 
 // The numbers the bar is drawn with, from its record and its font.
@@ -19,12 +18,12 @@ Rgb usage_gradient_rgb(double position);
 
 // One coloured piece of the filled part.
 struct BarSegment {
-    FillRect rect;
+    Rect rect;
     Rgb rgb;
 };
 
 // The filled part of a track as up to 48 segments, empty ones left out.
-std::vector<BarSegment> usage_bar_segments(const FillRect& track, double value, double max_value);
+std::vector<BarSegment> usage_bar_segments(const Rect& track, double value, double max_value);
 
 // The bar's height and top and the pixel size of its font, known before the
 // font is loaded.
@@ -46,13 +45,7 @@ struct UsageBarLayout {
     std::string percent;
     int title_x = 0;
     int percent_x = 0;
-    FillRect track;
+    Rect track;
     std::vector<BarSegment> segments;
 };
 UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font);
-
-// What changes from one layout of the bar to the next, at the same place
-// and in the same font: the percentage and the segments that differ, or
-// all of it when the track moved.
-void add_usage_bar_changes(const UsageBarLayout& before, const UsageBarLayout& after,
-                           const TextMetrics& font, WidgetDamage& damage);

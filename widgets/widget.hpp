@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "kit/rect.hpp"
 #include "kit/rgb.hpp"
 
 struct Style;
@@ -30,8 +31,6 @@ struct WidgetHead {
     std::string style_name;
     bool visible = true;
     double scale = 1.0;  // of every length the widget draws with but its rectangle
-
-    friend bool operator==(const WidgetHead&, const WidgetHead&) = default;
 };
 
 // A widget's rectangle: left, top, right and bottom.
@@ -72,11 +71,4 @@ Style widget_style(const WidgetHead& head);
 unsigned long widget_pixel(const WidgetHead& head, Rgb rgb);
 
 // A rectangle to fill: left, top, width and height.
-struct FillRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const FillRect&, const FillRect&) = default;
-};
+using FillRect = Rect;

@@ -1,8 +1,6 @@
 #include "widgets/widget_frame.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "kit/theme_colors.hpp"
 
@@ -19,17 +17,7 @@ Rgb widget_fill(const Theme* theme, Rgb bg_rgb, bool use_bg_rgb) {
 }
 
 XRectangle widget_clip_rectangle(const WidgetHead& head) {
-    auto coordinate = [](int32_t value) {
-        return std::clamp<int32_t>(value, std::numeric_limits<short>::min(),
-                                   std::numeric_limits<short>::max());
-    };
-    auto extent = [](int32_t from, int32_t to) {
-        return static_cast<unsigned short>(
-            std::min(std::max(to - from, 0) + 1,
-                     static_cast<int32_t>(std::numeric_limits<unsigned short>::max())));
-    };
-    const int32_t left = coordinate(head.x1);
-    const int32_t top = coordinate(head.y1);
-    return XRectangle{static_cast<short>(left), static_cast<short>(top),
-                      extent(left, coordinate(head.x2)), extent(top, coordinate(head.y2))};
+    const short left = clamp16(head.x1), top = clamp16(head.y1);
+    return XRectangle{left, top, clamp16_extent(std::max(clamp16(head.x2) - left, 0) + 1),
+                      clamp16_extent(std::max(clamp16(head.y2) - top, 0) + 1)};
 }

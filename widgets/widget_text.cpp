@@ -8,11 +8,8 @@
 
 #include "kit/contrast.hpp"
 #include "kit/fonts.hpp"
-#include "kit/frame_clip.hpp"
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
-#include "widgets/widget_damage.hpp"
-#include "widgets/widget_frame.hpp"
 
 TextMetrics text_metrics(const XFontStruct* font) {
     if (font == nullptr) return TextMetrics{};
@@ -84,15 +81,4 @@ std::string format_text(size_t limit, const char* format, ...) {
     va_end(arguments);
     if (written < 0) return {};
     return std::string(buffer.data());
-}
-
-void draw_text(const WidgetHead& head, Drawable target, const XFontStruct* font, Rgb rgb, int x,
-               int baseline, const std::string& text) {
-    if (font == nullptr || text.empty()) return;
-    if (frame_clip() != nullptr && !could_show(text_box(text_metrics(font), x, baseline, text)))
-        return;
-    XSetFont(head.display, head.gc, font->fid);
-    XSetForeground(head.display, head.gc, widget_pixel(head, rgb));
-    XDrawString(head.display, target, head.gc, x, baseline, text.data(),
-                static_cast<int>(text.size()));
 }

@@ -71,8 +71,3 @@ Rgb secondary_text_rgb();
 // printf-style formatting into a string of at most `limit` characters.
 std::string format_text(size_t limit, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-
-// Draws text into the target at a baseline, in the font and colour, unless
-// the font is missing or the text empty.
-void draw_text(const WidgetHead& head, Drawable target, const XFontStruct* font, Rgb rgb, int x,
-               int baseline, const std::string& text);

@@ -301,3 +301,59 @@ TEST(ComposedFrames, OnAScreenSmallerThanTheWindowShowTheSameFrame) {
         composed_frame(Xvfb::Screen{800, 600, 24, 1}, 100, 100);
     EXPECT_EQ(pixel_differences(on_a_large_screen, past_the_edge, visible_width), "");
 }
+
+// Every core's history flat and its value just below a level's threshold,
+// then just at it: no point of any line moves and no label's text changes,
+// but every line and label takes the new level's colour.
+TEST(ComposedFrames, AFlatHistoryThatChangesLevelIsRecoloured) {
+    Xvfb& server = wide_server();
+    in_fresh_process([&] {
+        Display* display = server.open();
+        render_mode() = RenderMode::retained;
+        Scene scene(display, DashboardLook{"github-dark", false});
+        Window composed = mapped_window(display, scene.background, width + 16, 0);
+        XCoreGrid& grid = scene.widgets.core_grid;
+        for (double value : {49.9, 50.0, 79.9, 80.0}) {
+            for (size_t core = 0; core < grid.core_history.size(); ++core) {
+                grid.core_history[core].assign(static_cast<size_t>(grid.history_length), 50.0);
+                grid.core_value[core] = value;
+            }
+            scene.draw_straight();
+            scene.draw_composed(composed);
+            EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
+                                        pixel_values(display, composed, width, height), width),
+                      "")
+                << "value " << value;
+        }
+        XCloseDisplay(display);
+    });
+}
+
+// Where a card cannot be drawn (a 16-bit screen), the rounded look's badge
+// has no outline; at scale 2 in the default window a load figure wide
+// enough to reach the badge's last column, then a narrow one, leaves
+// nothing of the wide one there.
+TEST(ComposedFrames, ABadgeOnASixteenBitScreenAtScaleTwoLeavesNoColumnOfAWideLoad) {
+    const WindowSize size{1024, 768};
+    Xvfb server(Xvfb::Screen{2 * size.width + 16, size.height, 16, 1});
+    in_fresh_process([&] {
+        Display* display = server.open();
+        render_mode() = RenderMode::retained;
+        scale_look(2.0);
+        Scene scene(display, DashboardLook{"github-dark", false}, size, 2.0);
+        Window composed =
+            mapped_window(display, scene.background, size.width + 16, 0, size.width, size.height);
+        for (double load : {999.99, 0.42, 999.99, 1.5}) {
+            scene.set_load(load);
+            scene.widgets.load_badge.load5 = scene.widgets.load_badge.load15 = load;
+            scene.draw_straight();
+            scene.draw_composed(composed);
+            EXPECT_EQ(pixel_differences(
+                          pixel_values(display, scene.window, size.width, size.height),
+                          pixel_values(display, composed, size.width, size.height), size.width),
+                      "")
+                << "load " << load;
+        }
+        XCloseDisplay(display);
+    });
+}

@@ -30,7 +30,8 @@ struct Panel {
 
 // github-dark: the badge fills with the theme's panel colour, the others
 // with its background and outline it in its muted colour. The badge takes
-// no outline while the look is rounded, card or not.
+// no outline while the look is rounded, card or not: its plain panel takes
+// the box's last column and row instead, so that nothing drawn there stays.
 const Rgb background{0x0d, 0x11, 0x17};
 const Rgb badge_fill{0x16, 0x1b, 0x22};
 const Rgb outline{0x8b, 0x94, 0x9e};
@@ -68,7 +69,7 @@ TEST(DeepColour, ThirtyBitScreensGetPlainPanelsWithTheirOutlines) {
         EXPECT_EQ(pixel_rgb(display, window, panel.x2 - 3, panel.y1 + 3), panel.fill);
         EXPECT_EQ(pixel_rgb(display, window, panel.x2 - 3, panel.y2 - 3), panel.fill);
         if (!panel.outlined) {
-            EXPECT_EQ(pixel_rgb(display, window, panel.x2, panel.y2), background);
+            EXPECT_EQ(pixel_rgb(display, window, panel.x2, panel.y2), panel.fill);
         }
         // Outside the rectangle, where a card's shadow would fall.
         EXPECT_EQ(pixel_rgb(display, window, panel.x2 - 30, panel.y2 + 5), background);

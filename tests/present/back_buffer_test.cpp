@@ -130,13 +130,13 @@ class Presentation : public ::testing::Test {
 
 TEST(ClipToBuffer, KeepsThePartInsideTheBuffer) {
     struct Case {
-        ExposedArea area;
-        std::optional<ExposedArea> expected;
+        Rect area;
+        std::optional<Rect> expected;
     };
     const Case cases[] = {
-        {{100, 100, 50, 20}, ExposedArea{100, 100, 50, 20}},
-        {{-10, -5, 30, 30}, ExposedArea{0, 0, 20, 25}},
-        {{1000, 700, 100, 100}, ExposedArea{1000, 700, 24, 68}},
+        {{100, 100, 50, 20}, Rect{100, 100, 50, 20}},
+        {{-10, -5, 30, 30}, Rect{0, 0, 20, 25}},
+        {{1000, 700, 100, 100}, Rect{1000, 700, 24, 68}},
         {{1024, 0, 10, 10}, std::nullopt},
         {{2000, 2000, 10, 10}, std::nullopt},
         {{-50, 10, 50, 10}, std::nullopt},

@@ -60,9 +60,10 @@ int decode_status(int raw) {
 }  // namespace
 
 DashboardProcess::DashboardProcess(const std::vector<std::string>& args, const EnvChanges& env,
-                                   const ChildSetup& setup)
+                                   const ChildSetup& setup, const std::string& program)
     : out_path_(make_temp_file()), err_path_(make_temp_file()) {
-    std::vector<std::string> argv_texts{CPU_DASHBOARD_BINARY};
+    std::vector<std::string> argv_texts{program.empty() ? std::string(CPU_DASHBOARD_BINARY)
+                                                        : program};
     argv_texts.insert(argv_texts.end(), args.begin(), args.end());
     std::vector<std::string> env_texts = child_environment(env);
     std::vector<char*> argv = pointers(argv_texts);

@@ -24,11 +24,12 @@ struct ChildSetup {
 };
 
 // The cpu-dashboard binary running as a child process, with its standard
-// output and error captured to temporary files.
+// output and error captured to temporary files; or, given a program, that
+// build of it (for a benchmark's side-by-side figures).
 class DashboardProcess {
   public:
     DashboardProcess(const std::vector<std::string>& args, const EnvChanges& env,
-                     const ChildSetup& setup = {});
+                     const ChildSetup& setup = {}, const std::string& program = {});
     ~DashboardProcess();
     DashboardProcess(const DashboardProcess&) = delete;
     DashboardProcess& operator=(const DashboardProcess&) = delete;

@@ -101,13 +101,14 @@ TEST_F(CoreGridDrawing, AHiddenGridDrawsNothing) {
     EXPECT_EQ(image->count(white, grid.x1 - 2, grid.y1 - 2, 644, 304), 644 * 304);
 }
 
-TEST_F(CoreGridDrawing, ACountChangedBehindItsBackIsRepairedBeforeDrawing) {
+TEST_F(CoreGridDrawing, ACountChangedBehindItsBackIsDrawnAsIfRepaired) {
     XCoreGrid grid = make_grid();
     grid.core_count = 3;
     grid.draw();
-    EXPECT_EQ(grid.core_history.size(), 3u);
-    EXPECT_EQ(grid.core_value.size(), 3u);
+    // Drawing changes nothing in the record.
+    EXPECT_EQ(grid.core_history.size(), 8u);
     auto image = capture();
+    grid.set_core_count(3);
     CoreGridLayout layout = layout_of(grid);
     ASSERT_EQ(layout.cells.size(), 3u);
     EXPECT_EQ(image->at(layout.cells[2].x, layout.cells[2].y + 10), grid.muted_rgb);

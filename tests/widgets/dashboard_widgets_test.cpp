@@ -84,7 +84,7 @@ TEST_F(RunningDashboard, WidgetsInTheirPlaces) {
     const XUsageBar bar = placed_bar(0);
     const XFontStruct* font =
         widget_font(display_, Style{}, usage_bar_geometry(bar).font_size, true);
-    const FillRect track = usage_bar_layout(bar, text_metrics(font)).track;
+    const Rect track = usage_bar_layout(bar, text_metrics(font)).track;
     const int track_middle = track.y + track.height / 2;
 
     std::string mismatch;

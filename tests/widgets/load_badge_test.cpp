@@ -205,7 +205,7 @@ TEST(LoadBadgeLayout, SetUpRectangleWithFallbackMetrics) {
     // 2.09 on four processors: the level and its shapes in green.
     EXPECT_EQ(layout.level, (Rgb{0, 170, 70}));
     EXPECT_EQ(layout.level_strip, badge_level_strip(badge, layout.level));
-    EXPECT_EQ(layout.level_bar, (FillRect{16, 16, 8, 84}));
+    EXPECT_EQ(layout.level_bar, (Rect{16, 16, 8, 84}));
 }
 
 TEST(LoadBadgeLayout, UsesTheFontsItIsGiven) {
@@ -267,7 +267,7 @@ TEST(LoadBadgePanel, CardColoursAndLevelStrip) {
 
     const CardShape strip = badge_level_strip(badge, Rgb{210, 40, 30});
     EXPECT_EQ(strip, (CardShape{23, 30, 29, 86, 28, {217, 72, 64}, {210, 40, 30}, {210, 40, 30}}));
-    EXPECT_EQ(badge_level_bar(badge), (FillRect{16, 16, 8, 84}));
+    EXPECT_EQ(badge_level_bar(badge), (Rect{16, 16, 8, 84}));
 }
 
 // Shown by length, a level reads without its colour: the strip and the bar

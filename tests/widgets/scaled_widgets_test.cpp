@@ -46,7 +46,7 @@ void expect_doubled(const std::vector<int>& single, const std::vector<int>& twic
         EXPECT_NEAR(twice[i], 2 * single[i], 2) << "number " << i << " of the layout";
 }
 
-void add(std::vector<int>& numbers, const FillRect& rect) {
+void add(std::vector<int>& numbers, const Rect& rect) {
     numbers.insert(numbers.end(), {rect.x, rect.y, rect.width, rect.height});
 }
 
@@ -195,7 +195,7 @@ TEST(ScaledWidgets, LinesAndOutlinesFollowTheScale) {
     struct Case {
         double scale;
         int thin;
-        FillRect outline;  // inside x1..x2, y1..y2 at that width
+        Rect outline;  // inside x1..x2, y1..y2 at that width
     };
     const Case cases[] = {{1.0, 1, {16, 16, 320, 84}},
                           {1.25, 1, {16, 16, 320, 84}},

@@ -68,7 +68,7 @@ TEST(UsageBarLayout, TitleTrackAndPercentageWithFallbackMetrics) {
     EXPECT_EQ(layout.title_x, 360);
     EXPECT_EQ(layout.percent_x, 1008 - 8 - 24);
     // "Total CPU" is 72 wide: the track starts 8 after it and ends 8 before "63%".
-    EXPECT_EQ(layout.track, (FillRect{352 + 72 + 16, 24, 1008 - 16 - 24 - 440, 68}));
+    EXPECT_EQ(layout.track, (Rect{352 + 72 + 16, 24, 1008 - 16 - 24 - 440, 68}));
     // 63% of the 528-pixel track, filled from its left end.
     ASSERT_EQ(layout.segments.size(), 48u);
     EXPECT_EQ(layout.segments.front().rect.x, layout.track.x);
@@ -130,7 +130,7 @@ TEST(UsageGradient, GreenThroughYellowToRed) {
 }
 
 TEST(UsageBarSegments, SixtyThreePercentOfFourHundredPixels) {
-    const FillRect track{100, 24, 400, 68};
+    const Rect track{100, 24, 400, 68};
     const std::vector<BarSegment> segments = usage_bar_segments(track, 63, 100);
     ASSERT_EQ(segments.size(), 48u);
     // Contiguous from the track's left end, 252 pixels in all.
@@ -143,12 +143,12 @@ TEST(UsageBarSegments, SixtyThreePercentOfFourHundredPixels) {
     }
     EXPECT_EQ(x, 100 + 252);
     EXPECT_EQ(segments.front().rgb, (Rgb{0, 180, 40}));
-    EXPECT_EQ(segments.back().rect, (FillRect{100 + 246, 24, 6, 68}));
+    EXPECT_EQ(segments.back().rect, (Rect{100 + 246, 24, 6, 68}));
     EXPECT_EQ(segments.back().rgb, (Rgb{210, 164, 39}));
 }
 
 TEST(UsageBarSegments, FullBarStopsShortOfThePureRed) {
-    const std::vector<BarSegment> segments = usage_bar_segments(FillRect{0, 0, 400, 8}, 100, 100);
+    const std::vector<BarSegment> segments = usage_bar_segments(Rect{0, 0, 400, 8}, 100, 100);
     ASSERT_EQ(segments.size(), 48u);
     EXPECT_EQ(segments.back().rect.x + segments.back().rect.width, 400);
     EXPECT_EQ(segments.back().rgb, (Rgb{219, 46, 30}));
@@ -157,7 +157,7 @@ TEST(UsageBarSegments, FullBarStopsShortOfThePureRed) {
 
 TEST(UsageBarSegments, NarrowFillsSkipEmptySegments) {
     // 10 pixels over 48 segments: only the segments whose share rounds to a pixel.
-    const std::vector<BarSegment> segments = usage_bar_segments(FillRect{0, 0, 100, 8}, 10, 100);
+    const std::vector<BarSegment> segments = usage_bar_segments(Rect{0, 0, 100, 8}, 10, 100);
     ASSERT_EQ(segments.size(), 10u);
     int covered = 0;
     for (const BarSegment& segment : segments) {
@@ -165,8 +165,8 @@ TEST(UsageBarSegments, NarrowFillsSkipEmptySegments) {
         EXPECT_EQ(segment.rect.x, covered);
         covered += segment.rect.width;
     }
-    EXPECT_TRUE(usage_bar_segments(FillRect{0, 0, 400, 8}, 0, 100).empty());
-    EXPECT_TRUE(usage_bar_segments(FillRect{0, 0, 400, 8}, 50, 0).empty());
+    EXPECT_TRUE(usage_bar_segments(Rect{0, 0, 400, 8}, 0, 100).empty());
+    EXPECT_TRUE(usage_bar_segments(Rect{0, 0, 400, 8}, 50, 0).empty());
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ class WidgetsOnServer : public testing::Test {
     Rgb at(int x, int y) { return pixel_rgb(display_, window_, x, y); }
     Rgb at(Point point) { return at(point.x, point.y); }
 
-    int count(const FillRect& area, Rgb rgb) {
+    int count(const Rect& area, Rgb rgb) {
         return count_rgb(display_, window_, area.x, area.y, area.width, area.height, rgb);
     }
 
@@ -164,15 +164,15 @@ TEST_F(WidgetsOnServer, PlainLookWithoutTheme) {
     EXPECT_EQ(at(24, 58), white);
     for (Point edge : {Point{176, 16}, Point{336, 58}, Point{176, 100}, Point{16, 58}})
         EXPECT_EQ(at(edge), frame) << edge.x << ", " << edge.y;
-    EXPECT_GT(count(FillRect{32, 16, 120, 20}, Rgb{20, 20, 20}), 0) << "title";
-    EXPECT_GT(count(FillRect{60, 40, 220, 17}, red), 0) << "values in the level colour";
-    EXPECT_GT(count(FillRect{60, 58, 220, 16}, Rgb{100, 100, 100}), 0) << "labels in grey";
-    EXPECT_GT(count(FillRect{250, 18, 80, 16}, Rgb{20, 20, 20}), 0) << "processor count";
-    EXPECT_GT(count(FillRect{100, 78, 120, 14}, Rgb{20, 20, 20}), 0) << "uptime line";
+    EXPECT_GT(count(Rect{32, 16, 120, 20}, Rgb{20, 20, 20}), 0) << "title";
+    EXPECT_GT(count(Rect{60, 40, 220, 17}, red), 0) << "values in the level colour";
+    EXPECT_GT(count(Rect{60, 58, 220, 16}, Rgb{100, 100, 100}), 0) << "labels in grey";
+    EXPECT_GT(count(Rect{250, 18, 80, 16}, Rgb{20, 20, 20}), 0) << "processor count";
+    EXPECT_GT(count(Rect{100, 78, 120, 14}, Rgb{20, 20, 20}), 0) << "uptime line";
 
     // Bar: white panel, the track, the segments, both outlines.
     const UsageBarLayout layout = bar_layout(usage);
-    const FillRect& track = layout.track;
+    const Rect& track = layout.track;
     const int middle = track.y + track.height / 2;
     EXPECT_EQ(at(354, 18), white);
     for (const BarSegment& segment : usage_bar_segments(track, usage.value, usage.max_value))
@@ -185,9 +185,9 @@ TEST_F(WidgetsOnServer, PlainLookWithoutTheme) {
     EXPECT_EQ(at(track.x + 5, track.y), (Rgb{150, 150, 150}));
     for (Point edge : {Point{352, 58}, Point{1008, 58}, Point{680, 16}, Point{680, 100}})
         EXPECT_EQ(at(edge), frame) << edge.x << ", " << edge.y;
-    EXPECT_GT(count(FillRect{360, track.y, track.x - 368, track.height}, Rgb{20, 20, 20}), 0)
+    EXPECT_GT(count(Rect{360, track.y, track.x - 368, track.height}, Rgb{20, 20, 20}), 0)
         << "title";
-    EXPECT_GT(count(FillRect{layout.percent_x, track.y, 1000 - layout.percent_x, track.height},
+    EXPECT_GT(count(Rect{layout.percent_x, track.y, 1000 - layout.percent_x, track.height},
                     Rgb{20, 20, 20}),
               0)
         << "percentage";
@@ -202,7 +202,7 @@ TEST_F(WidgetsOnServer, PlainLookWithoutTheme) {
     EXPECT_EQ(at(676, 412), white);
     for (Point edge : {Point{672, 266}, Point{1008, 266}, Point{840, 116}, Point{840, 416}})
         EXPECT_EQ(at(edge), frame) << edge.x << ", " << edge.y;
-    const FillRect percent{geometry.cx - 60, geometry.value_baseline - 30, 120, 32};
+    const Rect percent{geometry.cx - 60, geometry.value_baseline - 30, 120, 32};
     EXPECT_GT(count(percent, red), 0);
     EXPECT_EQ(count(percent, green), 0);
     // The scale ends under the arc's ends and the caption under the
@@ -211,9 +211,9 @@ TEST_F(WidgetsOnServer, PlainLookWithoutTheme) {
     const int scale_top = geometry.scale_baseline - 14;
     const int left_end = geometry.cx - geometry.radius;
     const int right_end = geometry.cx + geometry.radius;
-    EXPECT_GT(count(FillRect{left_end - 6, scale_top, 16, 16}, grey), 0) << "0";
-    EXPECT_GT(count(FillRect{right_end - 30, scale_top, 36, 16}, grey), 0) << "100";
-    EXPECT_GT(count(FillRect{geometry.cx - 40, geometry.value_baseline + 6, 80, 20}, grey), 0)
+    EXPECT_GT(count(Rect{left_end - 6, scale_top, 16, 16}, grey), 0) << "0";
+    EXPECT_GT(count(Rect{right_end - 30, scale_top, 36, 16}, grey), 0) << "100";
+    EXPECT_GT(count(Rect{geometry.cx - 40, geometry.value_baseline + 6, 80, 20}, grey), 0)
         << "caption";
 }
 
@@ -242,7 +242,7 @@ TEST_F(WidgetsOnServer, RoundedCardsWithDarkTheme) {
     EXPECT_EQ(at(176, 16), card_edge(badge_top, muted));
     EXPECT_EQ(at(26, 58), gradient_row(mix_rgb(badge_amber, white, 0.15), badge_amber, 28, 56));
     EXPECT_EQ(at(16, 16), background) << "outside the rounded corner";
-    EXPECT_GT(count(FillRect{60, 40, 220, 17}, badge_amber), 0) << "values in the level colour";
+    EXPECT_GT(count(Rect{60, 40, 220, 17}, badge_amber), 0) << "values in the level colour";
 
     // Bar: the card takes the theme's background (30,34,39 to 12,16,22).
     const Rgb bar_top{30, 34, 39};
@@ -250,7 +250,7 @@ TEST_F(WidgetsOnServer, RoundedCardsWithDarkTheme) {
     EXPECT_EQ(at(356, 58), gradient_row(bar_top, bar_bottom, 42, 84));
     EXPECT_EQ(at(680, 16), (Rgb{85, 91, 99})) << "card edge, not an outline";
     const UsageBarLayout layout = bar_layout(usage);
-    const FillRect& track = layout.track;
+    const Rect& track = layout.track;
     const int middle = track.y + track.height / 2;
     for (const BarSegment& segment : usage_bar_segments(track, usage.value, usage.max_value))
         EXPECT_EQ(at(segment.rect.x + segment.rect.width / 2, middle), segment.rgb)
@@ -268,7 +268,7 @@ TEST_F(WidgetsOnServer, RoundedCardsWithDarkTheme) {
     EXPECT_EQ(at(on_arc(geometry, 0.6)), green);
     EXPECT_EQ(at(on_arc(geometry, 0.66)), panel);
     EXPECT_EQ(at(on_arc(geometry, 0.8)), panel);
-    const FillRect percent{geometry.cx - 60, geometry.value_baseline - 30, 120, 32};
+    const Rect percent{geometry.cx - 60, geometry.value_baseline - 30, 120, 32};
     EXPECT_GT(count(percent, green), 0);
 }
 
@@ -302,7 +302,7 @@ TEST_F(WidgetsOnServer, HiddenWidgetsDrawNothing) {
     // Each rectangle, its outline's right and bottom edges included.
     for (const WidgetRect& rect :
          {dashboard_layout.load_badge, dashboard_layout.usage_bar, dashboard_layout.arc_gauge}) {
-        const FillRect area{rect.x1, rect.y1, rect.x2 - rect.x1 + 1, rect.y2 - rect.y1 + 1};
+        const Rect area{rect.x1, rect.y1, rect.x2 - rect.x1 + 1, rect.y2 - rect.y1 + 1};
         EXPECT_EQ(count(area, white), area.width * area.height) << "at " << rect.x1;
     }
 }
@@ -350,7 +350,7 @@ TEST_F(WidgetsOnServer, PressOnTheBadgeRefreshesAndAsksForARedraw) {
     EXPECT_EQ(load.uptime_seconds, 224460);
     // 0.52 on one processor is green.
     EXPECT_EQ(at(26, 58), strip(green));
-    EXPECT_GT(count(FillRect{60, 40, 220, 17}, green), 0);
+    EXPECT_GT(count(Rect{60, 40, 220, 17}, green), 0);
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "present/invalidator.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "widgets/display_list.hpp"
+#include "widgets/draw_context.hpp"
+
+namespace {
+
+// What a rectangle of change may take in beyond its own pixels and its
+// neighbour's, to become one rectangle with it: a few spare pixels, or half
+// as many again as both hold (the texts and the line of one cell), drawn
+// again cost less than another rectangle to clip to and play in.
+constexpr long spare_pixels = 64;
+constexpr double spare_share = 0.5;
+
+// Beyond this many rectangles, or this share of the widget, drawing the
+// widget whole costs less than drawing it in parts.
+constexpr size_t most_rects = 1024;
+constexpr double most_share = 0.5;
+
+// The rectangles played under one clip.
+constexpr size_t band_rects = 16;
+
+// Adds the box to the last one when the box holding both spares few
+// pixels, else as a new one.
+void take(std::vector<Rect>& boxes, const Rect& box) {
+    if (is_empty(box)) return;
+    if (!boxes.empty()) {
+        Rect& last = boxes.back();
+        const Rect both = box_holding(last, box);
+        const long held = area_of(last) + area_of(box);
+        if (area_of(both) <= held + std::max(spare_pixels, static_cast<long>(spare_share * held))) {
+            last = both;
+            return;
+        }
+    }
+    boxes.push_back(box);
+}
+
+// What of `piece` lies outside `cover`: up to four rectangles, above, below,
+// left and right of it.
+void subtract(const Rect& piece, const Rect& cover, std::vector<Rect>& out) {
+    if (!meets(piece, cover)) {
+        out.push_back(piece);
+        return;
+    }
+    const int px2 = piece.x + piece.width, py2 = piece.y + piece.height;
+    const int cx2 = cover.x + cover.width, cy2 = cover.y + cover.height;
+    if (piece.y < cover.y) out.push_back(Rect{piece.x, piece.y, piece.width, cover.y - piece.y});
+    if (cy2 < py2) out.push_back(Rect{piece.x, cy2, piece.width, py2 - cy2});
+    const int top = std::max(piece.y, cover.y), bottom = std::min(py2, cy2);
+    if (piece.x < cover.x) out.push_back(Rect{piece.x, top, cover.x - piece.x, bottom - top});
+    if (cx2 < px2) out.push_back(Rect{cx2, top, px2 - cx2, bottom - top});
+}
+
+// The boxes as rectangles that share no pixel, as X's clips need them:
+// each gives up what the ones before it cover.
+std::vector<Rect> apart(const std::vector<Rect>& boxes) {
+    std::vector<Rect> held, pieces, rest;
+    for (const Rect& box : boxes) {
+        pieces.assign(1, box);
+        for (const Rect& cover : held) {
+            if (std::none_of(pieces.begin(), pieces.end(),
+                             [&](const Rect& piece) { return meets(piece, cover); }))
+                continue;
+            rest.clear();
+            for (const Rect& piece : pieces) subtract(piece, cover, rest);
+            std::swap(pieces, rest);
+            if (pieces.empty()) break;
+        }
+        held.insert(held.end(), pieces.begin(), pieces.end());
+    }
+    return held;
+}
+
+}  // namespace
+
+std::vector<Rect> changed_rects(const DisplayList& before, const DisplayList& now) {
+    const std::vector<DisplayItem>& old_items = before.items;
+    const std::vector<DisplayItem>& new_items = now.items;
+    std::vector<Rect> boxes;
+    const size_t count = std::max(old_items.size(), new_items.size());
+    for (size_t i = 0; i < count; ++i) {
+        const DisplayItem* old_item = i < old_items.size() ? &old_items[i] : nullptr;
+        const DisplayItem* new_item = i < new_items.size() ? &new_items[i] : nullptr;
+        if (old_item != nullptr && new_item != nullptr && same_item(*old_item, *new_item)) continue;
+        if (old_item != nullptr) take(boxes, intersection(old_item->ink, now.clip));
+        if (new_item != nullptr) take(boxes, intersection(new_item->ink, now.clip));
+        // Setting them apart only adds rectangles.
+        if (boxes.size() > most_rects) return {now.clip};
+    }
+    if (boxes.empty()) return {};
+    std::vector<Rect> rects = apart(boxes);
+    long area = 0;
+    for (const Rect& rect : rects) area += area_of(rect);
+    if (rects.size() > most_rects || area > most_share * static_cast<double>(area_of(now.clip)))
+        return {now.clip};
+    return rects;
+}
+
+void play_changes(DrawContext& context, const DisplayList& list, const std::vector<Rect>& rects) {
+    if (rects.empty()) return;
+    const std::vector<Rect> inks = item_inks(list);
+    std::vector<Rect> sorted = rects;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Rect& a, const Rect& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    // Rectangles whose rows overlap go into one band, a few at most: any
+    // grouping of rectangles apart draws the same pixels, and small groups
+    // keep the tests and the server's clips short.
+    std::vector<Rect> band;
+    int band_bottom = 0;
+    for (const Rect& rect : sorted) {
+        if (!band.empty() && (rect.y >= band_bottom || band.size() == band_rects)) {
+            play_within(context, list, band, inks);
+            band.clear();
+        }
+        band_bottom =
+            band.empty() ? rect.y + rect.height : std::max(band_bottom, rect.y + rect.height);
+        band.push_back(rect);
+    }
+    play_within(context, list, band, inks);
+}

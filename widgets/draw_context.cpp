@@ -1,0 +1,228 @@
+#include "widgets/draw_context.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "kit/card_layer.hpp"
+#include "kit/cards.hpp"
+#include "kit/x_rect.hpp"
+#include "widgets/display_list.hpp"
+
+namespace {
+
+void unclip(DrawContext& context) {
+    if (context.clip == DrawContext::Clip::none) return;
+    reset_gc_clip(context.display, context.gc);
+    context.clip = DrawContext::Clip::none;
+}
+
+void clip_to_rect(DrawContext& context, const Rect& rect) {
+    if (context.clip == DrawContext::Clip::rect && context.clip_rect == rect) return;
+    XRectangle only = x_rectangle(rect);
+    XSetClipRectangles(context.display, context.gc, 0, 0, &only, 1, Unsorted);
+    context.clip = DrawContext::Clip::rect;
+    context.clip_rect = rect;
+}
+
+void clip_to_part(DrawContext& context) {
+    if (context.clip == DrawContext::Clip::part && context.clip_part == context.part) return;
+    std::vector<XRectangle> rects;
+    rects.reserve(context.part->size());
+    for (const Rect& rect : *context.part) rects.push_back(x_rectangle(rect));
+    XSetClipRectangles(context.display, context.gc, 0, 0, rects.data(),
+                       static_cast<int>(rects.size()), Unsorted);
+    context.clip = DrawContext::Clip::part;
+    context.clip_part = context.part;
+}
+
+void set_foreground(DrawContext& context, unsigned long pixel) {
+    if (context.foreground == pixel) return;
+    XSetForeground(context.display, context.gc, pixel);
+    context.foreground = pixel;
+}
+
+void set_line_width(DrawContext& context, int width) {
+    if (context.line_width == width) return;
+    XGCValues values;
+    values.line_width = width;
+    XChangeGC(context.display, context.gc, GCLineWidth, &values);
+    context.line_width = width;
+}
+
+void set_font(DrawContext& context, Font font) {
+    if (context.font == font) return;
+    XSetFont(context.display, context.gc, font);
+    context.font = font;
+}
+
+unsigned extent(int length) {
+    return static_cast<unsigned>(std::max(length, 0));
+}
+
+void fill(DrawContext& context, const Rect& r) {
+    XFillRectangle(context.display, context.drawable, context.gc, r.x, r.y, extent(r.width),
+                   extent(r.height));
+}
+
+// The runs of a polyline's points to send within the part: each from the
+// segment before one that comes near the part to the one after, so that
+// where a run is cut off only what lies far from the part changes. Each
+// run is its first point and one past its last.
+std::vector<std::pair<size_t, size_t>> runs_within(const DrawContext& context,
+                                                   const DisplayItem& item) {
+    const std::vector<XPoint>& points = item.points;
+    if (context.part == nullptr || points.size() < 3) return {{0, points.size()}};
+    // The part's rectangles the line could meet at all, usually one or two.
+    std::vector<Rect> near;
+    for (const Rect& rect : *context.part) {
+        if (!meets(rect, item.ink)) continue;
+        // Within one rectangle, all of the line shows.
+        if (intersection(rect, item.ink) == item.ink) return {{0, points.size()}};
+        near.push_back(rect);
+    }
+    const std::vector<int> reaches = join_reaches(points, item.line_width);
+    const size_t segments = points.size() - 1;
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t k = 0; k < segments; ++k) {
+        const XPoint& a = points[k];
+        const XPoint& b = points[k + 1];
+        const int reach = std::max(reaches[k], reaches[k + 1]);
+        const Rect segment{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                           std::abs(a.x - b.x) + 2 * reach + 1,
+                           std::abs(a.y - b.y) + 2 * reach + 1};
+        if (std::none_of(near.begin(), near.end(),
+                         [&](const Rect& rect) { return meets(segment, rect); }))
+            continue;
+        const size_t first = k > 0 ? k - 1 : 0;
+        const size_t past_last = std::min(k + 1, segments - 1) + 2;
+        if (!runs.empty() && first + 1 <= runs.back().second) {
+            runs.back().second = std::max(runs.back().second, past_last);
+        } else {
+            runs.push_back({first, past_last});
+        }
+    }
+    return runs;
+}
+
+void play_card(DrawContext& context, const DisplayItem& item) {
+    const CardRequest& card = *item.card;
+    if (context.cards_from_layer) {
+        draw_frame_card(card.key, card.x1, card.y1);
+        return;
+    }
+    const bool drawn = draw_card(context.display, context.drawable, context.gc, card.x1, card.y1,
+                                 card.x2, card.y2, card.radius, card.top, card.bottom, card.border,
+                                 card.shadow_scale, card.backdrop);
+    // A card read back and blended may leave the GC unclipped.
+    context.clip = DrawContext::Clip::unknown;
+    if (drawn) return;
+    // A card is not clipped but to the part.
+    if (context.part != nullptr) {
+        clip_to_part(context);
+    } else {
+        unclip(context);
+    }
+    set_foreground(context, item.foreground);
+    fill(context, item.rect);
+}
+
+void play_item(DrawContext& context, const DisplayItem& item) {
+    Display* display = context.display;
+    const Drawable target = context.drawable;
+    const GC gc = context.gc;
+    if (item.kind == ItemKind::card) {
+        play_card(context, item);
+        return;
+    }
+    set_foreground(context, item.foreground);
+    const Rect& r = item.rect;
+    switch (item.kind) {
+        case ItemKind::fill:
+            fill(context, r);
+            break;
+        case ItemKind::outline:
+            set_line_width(context, item.line_width);
+            XDrawRectangle(display, target, gc, r.x, r.y, extent(r.width), extent(r.height));
+            break;
+        case ItemKind::line:
+            set_line_width(context, item.line_width);
+            XDrawLine(display, target, gc, r.x, r.y, r.width, r.height);
+            break;
+        case ItemKind::polyline:
+            set_line_width(context, item.line_width);
+            for (const auto& [from, to] : runs_within(context, item))
+                XDrawLines(display, target, gc, const_cast<XPoint*>(item.points.data() + from),
+                           static_cast<int>(to - from), CoordModeOrigin);
+            break;
+        case ItemKind::text:
+            set_font(context, item.font);
+            XDrawString(display, target, gc, r.x, r.y, item.text.data(),
+                        static_cast<int>(item.text.size()));
+            break;
+        case ItemKind::arc:
+            set_line_width(context, item.line_width);
+            XDrawArc(display, target, gc, r.x, r.y, extent(r.width), extent(r.height), item.start,
+                     item.extent);
+            break;
+        case ItemKind::card:
+            break;
+    }
+}
+
+}  // namespace
+
+DrawContext drawing_into(Display* display, Drawable drawable, GC gc, bool cards_from_layer) {
+    DrawContext context;
+    context.display = display;
+    context.drawable = drawable;
+    context.gc = gc;
+    context.cards_from_layer = cards_from_layer;
+    return context;
+}
+
+void play(DrawContext& context, const DisplayList& list) {
+    for (const DisplayItem& item : list.items) {
+        if (item.clipped) {
+            clip_to_rect(context, list.clip);
+        } else {
+            unclip(context);
+        }
+        play_item(context, item);
+    }
+}
+
+std::vector<Rect> item_inks(const DisplayList& list) {
+    std::vector<Rect> inks;
+    inks.reserve(list.items.size());
+    for (const DisplayItem& item : list.items) inks.push_back(item.ink);
+    return inks;
+}
+
+void play_within(DrawContext& context, const DisplayList& list, const std::vector<Rect>& part,
+                 const std::vector<Rect>& inks) {
+    if (part.empty()) return;
+    Rect bounds;
+    for (const Rect& rect : part) bounds = box_holding(bounds, rect);
+    context.part = &part;
+    context.part_bounds = bounds;
+    for (size_t i = 0; i < inks.size(); ++i) {
+        const Rect& ink = inks[i];
+        if (!meets(ink, bounds)) continue;
+        const DisplayItem& item = list.items[i];
+        if (std::none_of(part.begin(), part.end(), [&](const Rect& rect) {
+                return meets(ink, rect) && item_meets(item, rect);
+            }))
+            continue;
+        clip_to_part(context);
+        play_item(context, item);
+    }
+    context.part = nullptr;
+    // The next part may be another vector at the same address.
+    if (context.clip == DrawContext::Clip::part) context.clip = DrawContext::Clip::unknown;
+}
+
+void end_play(DrawContext& context) {
+    unclip(context);
+}
