@@ -22,33 +22,51 @@ inline long area_of(const Rect& r) {
     return is_empty(r) ? 0 : static_cast<long>(r.width) * r.height;
 }
 
+// Edges are worked out in 64 bits: a rectangle far out (absurd figures
+// laid out) must not overflow where its far edge is added up.
+inline long right_of(const Rect& r) {
+    return static_cast<long>(r.x) + r.width;
+}
+inline long bottom_of(const Rect& r) {
+    return static_cast<long>(r.y) + r.height;
+}
+
+// The rectangle between those edges, held within what an int can say.
+inline Rect rect_between(long x1, long y1, long x2, long y2) {
+    constexpr long least = std::numeric_limits<int>::min(), most = std::numeric_limits<int>::max();
+    x1 = std::clamp(x1, least, most);
+    y1 = std::clamp(y1, least, most);
+    return Rect{static_cast<int>(x1), static_cast<int>(y1),
+                static_cast<int>(std::clamp(x2 - x1, 0L, most)),
+                static_cast<int>(std::clamp(y2 - y1, 0L, most))};
+}
+
 // The pixels both hold; empty (all zero) when they share none.
 inline Rect intersection(const Rect& a, const Rect& b) {
-    const int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
-    const int x2 = std::min(a.x + a.width, b.x + b.width);
-    const int y2 = std::min(a.y + a.height, b.y + b.height);
+    const long x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+    const long x2 = std::min(right_of(a), right_of(b));
+    const long y2 = std::min(bottom_of(a), bottom_of(b));
     if (x2 <= x1 || y2 <= y1) return Rect{};
-    return Rect{x1, y1, x2 - x1, y2 - y1};
+    return rect_between(x1, y1, x2, y2);
 }
 
 inline bool meets(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height && !is_empty(a) && !is_empty(b);
+    return a.x < right_of(b) && b.x < right_of(a) && a.y < bottom_of(b) && b.y < bottom_of(a) &&
+           !is_empty(a) && !is_empty(b);
 }
 
 // The smallest rectangle holding both; an empty one adds nothing.
 inline Rect box_holding(const Rect& a, const Rect& b) {
     if (is_empty(a)) return b;
     if (is_empty(b)) return a;
-    const int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
-    const int x2 = std::max(a.x + a.width, b.x + b.width);
-    const int y2 = std::max(a.y + a.height, b.y + b.height);
-    return Rect{x1, y1, x2 - x1, y2 - y1};
+    return rect_between(std::min(a.x, b.x), std::min(a.y, b.y), std::max(right_of(a), right_of(b)),
+                        std::max(bottom_of(a), bottom_of(b)));
 }
 
 // The rectangle with `by` pixels more on every side.
 inline Rect grown(const Rect& r, int by) {
-    return Rect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+    return rect_between(static_cast<long>(r.x) - by, static_cast<long>(r.y) - by, right_of(r) + by,
+                        bottom_of(r) + by);
 }
 
 // A value held within the 16 bits of an X coordinate, or of an X extent.
