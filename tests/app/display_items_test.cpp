@@ -2,7 +2,8 @@
 // Xlib sends are caught on their way out, parsed and set beside the items.
 // A whole frame sends each item's shape once, in order; a frame in which no
 // item changed sends nothing; one in which only the badge changed sends
-// nothing of the other widgets.
+// nothing of the other widgets; a busy machine's frames send no request that
+// changes nothing.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -237,6 +240,125 @@ void select_look(const char* theme, bool rounded) {
     apply_theme_look(current_theme);
 }
 
+uint32_t long_word(const Request& r, size_t at) {
+    uint32_t value;
+    std::memcpy(&value, r.body.data() + at, 4);
+    return value;
+}
+
+bool is_drawing(int opcode) {
+    switch (opcode) {
+        case X_PolyPoint:
+        case X_PolyLine:
+        case X_PolySegment:
+        case X_PolyRectangle:
+        case X_PolyArc:
+        case X_FillPoly:
+        case X_PolyFillRectangle:
+        case X_PolyFillArc:
+        case X_PolyText8:
+        case X_ImageText8:
+        case X_CopyArea:
+        case X_PutImage:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The size of one shape in a drawing request that may carry several, or 0.
+size_t shape_size(int opcode) {
+    switch (opcode) {
+        case X_PolySegment:
+        case X_PolyRectangle:
+        case X_PolyFillRectangle:
+            return 8;
+        case X_PolyArc:
+        case X_PolyFillArc:
+            return 12;
+        default:
+            return 0;
+    }
+}
+
+// The requests that change nothing, each said in a line: a ChangeGC whose
+// every value the GC holds already, a SetClipRectangles giving the clip the
+// GC has, a GC value or clip set again before anything drew with the one set
+// last, a request sent twice in a row, and a shape repeated at once within
+// one request. What a GC held before the requests began is not known, so its
+// first value of each kind counts as a change.
+std::vector<std::string> idle_requests(const std::vector<Request>& requests) {
+    constexpr int clip_mask_bit = 19;
+    // Each GC's values by their bit in the mask; a clip of rectangles is
+    // kept as its bytes, beside the mask, which it replaces.
+    std::map<uint32_t, std::map<int, uint32_t>> values;
+    std::map<uint32_t, std::vector<unsigned char>> clip_rects;
+    // The values of each GC set since it last drew, the clip's as the mask's.
+    std::map<uint32_t, uint32_t> unused;
+    auto set_unused = [&](uint32_t gc, uint32_t mask, std::vector<std::string>& idle,
+                          const std::string& where) {
+        if ((unused[gc] & mask) != 0)
+            idle.push_back(where + "replaces a GC value nothing drew with");
+        unused[gc] |= mask;
+    };
+    std::vector<std::string> idle;
+    const Request* last = nullptr;
+    for (size_t n = 0; n < requests.size(); ++n) {
+        const Request& r = requests[n];
+        const std::string where =
+            "request " + std::to_string(n) + " (" + std::to_string(r.opcode) + "): ";
+        if (last != nullptr && last->body == r.body) idle.push_back(where + "the one before again");
+        last = &r;
+        if (r.opcode == X_CreateGC || r.opcode == X_ChangeGC) {
+            const size_t first = r.opcode == X_CreateGC ? 12 : 8;
+            const uint32_t gc = long_word(r, 4);
+            const uint32_t mask = long_word(r, first);
+            std::map<int, uint32_t>& held = values[gc];
+            if (r.opcode == X_CreateGC) {
+                held.clear();
+                clip_rects.erase(gc);
+                unused.erase(gc);
+            }
+            bool changes = r.opcode == X_CreateGC;
+            size_t at = first + 4;
+            for (int bit = 0; bit < 23; ++bit) {
+                if ((mask & (1u << bit)) == 0) continue;
+                const uint32_t value = long_word(r, at);
+                at += 4;
+                const auto known = held.find(bit);
+                const bool same = known != held.end() && known->second == value &&
+                                  (bit != clip_mask_bit || clip_rects.count(gc) == 0);
+                changes = changes || !same;
+                held[bit] = value;
+                if (bit == clip_mask_bit) clip_rects.erase(gc);
+            }
+            if (!changes) idle.push_back(where + "a ChangeGC of values held");
+            if (r.opcode == X_ChangeGC) set_unused(gc, mask, idle, where);
+        } else if (r.opcode == X_SetClipRectangles) {
+            const uint32_t gc = long_word(r, 4);
+            std::map<int, uint32_t>& held = values[gc];
+            // The origin and the rectangles; their order's promise draws nothing.
+            const std::vector<unsigned char> clip(r.body.begin() + 8, r.body.end());
+            const auto known = clip_rects.find(gc);
+            if (known != clip_rects.end() && known->second == clip)
+                idle.push_back(where + "a SetClipRectangles of the clip held");
+            clip_rects[gc] = clip;
+            set_unused(gc, 1u << clip_mask_bit | 1u << 17 | 1u << 18, idle, where);
+            held.erase(clip_mask_bit);
+            held[17] = static_cast<uint32_t>(static_cast<int32_t>(r.word(8)));
+            held[18] = static_cast<uint32_t>(static_cast<int32_t>(r.word(10)));
+        }
+        if (is_drawing(r.opcode)) unused.erase(long_word(r, r.opcode == X_CopyArea ? 12 : 8));
+        if (const size_t size = shape_size(r.opcode); size > 0) {
+            for (size_t at = 12 + size; at + size <= r.body.size(); at += size) {
+                if (std::memcmp(r.body.data() + at - size, r.body.data() + at, size) == 0)
+                    idle.push_back(where + "a shape drawn twice in a row");
+            }
+        }
+    }
+    return idle;
+}
+
 }  // namespace
 
 // Each item's shape goes to the server once, in the order of the items,
@@ -312,6 +434,94 @@ TEST(DisplayItems, WidgetsWhoseItemsAreUnchangedSendNothing) {
             EXPECT_GT(count_of(cell_requests, X_PolyText8), 0u);
             EXPECT_LT(count_of(cell_requests, X_PolyText8), 3u);
             EXPECT_LT(count_of(cell_requests, X_PolyLine), 2u);
+            XCloseDisplay(display);
+        });
+    }
+}
+
+// The check below tells each kind of idle request, and no other.
+TEST(DisplayItems, IdleRequestsAreTold) {
+    Xvfb server;
+    in_fresh_process([&] {
+        Display* display = server.open();
+        Pixmap target = XCreatePixmap(display, DefaultRootWindow(display), 64, 64,
+                                      DefaultDepth(display, DefaultScreen(display)));
+        GC gc = XCreateGC(display, target, 0, nullptr);
+        XRectangle clip{4, 4, 20, 20};
+        XRectangle other{4, 4, 21, 20};
+        SentRequests sent(display);
+        XSetClipRectangles(display, gc, 0, 0, &clip, 1, Unsorted);
+        XFillRectangle(display, target, gc, 1, 2, 3, 4);
+        XSetClipRectangles(display, gc, 0, 0, &other, 1, Unsorted);
+        XFillRectangle(display, target, gc, 1, 2, 3, 5);
+        XSetClipRectangles(display, gc, 0, 0, &other, 1, YXBanded);  // the clip held
+        XFillRectangle(display, target, gc, 1, 2, 3, 5);
+        XFillRectangle(display, target, gc, 1, 2, 3, 5);  // the shape before again
+        XSetForeground(display, gc, 7);
+        XFillRectangle(display, target, gc, 1, 2, 3, 5);
+        XDrawString(display, target, gc, 1, 9, "ab", 2);
+        XDrawString(display, target, gc, 1, 9, "ab", 2);  // the request before again
+        XSetClipMask(display, gc, None);
+        XSetClipRectangles(display, gc, 0, 0, &clip, 1, Unsorted);  // nothing drew unclipped
+        XFillRectangle(display, target, gc, 1, 2, 3, 4);
+        std::vector<Request> requests = sent.requests();
+        // Xlib keeps back a value it knows its GC holds, so a ChangeGC of
+        // held values is made by hand.
+        auto change_gc = [&](uint32_t one_value_mask, uint32_t value) {
+            const uint32_t words[] = {X_ChangeGC | 4u << 16,
+                                      static_cast<uint32_t>(XGContextFromGC(gc)), one_value_mask,
+                                      value};
+            Request r{X_ChangeGC, std::vector<unsigned char>(sizeof words)};
+            std::memcpy(r.body.data(), words, sizeof words);
+            return r;
+        };
+        const Request fill = requests.back();
+        requests.push_back(change_gc(GCForeground, 9));
+        requests.push_back(fill);
+        requests.push_back(change_gc(GCForeground, 9));
+        const std::vector<std::string> idle = idle_requests(requests);
+        const char* expected[] = {"a SetClipRectangles of the clip held",
+                                  "a shape drawn twice in a row", "the one before again",
+                                  "replaces a GC value nothing drew with",
+                                  "a ChangeGC of values held"};
+        ASSERT_EQ(idle.size(), std::size(expected)) << ::testing::PrintToString(idle);
+        for (size_t i = 0; i < idle.size(); ++i)
+            EXPECT_NE(idle[i].find(expected[i]), std::string::npos) << idle[i];
+        XCloseDisplay(display);
+    });
+}
+
+// A steady frame of a busy machine, every core's figure new at every tick:
+// no request of it is idle, neither a GC value or clip the GC holds already
+// nor a drawing the same as the one before it, in any look.
+TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
+    Xvfb server;
+    struct Case {
+        const char* theme;
+        bool rounded;
+    };
+    for (const Case& c :
+         {Case{nullptr, false}, Case{"github-dark", false}, Case{"github-dark", true}}) {
+        SCOPED_TRACE(std::string(c.theme != nullptr ? c.theme : "no theme") +
+                     (c.rounded ? ", rounded" : ", square"));
+        in_fresh_process([&] {
+            Display* display = server.open();
+            select_look(c.theme, c.rounded);
+            DashboardScene scene(display, current_theme, 101, 60);
+            Dashboard dashboard = scene.dashboard_on(scene.window);
+            for (int k = 0; k < 3; ++k) {
+                scene.tick();
+                redraw(dashboard);
+            }
+            // Two frames, for what one leaves in the GC and the next sets again.
+            SentRequests sent(display);
+            for (int k = 0; k < 2; ++k) {
+                scene.tick();
+                redraw(dashboard);
+            }
+            const std::vector<Request> requests = sent.requests();
+            EXPECT_GT(count_of(requests, X_PolyText8), 16u) << "every core's figure drawn again";
+            for (const std::string& idle : idle_requests(requests)) ADD_FAILURE() << idle;
             XCloseDisplay(display);
         });
     }
