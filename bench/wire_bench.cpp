@@ -144,14 +144,28 @@ int64_t changed_pixels_over(Display* display, Window window, std::chrono::second
     return changed;
 }
 
+// The build the steady runs and the sweep set the program beside: the path of another build's
+// binary in DASHBOARD_BASELINE (scripts/bench-baseline builds the last one
+// that drew every frame whole), or none.
+std::string baseline_program() {
+    const char* path = std::getenv("DASHBOARD_BASELINE");
+    return path != nullptr ? path : "";
+}
+
 enum class Feed { calm, busy };
 
 // Ten seconds of the running dashboard after it has settled, per frame (two
 // a second) and per minute; the requests and bytes of each kind in the
 // label. The pixels the server touches are set beside the pixels that
 // change. The calm feed is the machine's own /proc/stat; the busy one is
-// bound over it (root only), as many processors as the machine has.
-void BM_WireSteady(benchmark::State& state, const Look& look, Feed feed) {
+// bound over it (root only), as many processors as the machine has. Each
+// run of this build is followed by the same of the baseline, if one is named.
+void BM_WireSteady(benchmark::State& state, const Look& look, Feed feed, bool baseline) {
+    const std::string program = baseline ? baseline_program() : "";
+    if (baseline && program.empty()) {
+        state.SkipWithError("DASHBOARD_BASELINE names no baseline build");
+        return;
+    }
     std::optional<BusyStatFile> busy;
     ChildSetup setup;
     if (feed == Feed::busy) {
@@ -167,7 +181,7 @@ void BM_WireSteady(benchmark::State& state, const Look& look, Feed feed) {
     XProxy proxy(server.display_number(), 0ms);
     const auto measured = 10s;
     for (auto _ : state) {
-        DashboardProcess dashboard(look.args, through(proxy), setup);
+        DashboardProcess dashboard(look.args, through(proxy), setup, program);
         Window window = complete_frame(display, look.outline, 10s);
         if (window == 0) {
             state.SkipWithError("no complete frame appeared");
@@ -192,18 +206,23 @@ void BM_WireSteady(benchmark::State& state, const Look& look, Feed feed) {
     }
     XCloseDisplay(display);
 }
-BENCHMARK_CAPTURE(BM_WireSteady, plain, plain, Feed::calm)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WireSteady, github_dark, github_dark, Feed::calm)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WireSteady, plain_busy, plain, Feed::busy)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WireSteady, github_dark_busy, github_dark, Feed::busy)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+const bool steady_runs = [] {
+    const std::pair<const char*, const Look*> looks[] = {{"plain", &plain},
+                                                         {"github_dark", &github_dark}};
+    for (Feed feed : {Feed::calm, Feed::busy}) {
+        for (const auto& [name, look] : looks) {
+            for (bool baseline : {false, true}) {
+                const std::string run = std::string("BM_WireSteady/") + name +
+                                        (feed == Feed::busy ? "_busy" : "") +
+                                        (baseline ? "_baseline" : "");
+                benchmark::RegisterBenchmark(run.c_str(), BM_WireSteady, *look, feed, baseline)
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    return true;
+}();
 
 // From the start to the first complete frame over a link of 25 ms each way,
 // as over ssh -X from a nearby machine; the round trips are those before
@@ -341,14 +360,6 @@ int64_t cpu_ns(pid_t pid) {
     timespec now{};
     if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &now) != 0) return 0;
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// The build the sweep sets the program beside: the path of another build's
-// binary in DASHBOARD_BASELINE (scripts/bench-baseline builds the last one
-// that drew every frame whole), or none.
-std::string baseline_program() {
-    const char* path = std::getenv("DASHBOARD_BASELINE");
-    return path != nullptr ? path : "";
 }
 
 // The dashboard over that many processors (root only, in a private mount
