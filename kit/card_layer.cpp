@@ -17,31 +17,6 @@ extern "C" int (*XESetCloseDisplay(Display* display, int extension,
 
 namespace {
 
-// A card as the layer holds it: where it was drawn, and the box of its
-// visible pixels in frame coordinates (clipped to the frame).
-struct LayerCard {
-    CardKey key;
-    int x1 = 0;
-    int y1 = 0;
-    XRectangle box{};
-};
-
-struct CardLayer {
-    CardFrame frame;
-    bool active = false;
-    bool fresh = false;
-    bool missed = false;
-    std::vector<LayerCard> cards;  // in the order they were composed
-    // Draws cards' pieces and regions composed again into the layer,
-    // whatever clip the frame's GC has for its copies; made for the display
-    // at first use (one of another connection goes with it), good for every
-    // layer of its depth.
-    GC put_gc = nullptr;
-    Display* put_display = nullptr;
-};
-
-CardLayer& card_layer();
-
 // The shadow's pieces as the server keeps them, by their words: every card
 // of the look with the same radius, at every size, draws its shadow from
 // the same few pixmaps, so a resize sends none of them again.
@@ -68,9 +43,15 @@ struct PieceKeyHash {
 // Pixmaps of one connection; beyond this many they are all freed at once.
 constexpr size_t max_server_pieces = 256;
 
+// The pieces of one connection, and the GC that draws cards' pieces and
+// regions composed again into a layer, whatever clip the frame's GC has for
+// its copies; the GC is made for the connection at first use (one of another
+// connection goes with it), good for every layer of its depth.
 struct ServerPieces {
     Display* display = nullptr;
     std::unordered_map<PieceKey, Pixmap, PieceKeyHash> pixmaps;
+    GC put_gc = nullptr;
+    Display* put_display = nullptr;
 };
 
 ServerPieces& server_pieces() {
@@ -92,12 +73,11 @@ int forget_connection(Display* display, XExtCodes*) {
         pieces.pixmaps.clear();
         pieces.display = nullptr;
     }
-    CardLayer& layer = card_layer();
-    if (layer.put_display == display) {
+    if (pieces.put_display == display) {
         // The hook runs before the connection closes: the GC can still go.
-        XFreeGC(display, layer.put_gc);
-        layer.put_gc = nullptr;
-        layer.put_display = nullptr;
+        XFreeGC(display, pieces.put_gc);
+        pieces.put_gc = nullptr;
+        pieces.put_display = nullptr;
     }
     std::vector<Display*>& watched = watched_connections();
     watched.erase(std::remove(watched.begin(), watched.end(), display), watched.end());
@@ -113,24 +93,20 @@ void watch_connection(Display* display) {
     watched.push_back(display);
 }
 
-GC layer_put_gc(CardLayer& layer) {
+GC layer_put_gc(const CardLayer& layer) {
     const CardFrame& frame = layer.frame;
-    if (layer.put_gc == nullptr || layer.put_display != frame.display) {
+    ServerPieces& pieces = server_pieces();
+    if (pieces.put_gc == nullptr || pieces.put_display != frame.display) {
         // A GC of another connection still open (a closed one's was
         // forgotten with it) goes.
-        if (layer.put_gc != nullptr) XFreeGC(layer.put_display, layer.put_gc);
+        if (pieces.put_gc != nullptr) XFreeGC(pieces.put_display, pieces.put_gc);
         watch_connection(frame.display);
         XGCValues values;
         values.graphics_exposures = False;
-        layer.put_gc = XCreateGC(frame.display, frame.layer, GCGraphicsExposures, &values);
-        layer.put_display = frame.display;
+        pieces.put_gc = XCreateGC(frame.display, frame.layer, GCGraphicsExposures, &values);
+        pieces.put_display = frame.display;
     }
-    return layer.put_gc;
-}
-
-CardLayer& card_layer() {
-    static CardLayer layer;
-    return layer;
+    return pieces.put_gc;
 }
 
 // The pixmap holding a shared patch's words, put on the server the first
@@ -326,32 +302,21 @@ void copy_from_layer(const CardFrame& frame, const XRectangle& box) {
 
 }  // namespace
 
-void begin_card_frame(const CardFrame& frame, bool fresh) {
-    CardLayer& layer = card_layer();
+void begin_card_frame(CardLayer& layer, const CardFrame& frame, bool fresh) {
     layer.frame = frame;
-    // Without a layer pixmap, cards drawn into the frame are read back there.
-    layer.active = frame.layer != 0;
     layer.fresh = fresh;
     layer.missed = false;
-    if (!fresh || !layer.active) return;
+    if (!fresh) return;
     layer.cards.clear();
     XSetForeground(frame.display, frame.gc, frame.background);
     XFillRectangle(frame.display, frame.layer, frame.gc, 0, 0, frame.width, frame.height);
 }
 
-bool end_card_frame() {
-    CardLayer& layer = card_layer();
-    layer.active = false;
+bool end_card_frame(const CardLayer& layer) {
     return !layer.missed;
 }
 
-bool in_card_frame(Drawable drawable) {
-    const CardLayer& layer = card_layer();
-    return layer.active && drawable == layer.frame.frame;
-}
-
-void draw_frame_card(const CardKey& key, int x1, int y1) {
-    CardLayer& layer = card_layer();
+void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1) {
     if (layer.fresh) {
         compose(layer, key, x1, y1);
         copy_from_layer(layer.frame, layer.cards.back().box);

@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <vector>
+
 #include "kit/card_image.hpp"
 
 // Cards composed once, for frames drawn in a pixmap over a flat background.
@@ -27,18 +29,33 @@ struct CardFrame {
     unsigned long background = 0;  // the pixel the frame starts as
 };
 
-// Until end_card_frame, the cards drawn into `frame.frame` go through the
-// layer (when there is one: without, they are read back as anywhere). A fresh frame starts the
-// layer over: the caller has filled the frame with the background and draws every card of the
-// frame. Any other frame copies its cards from the layer.
-void begin_card_frame(const CardFrame& frame, bool fresh);
+// A card as the layer holds it: where it was drawn, and the box of its
+// visible pixels in frame coordinates (clipped to the frame).
+struct LayerCard {
+    CardKey key;
+    int x1 = 0;
+    int y1 = 0;
+    XRectangle box{};
+};
+
+// What the layer pixmap holds and the frame being drawn through it. It lives
+// beside the pixmap and is passed to every call for a frame.
+struct CardLayer {
+    CardFrame frame;
+    bool fresh = false;
+    bool missed = false;
+    std::vector<LayerCard> cards;  // in the order they were composed
+};
+
+// Until end_card_frame, the cards drawn with draw_frame_card go into
+// `frame.frame` through `layer`. A fresh frame starts the layer over: the
+// caller has filled the frame with the background and draws every card of
+// the frame. Any other frame copies its cards from the layer.
+void begin_card_frame(CardLayer& layer, const CardFrame& frame, bool fresh);
 
 // Ends the frame; false when a card was drawn that the layer does not
 // hold, and the frame must be drawn again, fresh.
-bool end_card_frame();
+bool end_card_frame(const CardLayer& layer);
 
-// Whether a card drawn into `drawable` goes through the layer.
-bool in_card_frame(Drawable drawable);
-
-// Draws the card whose top-left corner is (x1, y1) into the frame.
-void draw_frame_card(const CardKey& key, int x1, int y1);
+// Draws the card whose top-left corner is (x1, y1) into the layer's frame.
+void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1);

@@ -9,7 +9,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "kit/card_layer.hpp"
 #include "kit/look.hpp"
 
 namespace {
@@ -234,11 +233,6 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
 
     const CardKey key =
         card_key(x1, y1, x2, y2, radius, top, bottom, border, shadow_scale, backdrop);
-    if (in_card_frame(drawable)) {
-        draw_frame_card(key, x1, y1);
-        return true;
-    }
-
     CardCache& cache = card_cache();
     auto found = cache.find(key);
     if (found == cache.end()) {

@@ -70,8 +70,9 @@ void reset_gc_clip(Display* display, GC gc);
 CardKey card_key(int x1, int y1, int x2, int y2, int radius, Rgb top, Rgb bottom, Rgb border,
                  double shadow_scale, std::optional<Rgb> backdrop = std::nullopt);
 
-// Draws an anti-aliased card over the drawable's contents, or, into a frame
-// of the card layer, from the layer (kit/card_layer.hpp). False when the
+// Draws an anti-aliased card over the drawable's contents, read back and
+// blended (a frame of the card layer draws its cards with draw_frame_card,
+// kit/card_layer.hpp, instead). False when the
 // caller must paint something else (card too small, display not true
 // colour with 8-bit channels at 0xRRGGBB, geometry unreadable, image not
 // creatable).

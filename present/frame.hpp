@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "kit/card_layer.hpp"
 #include "kit/rect.hpp"
 
 // Where the dashboard's frames are composed before they are shown: a pixmap
@@ -17,6 +18,7 @@ struct Frame {
     Window window = 0;
     Pixmap pixmap = 0;
     Pixmap card_layer = 0;
+    CardLayer layer_cards;  // what the card layer holds
     GC gc = nullptr;
     int width = 0;
     int height = 0;

@@ -71,15 +71,18 @@ bool drawable_in_parts(const PlayedItems& played, const Lists& lists,
 bool play_pass(const Dashboard& dashboard, Frame& frame, bool fresh, const Lists& lists,
                std::vector<Rect>& changed) {
     const PlayedItems& played = played_items();
-    DrawContext context =
-        drawing_into(frame.display, frame.pixmap, frame.gc, frame.card_layer != 0);
+    CardLayer* layer = frame.card_layer != 0 ? &frame.layer_cards : nullptr;
+    DrawContext context = drawing_into(frame.display, frame.pixmap, frame.gc, layer);
     if (fresh) {
         XSetForeground(frame.display, frame.gc, dashboard.background);
         XFillRectangle(frame.display, frame.pixmap, frame.gc, 0, 0, frame.width, frame.height);
     }
-    begin_card_frame(CardFrame{frame.display, frame.pixmap, frame.card_layer, frame.gc, frame.width,
-                               frame.height, dashboard.background},
-                     fresh);
+    if (layer != nullptr) {
+        begin_card_frame(*layer,
+                         CardFrame{frame.display, frame.pixmap, frame.card_layer, frame.gc,
+                                   frame.width, frame.height, dashboard.background},
+                         fresh);
+    }
     if (fresh) {
         for (const DisplayList& list : lists) play(context, list);
         changed.assign(1, Rect{0, 0, frame.width, frame.height});
@@ -91,7 +94,7 @@ bool play_pass(const Dashboard& dashboard, Frame& frame, bool fresh, const Lists
         }
     }
     end_play(context);
-    return end_card_frame();
+    return layer == nullptr || end_card_frame(*layer);
 }
 
 }  // namespace

@@ -108,8 +108,8 @@ std::vector<std::pair<size_t, size_t>> runs_within(const DrawContext& context,
 
 void play_card(DrawContext& context, const DisplayItem& item) {
     const CardRequest& card = *item.card;
-    if (context.cards_from_layer) {
-        draw_frame_card(card.key, card.x1, card.y1);
+    if (context.card_layer != nullptr) {
+        draw_frame_card(*context.card_layer, card.key, card.x1, card.y1);
         return;
     }
     const bool drawn = draw_card(context.display, context.drawable, context.gc, card.x1, card.y1,
@@ -173,12 +173,12 @@ void play_item(DrawContext& context, const DisplayItem& item) {
 
 }  // namespace
 
-DrawContext drawing_into(Display* display, Drawable drawable, GC gc, bool cards_from_layer) {
+DrawContext drawing_into(Display* display, Drawable drawable, GC gc, CardLayer* card_layer) {
     DrawContext context;
     context.display = display;
     context.drawable = drawable;
     context.gc = gc;
-    context.cards_from_layer = cards_from_layer;
+    context.card_layer = card_layer;
     return context;
 }
 

@@ -7,14 +7,15 @@
 
 #include "kit/rect.hpp"
 
+struct CardLayer;
 struct DisplayList;
 
 // Where and how display items are played: the connection, the drawable and
 // the GC they draw with, the part of the drawable drawn again (rectangles
 // apart from each other: every item is then clipped to them, and none that
-// misses them is sent), and whether the drawable is a frame whose cards
-// come from the card layer (kit/card_layer.hpp) instead of being read back
-// and blended.
+// misses them is sent), and, when the drawable is a frame whose cards come
+// from a card layer (kit/card_layer.hpp) instead of being read back and
+// blended, that layer.
 //
 // The context also knows what it last set in the GC, so that a value is
 // sent only when it changes; a fresh context knows nothing of the GC.
@@ -24,7 +25,7 @@ struct DrawContext {
     GC gc = nullptr;
     const std::vector<Rect>* part = nullptr;  // none: the whole drawable
     Rect part_bounds;
-    bool cards_from_layer = false;
+    CardLayer* card_layer = nullptr;
 
     // What the GC holds, as far as this context set it.
     std::optional<unsigned long> foreground;
@@ -36,7 +37,8 @@ struct DrawContext {
 };
 
 // A context that knows nothing of the GC yet.
-DrawContext drawing_into(Display* display, Drawable drawable, GC gc, bool cards_from_layer = false);
+DrawContext drawing_into(Display* display, Drawable drawable, GC gc,
+                         CardLayer* card_layer = nullptr);
 
 // Sends the list's items in order, each clipped to the list's clip when it
 // is clipped, else unclipped.

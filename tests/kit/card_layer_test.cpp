@@ -52,6 +52,12 @@ std::vector<Card> dashboard_cards(Rgb level) {
     };
 }
 
+// The key draw_card would draw the card by.
+CardKey key_of(const Card& c) {
+    return card_key(c.x1, c.y1, c.x2, c.y2, c.radius, c.top, c.bottom, c.border, c.shadow_scale,
+                    c.backdrop);
+}
+
 class CardLayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -102,10 +108,10 @@ class CardLayerTest : public ::testing::Test {
     }
 
     bool drawn_through_the_layer(const std::vector<Card>& cards, bool fresh) {
-        begin_card_frame(CardFrame{display_, frame_, layer_, gc_, width, height, background},
-                         fresh);
-        draw(frame_, cards);
-        return end_card_frame();
+        begin_card_frame(
+            cards_, CardFrame{display_, frame_, layer_, gc_, width, height, background}, fresh);
+        for (const Card& c : cards) draw_frame_card(cards_, key_of(c), c.x1, c.y1);
+        return end_card_frame(cards_);
     }
 
     // Paints over the frame, as widgets draw over their panels.
@@ -122,6 +128,7 @@ class CardLayerTest : public ::testing::Test {
     Window window_ = 0;
     Pixmap frame_ = 0;
     Pixmap layer_ = 0;
+    CardLayer cards_;  // what the layer pixmap holds
     GC gc_ = nullptr;
 };
 
@@ -172,11 +179,12 @@ TEST_F(CardLayerTest, ACardOfAnotherShapeOrPlaceAsksForAFreshFrame) {
     }
 }
 
-TEST_F(CardLayerTest, OutsideAFrameCardsAreReadBack) {
+// draw_card knows nothing of a layer: into a frame drawn through one, it
+// reads the frame back like any drawable.
+TEST_F(CardLayerTest, DrawCardReadsBackEvenIntoAFrameOfTheLayer) {
     std::vector<Card> cards = dashboard_cards(Rgb{200, 170, 0});
     std::vector<unsigned long> expected = drawn_over_the_window(cards);
     ASSERT_TRUE(drawn_fresh(cards));
-    EXPECT_FALSE(in_card_frame(frame_));
     // Over the frame as it is, each card is blended once more.
     draw(frame_, {cards[2]});
     EXPECT_NE(pixel_differences(pixels(frame_), expected, width), "");
@@ -209,12 +217,11 @@ TEST(CardLayer, AConnectionOpenedAfterAnotherClosedPutsItsOwnPieces) {
         const std::vector<unsigned long> expected = pixel_values(display, window, width, height);
         XSetForeground(display, gc, background);
         XFillRectangle(display, frame, gc, 0, 0, width, height);
-        begin_card_frame(CardFrame{display, frame, layer, gc, width, height, background}, true);
-        for (const Card& c : cards) {
-            ASSERT_TRUE(draw_card(display, frame, window_gc, c.x1, c.y1, c.x2, c.y2, c.radius,
-                                  c.top, c.bottom, c.border, c.shadow_scale, c.backdrop));
-        }
-        EXPECT_TRUE(end_card_frame());
+        CardLayer held;
+        begin_card_frame(held, CardFrame{display, frame, layer, gc, width, height, background},
+                         true);
+        for (const Card& c : cards) draw_frame_card(held, key_of(c), c.x1, c.y1);
+        EXPECT_TRUE(end_card_frame(held));
         EXPECT_EQ(pixel_differences(pixel_values(display, frame, width, height), expected, width),
                   "");
         XFreeGC(display, gc);
