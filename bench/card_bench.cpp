@@ -48,7 +48,7 @@ BENCHMARK(BM_RenderCardImageEveryPixel)->Unit(benchmark::kMillisecond);
 // and their drawing over a flat background, beside rendering it whole.
 void BM_CardPieces(benchmark::State& state) {
     CardKey key = largest_panel();
-    const CardBox clip = visible_card_box(key);
+    const Rect clip = visible_card_box(key);
     for (auto _ : state) {
         const std::vector<CardPiece> pieces = card_pieces(key);
         benchmark::DoNotOptimize(

@@ -81,7 +81,7 @@ int32_t card_image_height(const CardKey& key) {
     return key.height + 2 * card_margin(key);
 }
 
-CardBox visible_card_box(const CardKey& key) {
+Rect visible_card_box(const CardKey& key) {
     const ImageShape shape(key);
     auto visible = [&](int i, int j) {
         return image_word(key, shape.rows[j], shape.pixel(i, shape.row_terms(j))) >> 24 != 0;
@@ -95,7 +95,7 @@ CardBox visible_card_box(const CardKey& key) {
     // only the margins are looked at, not the card.
     int top = 0;
     while (top < shape.height && !row_visible(top)) ++top;
-    if (top == shape.height) return CardBox{};
+    if (top == shape.height) return Rect{};
     int bottom = shape.height;
     while (!row_visible(bottom - 1)) --bottom;
     auto column_visible = [&](int i) {
@@ -107,7 +107,7 @@ CardBox visible_card_box(const CardKey& key) {
     while (!column_visible(left)) ++left;
     int right = shape.width;
     while (!column_visible(right - 1)) --right;
-    return CardBox{left, top, right - left, bottom - top};
+    return Rect{left, top, right - left, bottom - top};
 }
 
 uint32_t blend_card_word(uint32_t card, uint32_t below) {

@@ -9,6 +9,7 @@
 
 #include "kit/card_pieces.hpp"
 #include "kit/cards.hpp"
+#include "kit/x_rect.hpp"
 
 // Xlib's hook for the closing of a connection, declared in its header for
 // extensions (Xlibint.h), whose macros clash with the standard library's.
@@ -142,7 +143,7 @@ Pixmap server_piece(CardLayer& layer, const CardPatch& patch) {
 void put_patch(CardLayer& layer, const CardPatch& patch) {
     const CardFrame& frame = layer.frame;
     GC gc = layer_put_gc(layer);
-    const CardBox& box = patch.box;
+    const Rect& box = patch.box;
     if (!patch.shared) {
         std::vector<uint32_t> words = patch.words;
         put_card_words(frame.display, frame.layer, gc, words, box.width, box.height, box.x, box.y);
@@ -172,37 +173,12 @@ void draw_into_layer(CardLayer& layer, const CardDrawing& drawing) {
     std::vector<XRectangle> rectangles;
     for (const auto& [pixel, boxes] : drawing.fills) {
         rectangles.clear();
-        for (const CardBox& box : boxes) {
-            rectangles.push_back(XRectangle{static_cast<short>(box.x), static_cast<short>(box.y),
-                                            static_cast<unsigned short>(box.width),
-                                            static_cast<unsigned short>(box.height)});
-        }
+        for (const Rect& box : boxes) rectangles.push_back(x_rectangle(box));
         XSetForeground(frame.display, gc, pixel);
         XFillRectangles(frame.display, frame.layer, gc, rectangles.data(),
                         static_cast<int>(rectangles.size()));
     }
     for (const CardPatch& patch : drawing.over) put_patch(layer, patch);
-}
-
-bool overlaps(const XRectangle& a, const XRectangle& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-XRectangle intersection(const XRectangle& a, const XRectangle& b) {
-    int left = std::max<int>(a.x, b.x);
-    int top = std::max<int>(a.y, b.y);
-    int right = std::min(a.x + a.width, b.x + b.width);
-    int bottom = std::min(a.y + a.height, b.y + b.height);
-    if (right <= left || bottom <= top) return XRectangle{};
-    return XRectangle{static_cast<short>(left), static_cast<short>(top),
-                      static_cast<unsigned short>(right - left),
-                      static_cast<unsigned short>(bottom - top)};
-}
-
-XRectangle clipped_to(const XRectangle& box, int width, int height) {
-    return intersection(box, XRectangle{0, 0, static_cast<unsigned short>(width),
-                                        static_cast<unsigned short>(height)});
 }
 
 // The card's rows that cover frame rows top .. top + rows - 1, rendered.
@@ -222,8 +198,7 @@ bool same_shape(const CardKey& a, const CardKey& b) {
 // The layer's region composed afresh, in memory: the background, then the
 // first `count` cards held that meet the region, in the order they were
 // composed, as a fresh frame would compose them there.
-std::vector<uint32_t> composed_region(const CardLayer& layer, const XRectangle& region,
-                                      size_t count) {
+std::vector<uint32_t> composed_region(const CardLayer& layer, const Rect& region, size_t count) {
     const CardFrame& frame = layer.frame;
     const size_t width = region.width;
     std::vector<uint32_t> words(width * region.height,
@@ -232,8 +207,8 @@ std::vector<uint32_t> composed_region(const CardLayer& layer, const XRectangle& 
     std::vector<uint32_t> row(width);
     for (size_t k = 0; k < count && k < layer.cards.size(); ++k) {
         const LayerCard& card = layer.cards[k];
-        const XRectangle part = intersection(card.box, region);
-        if (part.width == 0) continue;
+        const Rect part = intersection(card.box, region);
+        if (is_empty(part)) continue;
         const int margin = card_margin(card.key);
         const int origin_x = card.x1 - margin, origin_y = card.y1 - margin;
         const CardImage band = card_band(card.key, origin_y, part.y, part.height);
@@ -255,14 +230,10 @@ std::vector<uint32_t> composed_region(const CardLayer& layer, const XRectangle& 
 }
 
 // Puts the region composed afresh from every card held into the layer.
-void recompose(CardLayer& layer, const XRectangle& region) {
+void recompose(CardLayer& layer, const Rect& region) {
     std::vector<uint32_t> words = composed_region(layer, region, layer.cards.size());
     put_card_words(layer.frame.display, layer.frame.layer, layer_put_gc(layer), words, region.width,
                    region.height, region.x, region.y);
-}
-
-CardBox card_box(const XRectangle& box) {
-    return CardBox{box.x, box.y, box.width, box.height};
 }
 
 // Composes a card of a fresh frame into the layer in pieces, over the
@@ -274,28 +245,25 @@ void compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
     const int origin_x = x1 - margin;
     const int origin_y = y1 - margin;
     const std::vector<CardPiece> pieces = card_pieces(key);
-    const CardBox visible = visible_box_of(pieces);
-    XRectangle bounds{
-        static_cast<short>(visible.x + origin_x), static_cast<short>(visible.y + origin_y),
-        static_cast<unsigned short>(visible.width), static_cast<unsigned short>(visible.height)};
-    const LayerCard card{key, x1, y1, clipped_to(bounds, frame.width, frame.height)};
+    const Rect visible = visible_box_of(pieces);
+    const Rect bounds{visible.x + origin_x, visible.y + origin_y, visible.width, visible.height};
+    const LayerCard card{key, x1, y1, intersection(bounds, Rect{0, 0, frame.width, frame.height})};
     const bool over_background =
         std::none_of(layer.cards.begin(), layer.cards.end(),
-                     [&](const LayerCard& c) { return overlaps(c.box, card.box); });
+                     [&](const LayerCard& c) { return meets(c.box, card.box); });
     layer.cards.push_back(card);
-    if (card.box.width == 0) return;
-    CardBeneath beneath{static_cast<uint32_t>(frame.background & 0xFFFFFF), nullptr, CardBox{}};
+    if (is_empty(card.box)) return;
+    CardBeneath beneath{static_cast<uint32_t>(frame.background & 0xFFFFFF), nullptr, Rect{}};
     std::vector<uint32_t> below;
     if (!over_background) {
         below = composed_region(layer, card.box, layer.cards.size() - 1);
-        beneath = CardBeneath{0, below.data(), card_box(card.box)};
+        beneath = CardBeneath{0, below.data(), card.box};
     }
-    draw_into_layer(
-        layer, card_drawing(card_pieces(key), origin_x, origin_y, card_box(card.box), beneath));
+    draw_into_layer(layer, card_drawing(card_pieces(key), origin_x, origin_y, card.box, beneath));
 }
 
-void copy_from_layer(const CardFrame& frame, const XRectangle& box) {
-    if (box.width == 0) return;
+void copy_from_layer(const CardFrame& frame, const Rect& box) {
+    if (is_empty(box)) return;
     XCopyArea(frame.display, frame.layer, frame.frame, frame.gc, box.x, box.y, box.width,
               box.height, box.x, box.y);
 }
@@ -344,8 +312,6 @@ void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1) {
     // Only the card's rectangle, with the column and row past it that a
     // widget's outline takes, can have been drawn over since the fresh
     // frame; its shadow around that stays as the fresh frame left it.
-    XRectangle drawn_over{static_cast<short>(x1), static_cast<short>(y1),
-                          static_cast<unsigned short>(key.width + 1),
-                          static_cast<unsigned short>(key.height + 1)};
+    const Rect drawn_over{x1, y1, key.width + 1, key.height + 1};
     copy_from_layer(layer.frame, intersection(held->box, drawn_over));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/card_image.hpp"
+#include "kit/rect.hpp"
 
 // Cards composed once, for frames drawn in a pixmap over a flat background.
 //
@@ -35,7 +36,7 @@ struct LayerCard {
     CardKey key;
     int x1 = 0;
     int y1 = 0;
-    XRectangle box{};
+    Rect box;
 };
 
 // What the layer pixmap holds and the frame being drawn through it. It lives

@@ -31,7 +31,7 @@ struct Sampler {
 
 CardPiece piece(int x, int y, int width, int height, PieceFill fill, std::vector<uint32_t> words,
                 bool shadow) {
-    return CardPiece{CardBox{x, y, width, height}, fill, std::move(words), shadow};
+    return CardPiece{Rect{x, y, width, height}, fill, std::move(words), shadow};
 }
 
 // A rectangle of shadow words, row-major.
@@ -325,7 +325,7 @@ std::vector<CardPiece> card_pieces(const CardKey& key) {
     return pieces;
 }
 
-CardBox visible_box_of(const std::vector<CardPiece>& pieces) {
+Rect visible_box_of(const std::vector<CardPiece>& pieces) {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool any = false;
     auto take = [&](int x, int y, int width, int height) {
@@ -336,7 +336,7 @@ CardBox visible_box_of(const std::vector<CardPiece>& pieces) {
         any = true;
     };
     for (const CardPiece& piece : pieces) {
-        const CardBox& box = piece.box;
+        const Rect& box = piece.box;
         if (box.width <= 0 || box.height <= 0) continue;
         const bool rows = piece.fill == PieceFill::rows, columns = piece.fill == PieceFill::columns;
         const int width = rows || piece.fill == PieceFill::image ? box.width : 1;
@@ -351,7 +351,7 @@ CardBox visible_box_of(const std::vector<CardPiece>& pieces) {
             }
         }
     }
-    return any ? CardBox{left, top, right - left, bottom - top} : CardBox{};
+    return any ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
 namespace {
@@ -364,8 +364,8 @@ constexpr long image_header_bytes = 24;
 // A piece cut to a box of the frame, read back word by word.
 struct CutPiece {
     const CardPiece& piece;
-    CardBox box;  // frame coordinates
-    int dx = 0;   // of box within the piece
+    Rect box;    // frame coordinates
+    int dx = 0;  // of box within the piece
     int dy = 0;
 
     uint32_t word(int c, int r) const {
@@ -413,7 +413,7 @@ bool beneath_steady(const CardBeneath& beneath, int x, int y, int step_x, int st
     return true;
 }
 
-bool beneath_uniform(const CardBeneath& beneath, const CardBox& box) {
+bool beneath_uniform(const CardBeneath& beneath, const Rect& box) {
     for (int r = 0; r < box.height; ++r)
         if (!beneath_steady(beneath, box.x, box.y + r, 1, 0, box.width) ||
             beneath.at(box.x, box.y + r) != beneath.at(box.x, box.y))
@@ -442,15 +442,15 @@ std::vector<uint32_t> composed_repeat(const CutPiece& cut, const CardBeneath& be
 }
 
 // Runs of one pixel along a composed row (or column) as rectangles of the box.
-std::vector<std::pair<uint32_t, CardBox>> runs_of(const std::vector<uint32_t>& words,
-                                                  const CardBox& box, bool rows) {
-    std::vector<std::pair<uint32_t, CardBox>> runs;
+std::vector<std::pair<uint32_t, Rect>> runs_of(const std::vector<uint32_t>& words, const Rect& box,
+                                               bool rows) {
+    std::vector<std::pair<uint32_t, Rect>> runs;
     for (size_t k = 0; k < words.size();) {
         size_t end = k;
         while (end < words.size() && words[end] == words[k]) ++end;
         const int from = static_cast<int>(k), length = static_cast<int>(end - k);
-        runs.push_back({words[k], rows ? CardBox{box.x + from, box.y, length, box.height}
-                                       : CardBox{box.x, box.y + from, box.width, length}});
+        runs.push_back({words[k], rows ? Rect{box.x + from, box.y, length, box.height}
+                                       : Rect{box.x, box.y + from, box.width, length}});
         k = end;
     }
     return runs;
@@ -475,7 +475,7 @@ void add_piece(const CutPiece& cut, const CardBeneath& beneath, CardDrawing& dra
                 patches.push_back(CardPatch{cut.box, piece.fill, std::move(words), true});
                 return;
             }
-            std::vector<std::pair<uint32_t, CardBox>> runs = runs_of(words, cut.box, rows);
+            std::vector<std::pair<uint32_t, Rect>> runs = runs_of(words, cut.box, rows);
             const long area = static_cast<long>(cut.box.width) * cut.box.height;
             if (static_cast<long>(runs.size()) * fill_bytes <= image_header_bytes + 4 * area) {
                 for (auto& [pixel, box] : runs) drawing.fills[pixel].push_back(box);
@@ -491,12 +491,12 @@ void add_piece(const CutPiece& cut, const CardBeneath& beneath, CardDrawing& dra
 }  // namespace
 
 CardDrawing card_drawing(const std::vector<CardPiece>& pieces, int origin_x, int origin_y,
-                         const CardBox& clip, const CardBeneath& beneath) {
+                         const Rect& clip, const CardBeneath& beneath) {
     CardDrawing drawing;
     for (const CardPiece& piece : pieces) {
-        const CardBox placed{origin_x + piece.box.x, origin_y + piece.box.y, piece.box.width,
-                             piece.box.height};
-        const CardBox box = intersection(placed, clip);
+        const Rect placed{origin_x + piece.box.x, origin_y + piece.box.y, piece.box.width,
+                          piece.box.height};
+        const Rect box = intersection(placed, clip);
         if (box.width == 0) continue;
         const CutPiece cut{piece, box, box.x - placed.x, box.y - placed.y};
         if (all_transparent(cut)) continue;

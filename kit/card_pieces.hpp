@@ -24,7 +24,7 @@ enum class PieceFill {
 
 // A rectangle of a card image (image coordinates) and its ARGB words.
 struct CardPiece {
-    CardBox box;
+    Rect box;
     PieceFill fill = PieceFill::image;
     std::vector<uint32_t> words;
     // The shadow's words alone, the same for every card of the look with
@@ -41,14 +41,14 @@ std::vector<CardPiece> card_pieces(const CardKey& key);
 // The smallest box of the image holding every word of the pieces whose
 // alpha is above 0: visible_card_box of their key, without a word worked
 // out again.
-CardBox visible_box_of(const std::vector<CardPiece>& pieces);
+Rect visible_box_of(const std::vector<CardPiece>& pieces);
 
 // What lies beneath a card in the frame: one pixel everywhere, or the
 // 0x00RRGGBB words of a region (frame coordinates, row-major).
 struct CardBeneath {
     uint32_t flat = 0;
     const uint32_t* words = nullptr;  // null: `flat` everywhere
-    CardBox region;
+    Rect region;
 
     uint32_t at(int x, int y) const {
         if (words == nullptr) return flat;
@@ -60,7 +60,7 @@ struct CardBeneath {
 // image, or a tile of one row (fill rows) or one column (fill columns)
 // repeated over the box. Shared patches are the shadow's, worth keeping.
 struct CardPatch {
-    CardBox box;
+    Rect box;
     PieceFill fill = PieceFill::image;
     std::vector<uint32_t> words;  // 0x00RRGGBB
     bool shared = false;
@@ -70,7 +70,7 @@ struct CardPatch {
 // with one pixel each and the patches over them, which do not overlap.
 struct CardDrawing {
     std::vector<CardPatch> under;
-    std::map<uint32_t, std::vector<CardBox>> fills;
+    std::map<uint32_t, std::vector<Rect>> fills;
     std::vector<CardPatch> over;
 };
 
@@ -81,4 +81,4 @@ struct CardDrawing {
 // repeat with it becomes an image; words of 0 are left out, as they leave
 // what lies beneath.
 CardDrawing card_drawing(const std::vector<CardPiece>& pieces, int origin_x, int origin_y,
-                         const CardBox& clip, const CardBeneath& beneath);
+                         const Rect& clip, const CardBeneath& beneath);

@@ -93,15 +93,15 @@ namespace {
 
 // The part of a track that a value within 0..100 fills, from its left or
 // from its bottom.
-FillRect filled_part(const FillRect& track, double value, bool upward) {
+Rect filled_part(const Rect& track, double value, bool upward) {
     const double share = std::clamp(value, 0.0, 100.0) / 100.0;
     if (!upward)
-        return FillRect{track.x, track.y, static_cast<int>(std::lround(track.width * share)),
-                        track.height};
+        return Rect{track.x, track.y, static_cast<int>(std::lround(track.width * share)),
+                    track.height};
     // At least a row, so that an idle core's tile still shows its level.
     const int height =
         std::max(static_cast<int>(std::lround(track.height * share)), std::min(track.height, 1));
-    return FillRect{track.x, track.y + track.height - height, track.width, height};
+    return Rect{track.x, track.y + track.height - height, track.width, height};
 }
 
 // A tile: the cell's pitch less a one-pixel gap, filled from the bottom.
@@ -114,7 +114,7 @@ CoreCell core_tile(const XCoreGrid& grid, const CoreGridGeometry& geometry, size
     cell.width = std::max(geometry.cell_width - 1, 0);
     cell.height = std::max(geometry.cell_height - 1, 0);
     cell.level = level_color(grid.core_value[core]);
-    cell.track = FillRect{cell.x, cell.y, cell.width, cell.height};
+    cell.track = Rect{cell.x, cell.y, cell.width, cell.height};
     cell.fill = filled_part(cell.track, grid.core_value[core], true);
     return cell;
 }
@@ -127,8 +127,8 @@ void lay_out_label_bar(const XCoreGrid& grid, const TextMetrics& label, size_t c
     cell.label_baseline = cell.y + label.ascent + px(2);
     const int bar_top = cell.label_baseline + label.descent + px(2);
     const int bar_bottom = cell.y + cell.height - px(1);
-    cell.track = FillRect{cell.x + px(2), bar_top, std::max(cell.width - px(3), 0),
-                          std::max(bar_bottom - bar_top, 0)};
+    cell.track = Rect{cell.x + px(2), bar_top, std::max(cell.width - px(3), 0),
+                      std::max(bar_bottom - bar_top, 0)};
     cell.fill = filled_part(cell.track, grid.core_value[core], false);
 }
 

@@ -63,8 +63,8 @@ struct CoreCell {
     Rgb level;
     // The bar of the label form and the tile: a track in the grid colour,
     // filled in the level's colour to the value.
-    FillRect track;
-    FillRect fill;
+    Rect track;
+    Rect fill;
 };
 
 struct CoreGridLayout {

@@ -63,9 +63,9 @@ CardShape badge_level_strip(const XLoadBadge& badge, Rgb level) {
                      level};
 }
 
-FillRect badge_level_bar(const XLoadBadge& badge) {
+Rect badge_level_bar(const XLoadBadge& badge) {
     const int length = badge_level_length(badge, badge.y2 - badge.y1);
-    return FillRect{badge.x1, badge.y2 - length, scaled(badge, 8), length};
+    return Rect{badge.x1, badge.y2 - length, scaled(badge, 8), length};
 }
 
 LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge) {

@@ -54,7 +54,7 @@ CardShape badge_level_strip(const XLoadBadge& badge, Rgb level);
 
 // The square level bar on the left edge, for the square look, rising from
 // the bottom by the level's length.
-FillRect badge_level_bar(const XLoadBadge& badge);
+Rect badge_level_bar(const XLoadBadge& badge);
 
 // The pixel sizes of the badge's three fonts, known before any is loaded.
 struct LoadBadgeGeometry {

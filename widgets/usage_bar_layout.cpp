@@ -36,7 +36,7 @@ Rgb usage_gradient_rgb(double position) {
                saturating_truncate<int>(40 - 10 * t)};
 }
 
-std::vector<BarSegment> usage_bar_segments(const FillRect& track, double value, double max_value) {
+std::vector<BarSegment> usage_bar_segments(const Rect& track, double value, double max_value) {
     const double ratio = fill_ratio(value, max_value);
     const long filled = saturating_truncate<int>(track.width * ratio);
     std::vector<BarSegment> segments;
@@ -47,7 +47,7 @@ std::vector<BarSegment> usage_bar_segments(const FillRect& track, double value, 
         // The colour is taken at the segment's left end, as a fraction of the full bar.
         const double position = static_cast<double>(i) / segment_count * ratio;
         segments.push_back(BarSegment{
-            FillRect{track.x + static_cast<int>(a), track.y, static_cast<int>(b - a), track.height},
+            Rect{track.x + static_cast<int>(a), track.y, static_cast<int>(b - a), track.height},
             usage_gradient_rgb(position)});
     }
     return segments;
@@ -85,7 +85,7 @@ UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font) {
     // The track starts 8 pixels after the title and ends 8 before the percentage.
     const int bx = bar.x1 + font.width(bar.title) + px(16);
     const int bw = std::max(bar.x2 - px(16) - percent_width - bx, px(10));
-    layout.track = FillRect{bx, layout.geometry.bar_top, bw, bh};
+    layout.track = Rect{bx, layout.geometry.bar_top, bw, bh};
     layout.segments = usage_bar_segments(layout.track, bar.value, bar.max_value);
     return layout;
 }

@@ -69,6 +69,3 @@ Style widget_style(const WidgetHead& head);
 
 // The pixel of a colour, allocated on the style registry's display and screen.
 unsigned long widget_pixel(const WidgetHead& head, Rgb rgb);
-
-// A rectangle to fill: left, top, width and height.
-using FillRect = Rect;

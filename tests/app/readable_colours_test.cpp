@@ -68,7 +68,7 @@ Colours decorations(const Theme* theme) {
 // through the levels along the bar.
 Colours bar_gradient(double value) {
     Colours colours;
-    for (const BarSegment& segment : usage_bar_segments(FillRect{0, 0, 480, 10}, value, 100))
+    for (const BarSegment& segment : usage_bar_segments(Rect{0, 0, 480, 10}, value, 100))
         colours.insert(segment.rgb);
     return colours;
 }

@@ -199,7 +199,7 @@ TEST(CardImage, BandsAndTheVisibleBoxAgreeWithTheWholeImage) {
         EXPECT_TRUE(banded == image.pixels);
         EXPECT_EQ(render_card_rows(key, image.height, 5).height, 0);
 
-        CardBox box{image.width, image.height, 0, 0};
+        Rect box{image.width, image.height, 0, 0};
         int right = 0, bottom = 0;
         for (int j = 0; j < image.height; ++j) {
             for (int i = 0; i < image.width; ++i) {
@@ -212,8 +212,8 @@ TEST(CardImage, BandsAndTheVisibleBoxAgreeWithTheWholeImage) {
         }
         box.width = right - box.x;
         box.height = bottom - box.y;
-        if (right == 0) box = CardBox{};  // nothing visible at all
-        const CardBox found = visible_card_box(key);
+        if (right == 0) box = Rect{};  // nothing visible at all
+        const Rect found = visible_card_box(key);
         EXPECT_EQ(found.x, box.x);
         EXPECT_EQ(found.y, box.y);
         EXPECT_EQ(found.width, box.width);

@@ -150,7 +150,7 @@ void draw_in_memory(const CardDrawing& drawing, std::vector<uint32_t>& frame, in
     };
     for (const CardPatch& patch : drawing.under) put(patch);
     for (const auto& [pixel, boxes] : drawing.fills) {
-        for (const CardBox& box : boxes) {
+        for (const Rect& box : boxes) {
             for (int r = 0; r < box.height; ++r)
                 for (int c = 0; c < box.width; ++c)
                     frame.at(static_cast<size_t>(box.y + r) * width + box.x + c) = pixel;
@@ -161,8 +161,8 @@ void draw_in_memory(const CardDrawing& drawing, std::vector<uint32_t>& frame, in
 
 // Blending the whole image over the frame inside the clip, as the card was
 // drawn before it came in pieces.
-std::vector<uint32_t> blended(const CardPixels& image, int origin_x, int origin_y,
-                              const CardBox& clip, std::vector<uint32_t> frame, int width) {
+std::vector<uint32_t> blended(const CardPixels& image, int origin_x, int origin_y, const Rect& clip,
+                              std::vector<uint32_t> frame, int width) {
     for (int y = clip.y; y < clip.y + clip.height; ++y) {
         for (int x = clip.x; x < clip.x + clip.width; ++x) {
             uint32_t& pixel = frame[static_cast<size_t>(y) * width + x];
@@ -197,7 +197,7 @@ TEST(CardDrawing, OverAFlatFrameGivesTheBlendedPixels) {
     for (const NamedKey& k : keys) {
         SCOPED_TRACE(k.name);
         const CardPixels image = render_card_image(k.key);
-        const CardBox visible = visible_card_box(k.key);
+        const Rect visible = visible_card_box(k.key);
         const std::vector<CardPiece> pieces = card_pieces(k.key);
         const int width = image.width + 8, height = image.height + 8;
         // Whole, then cut on the left and top, then on the right and bottom.
@@ -210,7 +210,7 @@ TEST(CardDrawing, OverAFlatFrameGivesTheBlendedPixels) {
             const int top = std::max(0, origin_y + visible.y);
             const int right = std::min(width, origin_x + visible.x + visible.width);
             const int bottom = std::min(height, origin_y + visible.y + visible.height);
-            const CardBox clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+            const Rect clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
             std::vector<uint32_t> frame(static_cast<size_t>(width) * height, background);
             const std::vector<uint32_t> want =
                 blended(image, origin_x, origin_y, clip, frame, width);
@@ -231,7 +231,7 @@ TEST(CardDrawing, OverOtherCardsGivesTheBlendedPixels) {
     for (const NamedKey& k : keys) {
         SCOPED_TRACE(k.name);
         const CardPixels image = render_card_image(k.key);
-        const CardBox clip{0, 0, image.width, image.height};
+        const Rect clip{0, 0, image.width, image.height};
         const std::vector<CardPiece> pieces = card_pieces(k.key);
         std::vector<uint32_t> gradient(image.pixels.size()), noise(image.pixels.size());
         uint32_t seed = 12345;

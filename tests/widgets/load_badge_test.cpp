@@ -295,14 +295,14 @@ TEST(LoadBadgePanel, LevelShownByLengthRisesAThirdForEachLevel) {
         EXPECT_EQ(strip.y1, c.strip_top) << c.load1;
         EXPECT_EQ(strip.y2, 86) << c.load1;
         EXPECT_EQ(strip.radius, (86 - c.strip_top) / 2) << c.load1;
-        const FillRect bar = badge_level_bar(badge);
-        EXPECT_EQ(bar, (FillRect{16, c.bar_top, 8, 100 - c.bar_top})) << c.load1;
+        const Rect bar = badge_level_bar(badge);
+        EXPECT_EQ(bar, (Rect{16, c.bar_top, 8, 100 - c.bar_top})) << c.load1;
     }
     // Without it every level fills the whole length.
     badge.level_in_length = false;
     badge.load1 = 0.3;
     EXPECT_EQ(badge_level_strip(badge, level).y1, 30);
-    EXPECT_EQ(badge_level_bar(badge), (FillRect{16, 16, 8, 84}));
+    EXPECT_EQ(badge_level_bar(badge), (Rect{16, 16, 8, 84}));
 }
 
 TEST(RoundedRectContains, CornersEdgesAndOutside) {
