@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kit/look.hpp"
+#include "kit/rect.hpp"
 
 namespace {
 
@@ -256,15 +257,13 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
 
     int origin_x = x1 - image.margin;
     int origin_y = y1 - image.margin;
-    int left = std::max(0, origin_x);
-    int upper = std::max(0, origin_y);
-    int right = std::min(origin_x + image.width, static_cast<int>(drawable_width));
-    int lower = std::min(origin_y + image.height, static_cast<int>(drawable_height));
-    if (right <= left || lower <= upper) return true;
-    int area_width = right - left;
-    int area_height = lower - upper;
+    // The part of the image that lies on the drawable.
+    const Rect area = intersection(
+        Rect{origin_x, origin_y, image.width, image.height},
+        Rect{0, 0, static_cast<int>(drawable_width), static_cast<int>(drawable_height)});
+    if (is_empty(area)) return true;
 
-    XImage* below = read_back_area(display, drawable, left, upper, area_width, area_height);
+    XImage* below = read_back_area(display, drawable, area.x, area.y, area.width, area.height);
     if (below == nullptr) {
         // Clipped to the card's coverage: where the card is transparent, its
         // flat backdrop would paint over the neighbours.
@@ -279,7 +278,7 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
         return put;
     }
     std::vector<uint32_t> blended =
-        blend_card_over(image, left - origin_x, upper - origin_y, below);
+        blend_card_over(image, area.x - origin_x, area.y - origin_y, below);
     XDestroyImage(below);
-    return put_card_words(display, drawable, gc, blended, area_width, area_height, left, upper);
+    return put_card_words(display, drawable, gc, blended, area.width, area.height, area.x, area.y);
 }

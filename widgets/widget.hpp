@@ -43,6 +43,12 @@ struct WidgetRect {
     friend bool operator==(const WidgetRect&, const WidgetRect&) = default;
 };
 
+// The pixels the widget's rectangle covers, its outline's right column and
+// bottom row included, as a Rect to intersect and compare with others.
+inline Rect rect_of(const WidgetRect& rect) {
+    return Rect{rect.x1, rect.y1, rect.x2 - rect.x1 + 1, rect.y2 - rect.y1 + 1};
+}
+
 // A widget's head at its rectangle and scale, sharing the registry's
 // connection, window, GC and styles.
 WidgetHead widget_place(StyleRegistry& styles, const WidgetRect& rect, double scale = 1.0);

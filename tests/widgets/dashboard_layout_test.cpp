@@ -18,7 +18,7 @@ std::array<WidgetRect, 5> places(const DashboardLayout& layout) {
 }
 
 bool overlap(const WidgetRect& a, const WidgetRect& b) {
-    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+    return meets(rect_of(a), rect_of(b));
 }
 
 struct Sized {

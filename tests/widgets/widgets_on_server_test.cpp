@@ -302,7 +302,7 @@ TEST_F(WidgetsOnServer, HiddenWidgetsDrawNothing) {
     // Each rectangle, its outline's right and bottom edges included.
     for (const WidgetRect& rect :
          {dashboard_layout.load_badge, dashboard_layout.usage_bar, dashboard_layout.arc_gauge}) {
-        const Rect area{rect.x1, rect.y1, rect.x2 - rect.x1 + 1, rect.y2 - rect.y1 + 1};
+        const Rect area = rect_of(rect);
         EXPECT_EQ(count(area, white), area.width * area.height) << "at " << rect.x1;
     }
 }
