@@ -107,9 +107,8 @@ int main(int argc, char** argv) {
     // Planned with a title bar's room above the window, then again with the
     // frame the window manager says it will put around it; -geometry has
     // the last word.
-    const ScreenArea area = work_area(display, screen, atoms);
-    const ScreenArea whole_screen{0, 0, DisplayWidth(display, screen),
-                                  DisplayHeight(display, screen)};
+    const Rect area = work_area(display, screen, atoms);
+    const Rect whole_screen{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
     auto plan = [&](const FrameExtents& frame) {
         const WindowStart start = plan_window_start(area, asked_scale, frame);
         return std::pair{start.scale, place_by_geometry(start.placement, options.toolkit.geometry,

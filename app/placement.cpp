@@ -14,7 +14,7 @@ int frame_height(int height, const FrameExtents& frame) {
 }
 
 // Whether the window's frame lies inside the area.
-bool holds(const ScreenArea& area, const WindowPlacement& window, const FrameExtents& frame) {
+bool holds(const Rect& area, const WindowPlacement& window, const FrameExtents& frame) {
     return window.x >= area.x && window.y >= area.y &&
            window.x + frame_width(window.width, frame) <= area.x + area.width &&
            window.y + frame_height(window.height, frame) <= area.y + area.height;
@@ -40,7 +40,7 @@ FrameExtents assumed_frame(double scale) {
     return FrameExtents{0, 0, static_cast<int>(std::lround(title_bar_room * scale)), 0};
 }
 
-double fitted_scale(const ScreenArea& work_area, double scale, const FrameExtents& frame) {
+double fitted_scale(const Rect& work_area, double scale, const FrameExtents& frame) {
     const WindowSize size = scaled_window_size(scale);
     if (frame_width(size.width, frame) <= work_area.width &&
         frame_height(size.height, frame) <= work_area.height)
@@ -52,7 +52,7 @@ double fitted_scale(const ScreenArea& work_area, double scale, const FrameExtent
     return std::clamp(std::min(across, down), std::min(1.0, scale), scale);
 }
 
-WindowPlacement initial_placement(const ScreenArea& work_area, WindowSize size,
+WindowPlacement initial_placement(const Rect& work_area, WindowSize size,
                                   const FrameExtents& frame) {
     WindowPlacement window{preferred_x, preferred_y, size.width, size.height};
     if (holds(work_area, window, frame)) return window;
@@ -67,8 +67,7 @@ WindowPlacement initial_placement(const ScreenArea& work_area, WindowSize size,
     return window;
 }
 
-WindowStart plan_window_start(const ScreenArea& work_area, double scale,
-                              const FrameExtents& frame) {
+WindowStart plan_window_start(const Rect& work_area, double scale, const FrameExtents& frame) {
     const double fitted = fitted_scale(work_area, scale, frame);
     return WindowStart{fitted, initial_placement(work_area, scaled_window_size(fitted), frame)};
 }
@@ -78,8 +77,8 @@ WindowSize smallest_window_size(WindowSize start, double scale) {
     return WindowSize{std::min(least.width, start.width), std::min(least.height, start.height)};
 }
 
-std::vector<ScreenArea> uncovered_strips(WindowSize before, WindowSize after) {
-    std::vector<ScreenArea> strips;
+std::vector<Rect> uncovered_strips(WindowSize before, WindowSize after) {
+    std::vector<Rect> strips;
     if (after.width > before.width)
         strips.push_back({before.width, 0, after.width - before.width, after.height});
     const int below_width = std::min(before.width, after.width);

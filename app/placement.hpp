@@ -2,26 +2,17 @@
 
 #include <vector>
 
+#include "kit/rect.hpp"
 #include "widgets/dashboard_layout.hpp"
 
 // Where the window starts on its screen and at what scale, and what a
 // resize uncovers.
 
-// A rectangle of the screen: left, top, width and height.
-struct ScreenArea {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
-};
-
 // The window's first position and size. The size is the window's inside;
 // the position is where the top-left corner of its frame goes (with
 // NorthWest gravity a window manager puts its frame's corner there, and
 // without one the window's border starts there).
-using WindowPlacement = ScreenArea;
+using WindowPlacement = Rect;
 
 // What a window manager's frame adds on each side of the window, its
 // border not counted.
@@ -53,12 +44,12 @@ FrameExtents assumed_frame(double scale);
 // scale when the work area holds the default size at it with the frame
 // around it; otherwise the largest scale the work area holds it at, but
 // never less than 1 (and never more than `scale`).
-double fitted_scale(const ScreenArea& work_area, double scale, const FrameExtents& frame);
+double fitted_scale(const Rect& work_area, double scale, const FrameExtents& frame);
 
 // At (100, 100) in the given size when the work area holds the window's
 // frame there; otherwise the largest size of the same proportions whose
 // frame the work area holds, moved as little as needed to lie inside it.
-WindowPlacement initial_placement(const ScreenArea& work_area, WindowSize size,
+WindowPlacement initial_placement(const Rect& work_area, WindowSize size,
                                   const FrameExtents& frame);
 
 // The scale the window starts at and its placement: the default size at
@@ -68,7 +59,7 @@ struct WindowStart {
     WindowPlacement placement;
 };
 
-WindowStart plan_window_start(const ScreenArea& work_area, double scale, const FrameExtents& frame);
+WindowStart plan_window_start(const Rect& work_area, double scale, const FrameExtents& frame);
 
 // The smallest size the window manager is told: the smallest layout size,
 // but never more than the size the window starts at.
@@ -77,4 +68,4 @@ WindowSize smallest_window_size(WindowSize start, double scale);
 // The parts of a window of size `after` that lay outside it at size
 // `before` (its pixels kept in the top-left corner): a strip on the right
 // and one below, as far as each reaches; none when it did not grow.
-std::vector<ScreenArea> uncovered_strips(WindowSize before, WindowSize after);
+std::vector<Rect> uncovered_strips(WindowSize before, WindowSize after);

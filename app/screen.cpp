@@ -36,8 +36,8 @@ double screen_scale(XrmDatabase resources) {
     return display_scale(std::getenv("PANELKIT_SCALE"), dpi ? dpi->c_str() : nullptr);
 }
 
-ScreenArea work_area(Display* display, int screen, const DashboardAtoms& atoms) {
-    const ScreenArea whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+Rect work_area(Display* display, int screen, const DashboardAtoms& atoms) {
+    const Rect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
     Window root = RootWindow(display, screen);
     std::vector<long> areas = cardinals(display, root, atoms.net_workarea);
     if (areas.size() < 4) return whole;
@@ -49,8 +49,8 @@ ScreenArea work_area(Display* display, int screen, const DashboardAtoms& atoms) 
     long index = desktop.empty() ? 0 : desktop[0];
     if (index < 0 || static_cast<unsigned long>(index) >= areas.size() / 4) return whole;
     const long* area = &areas[4 * static_cast<size_t>(index)];
-    ScreenArea found{static_cast<int>(area[0]), static_cast<int>(area[1]),
-                     static_cast<int>(area[2]), static_cast<int>(area[3])};
+    Rect found{static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+               static_cast<int>(area[3])};
     if (found.width <= 0 || found.height <= 0) return whole;
     return found;
 }

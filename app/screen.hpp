@@ -14,4 +14,4 @@ double screen_scale(XrmDatabase resources);
 
 // The part of the screen a window manager leaves to windows: its
 // _NET_WORKAREA for the current desktop, else the whole screen.
-ScreenArea work_area(Display* display, int screen, const DashboardAtoms& atoms);
+Rect work_area(Display* display, int screen, const DashboardAtoms& atoms);

@@ -25,7 +25,7 @@ int gravity_of(bool x_negative, bool y_negative) {
 }  // namespace
 
 UserPlacement place_by_geometry(const WindowPlacement& computed,
-                                const std::optional<Geometry>& geometry, const ScreenArea& screen,
+                                const std::optional<Geometry>& geometry, const Rect& screen,
                                 double scale) {
     UserPlacement user{computed};
     if (!geometry) return user;

@@ -21,5 +21,5 @@ struct UserPlacement {
 // right or bottom edge of `screen` to the window's border. What the geometry
 // leaves out keeps `computed`'s value.
 UserPlacement place_by_geometry(const WindowPlacement& computed,
-                                const std::optional<Geometry>& geometry, const ScreenArea& screen,
+                                const std::optional<Geometry>& geometry, const Rect& screen,
                                 double scale);

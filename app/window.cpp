@@ -172,7 +172,7 @@ void keep_pixels_when_exposed(Display* display, const MainWindow& main) {
 
 void fill_uncovered_strips(Display* display, const MainWindow& main, WindowSize before,
                            WindowSize after) {
-    for (const ScreenArea& strip : uncovered_strips(before, after))
+    for (const Rect& strip : uncovered_strips(before, after))
         XFillRectangle(display, main.window, main.background_gc, strip.x, strip.y,
                        static_cast<unsigned>(strip.width), static_cast<unsigned>(strip.height));
 }

@@ -5,7 +5,7 @@
 
 #include "app/placement.hpp"
 
-void PrintTo(const ScreenArea& area, std::ostream* out) {
+void PrintTo(const Rect& area, std::ostream* out) {
     *out << area.width << " x " << area.height << " at " << area.x << ", " << area.y;
 }
 
@@ -13,8 +13,7 @@ namespace {
 
 // The window's frame, border and window manager's frame included, inside
 // the area.
-bool frame_inside(const ScreenArea& area, const WindowPlacement& window,
-                  const FrameExtents& frame) {
+bool frame_inside(const Rect& area, const WindowPlacement& window, const FrameExtents& frame) {
     return window.x >= area.x && window.y >= area.y &&
            window.x + window.width + 2 + frame.left + frame.right <= area.x + area.width &&
            window.y + window.height + 2 + frame.top + frame.bottom <= area.y + area.height;
@@ -35,7 +34,7 @@ TEST(InitialPlacement, WhereTheWorkAreaHoldsTheWindowNothingChanges) {
 
 TEST(InitialPlacement, ElseTheLargestSizeOfTheSameProportionsWhoseFrameTheWorkAreaHolds) {
     struct Case {
-        ScreenArea work_area;
+        Rect work_area;
         WindowSize size;
         FrameExtents frame;
         WindowPlacement placement;
@@ -66,7 +65,7 @@ TEST(InitialPlacement, ElseTheLargestSizeOfTheSameProportionsWhoseFrameTheWorkAr
 
 TEST(InitialPlacement, TheScaleIsLoweredToWhatTheWorkAreaHoldsButNotBelowOne) {
     struct Case {
-        ScreenArea work_area;
+        Rect work_area;
         double asked, fitted;
     };
     const Case cases[] = {
@@ -119,7 +118,7 @@ TEST(InitialPlacement, TheSmallestSizeNeverExceedsTheStartingSize) {
 }
 
 TEST(UncoveredStrips, AreWhatAResizeAddsOnTheRightAndBelow) {
-    using Strips = std::vector<ScreenArea>;
+    using Strips = std::vector<Rect>;
     EXPECT_EQ(uncovered_strips({400, 300}, {500, 350}),
               (Strips{{400, 0, 100, 350}, {0, 300, 400, 50}}));
     EXPECT_EQ(uncovered_strips({400, 300}, {500, 200}), (Strips{{400, 0, 100, 200}}));

@@ -322,19 +322,18 @@ TEST(Screens, UnderOpenboxIsResizableAndEveryResizeGetsAWholeFrame) {
 namespace {
 
 // The rectangle of the screen a window covers, its border included.
-ScreenArea outer_area(Display* display, Window window) {
+Rect outer_area(Display* display, Window window) {
     const Geometry g = geometry_of(display, window);
-    return ScreenArea{g.x - g.border, g.y - g.border, g.width + 2 * g.border,
-                      g.height + 2 * g.border};
+    return Rect{g.x - g.border, g.y - g.border, g.width + 2 * g.border, g.height + 2 * g.border};
 }
 
-bool inside(const ScreenArea& inner, const ScreenArea& outer) {
+bool inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y &&
            inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-std::string described(const ScreenArea& area) {
+std::string described(const Rect& area) {
     return std::to_string(area.width) + " x " + std::to_string(area.height) + " at " +
            std::to_string(area.x) + ", " + std::to_string(area.y);
 }
@@ -418,7 +417,7 @@ TEST(Screens, UnderEveryWindowManagerTheWholeFrameLiesInTheWorkArea) {
             frame = top_level_of(display, window);
             return frame != window;
         }));
-        const ScreenArea work_area{0, 0, 1366, 738};
+        const Rect work_area{0, 0, 1366, 738};
         const auto placed = [&] {
             const Geometry g = geometry_of(display, window);
             return inside(outer_area(display, frame), work_area) &&

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(PlaceByGeometry, PlacesAsXWMGeometryDoes) {
-    const ScreenArea screen{0, 0, 1280, 1024};
+    const Rect screen{0, 0, 1280, 1024};
     const WindowPlacement computed{100, 100, 1024, 768};
     struct Case {
         std::string geometry;
