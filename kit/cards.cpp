@@ -11,6 +11,7 @@
 
 #include "kit/look.hpp"
 #include "kit/rect.hpp"
+#include "kit/x_rect.hpp"
 
 namespace {
 
@@ -169,19 +170,10 @@ std::vector<XRectangle> card_coverage(const CardImage& card) {
     return rectangles;
 }
 
-XRectangle visible_card_bounds(const CardImage& card) {
-    std::vector<XRectangle> runs = card_coverage(card);
-    if (runs.empty()) return XRectangle{};
-    int left = card.width, top = card.height, right = 0, bottom = 0;
-    for (const XRectangle& run : runs) {
-        left = std::min<int>(left, run.x);
-        top = std::min<int>(top, run.y);
-        right = std::max(right, run.x + run.width);
-        bottom = std::max(bottom, run.y + run.height);
-    }
-    return XRectangle{static_cast<short>(left), static_cast<short>(top),
-                      static_cast<unsigned short>(right - left),
-                      static_cast<unsigned short>(bottom - top)};
+Rect visible_card_bounds(const CardImage& card) {
+    Rect bounds;
+    for (const XRectangle& run : card_coverage(card)) bounds = box_holding(bounds, rect_of(run));
+    return bounds;
 }
 
 void reset_gc_clip(Display* display, GC gc) {

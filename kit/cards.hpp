@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/card_image.hpp"
+#include "kit/rect.hpp"
 #include "kit/rgb.hpp"
 
 struct CardKeyHash {
@@ -45,7 +46,7 @@ std::vector<XRectangle> card_coverage(const CardImage& card);
 // The smallest rectangle, in image coordinates, holding every pixel of the
 // card image whose alpha is above 0 (all of card_coverage); empty (width 0)
 // when there is none.
-XRectangle visible_card_bounds(const CardImage& card);
+Rect visible_card_bounds(const CardImage& card);
 
 // Whether the default screen takes 0x00RRGGBB words as its pixels, as the
 // cards' blend needs.

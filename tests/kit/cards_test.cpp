@@ -481,7 +481,7 @@ TEST(VisibleCardBounds, HoldExactlyThePixelsWithAlpha) {
         key.shadow_alpha = alpha;
         CardPixels rendered = render_card_image(key);
         const CardImage image{rendered.pixels, rendered.width, rendered.height, card_margin(key)};
-        XRectangle bounds = visible_card_bounds(image);
+        const Rect bounds = visible_card_bounds(image);
         int outside = 0, on_left = 0, on_right = 0, on_top = 0, on_bottom = 0;
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {

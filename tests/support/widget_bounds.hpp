@@ -38,7 +38,7 @@ inline PixelBox card_shadow_box(const WidgetRect& rect, int radius) {
     CardPixels rendered = render_card_image(key);
     const CardImage image{std::move(rendered.pixels), rendered.width, rendered.height,
                           card_margin(key)};
-    const XRectangle box = visible_card_bounds(image);
+    const Rect box = visible_card_bounds(image);
     const int left = rect.x1 - image.margin + box.x;
     const int top = rect.y1 - image.margin + box.y;
     return PixelBox{left, top, left + box.width, top + box.height};
