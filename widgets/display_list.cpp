@@ -167,6 +167,13 @@ void add_arc(DisplayList& list, unsigned long pixel, const Rect& box, int start,
     push(list, std::move(item));
 }
 
+CardRequest card_request(int x1, int y1, int x2, int y2, int radius, Rgb top, Rgb bottom,
+                         Rgb border, double shadow_scale, std::optional<Rgb> backdrop) {
+    const CardKey key =
+        card_key(x1, y1, x2, y2, radius, top, bottom, border, shadow_scale, backdrop);
+    return CardRequest{x1, y1, x2, y2, radius, top, bottom, border, shadow_scale, backdrop, key};
+}
+
 void add_card(DisplayList& list, const CardRequest& card, unsigned long pixel,
               const Rect& fallback) {
     DisplayItem item;

@@ -77,6 +77,11 @@ void add_text(DisplayList& list, unsigned long pixel, const XFontStruct* font, i
               std::string text);
 void add_arc(DisplayList& list, unsigned long pixel, const Rect& box, int start, int extent,
              int line_width);
+// The request for a card over the rectangle from (x1, y1) to (x2, y2) at
+// the current look, with the key it is drawn by (kit/cards.hpp, card_key).
+CardRequest card_request(int x1, int y1, int x2, int y2, int radius, Rgb top, Rgb bottom,
+                         Rgb border, double shadow_scale,
+                         std::optional<Rgb> backdrop = std::nullopt);
 // A card at the current look; `fallback` (in `pixel`) is painted instead
 // when the card cannot be drawn at the time it is played.
 void add_card(DisplayList& list, const CardRequest& card, unsigned long pixel,

@@ -23,13 +23,9 @@ BadgeFonts badge_fonts(const XLoadBadge& badge, const Style& style) {
                       widget_font(badge.display, style, sizes.label_size, false)};
 }
 
-CardRequest card_request(const CardShape& shape, double shadow_scale, std::optional<Rgb> backdrop) {
-    CardRequest card{shape.x1,  shape.y1,     shape.x2,     shape.y2,     shape.radius,
-                     shape.top, shape.bottom, shape.border, shadow_scale, backdrop,
-                     {}};
-    card.key = card_key(card.x1, card.y1, card.x2, card.y2, card.radius, card.top, card.bottom,
-                        card.border, card.shadow_scale, card.backdrop);
-    return card;
+CardRequest request_of(const CardShape& shape, double shadow_scale, std::optional<Rgb> backdrop) {
+    return card_request(shape.x1, shape.y1, shape.x2, shape.y2, shape.radius, shape.top,
+                        shape.bottom, shape.border, shadow_scale, backdrop);
 }
 
 }  // namespace
@@ -60,7 +56,7 @@ void XLoadBadge::draw(DisplayList& list) const {
     if (rounded && card_possible(display, w, h)) {
         const CardShape card =
             badge_panel_card(*this, style, current_look(), corner_radius(0, w, h));
-        add_card(list, card_request(card, 1.0, std::nullopt), panel_pixel, panel);
+        add_card(list, request_of(card, 1.0, std::nullopt), panel_pixel, panel);
     } else if (rounded) {
         // No outline follows in the rounded look: the plain panel takes its
         // last column and row too, as far as the badge's box reaches.
@@ -72,7 +68,7 @@ void XLoadBadge::draw(DisplayList& list) const {
     const unsigned long level_pixel = widget_pixel(*this, layout.level);
     const CardShape& strip = layout.level_strip;
     if (rounded && card_possible(display, strip.x2 - strip.x1, strip.y2 - strip.y1)) {
-        add_card(list, card_request(strip, 0.0, panel_rgb), level_pixel, layout.level_bar);
+        add_card(list, request_of(strip, 0.0, panel_rgb), level_pixel, layout.level_bar);
     } else {
         add_fill(list, level_pixel, layout.level_bar, false);
     }

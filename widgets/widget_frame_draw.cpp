@@ -22,12 +22,10 @@ bool add_widget_panel(DisplayList& list, const WidgetHead& head, const Style& st
         return false;
     }
     const PanelCard colours = panel_card(style, fill, true, width, height);
-    CardRequest card{head.x1,     head.y1,        head.x2,        head.y2, colours.radius,
-                     colours.top, colours.bottom, colours.border, 1.0,     std::nullopt,
-                     {}};
-    card.key = card_key(card.x1, card.y1, card.x2, card.y2, card.radius, card.top, card.bottom,
-                        card.border, card.shadow_scale);
-    add_card(list, card, pixel, rect);
+    add_card(list,
+             card_request(head.x1, head.y1, head.x2, head.y2, colours.radius, colours.top,
+                          colours.bottom, colours.border, 1.0),
+             pixel, rect);
     return true;
 }
 
