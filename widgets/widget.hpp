@@ -46,7 +46,8 @@ struct WidgetRect {
 // The pixels the widget's rectangle covers, its outline's right column and
 // bottom row included, as a Rect to intersect and compare with others.
 inline Rect rect_of(const WidgetRect& rect) {
-    return Rect{rect.x1, rect.y1, rect.x2 - rect.x1 + 1, rect.y2 - rect.y1 + 1};
+    return rect_between(rect.x1, rect.y1, static_cast<long>(rect.x2) + 1,
+                        static_cast<long>(rect.y2) + 1);
 }
 
 // A widget's head at its rectangle and scale, sharing the registry's
