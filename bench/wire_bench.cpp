@@ -390,7 +390,9 @@ void BM_Processors(benchmark::State& state, const Look& look, bool baseline) {
         std::thread rewriter([&] {
             for (int step = 2; rewriting; ++step) {
                 std::this_thread::sleep_for(250ms);
-                stat.rewrite(busy_server_stat(processors, busy_every, step));
+                // Counters only grow, so one write over the old text never
+                // shows a tick a file cut short.
+                stat.overwrite(busy_server_stat(processors, busy_every, step));
             }
         });
         DashboardProcess dashboard(look.args, through(proxy), ChildSetup{bound, ""}, program);
