@@ -81,15 +81,24 @@ std::vector<Rect> changed_rects(const DisplayList& before, const DisplayList& no
     const std::vector<DisplayItem>& old_items = before.items;
     const std::vector<DisplayItem>& new_items = now.items;
     std::vector<Rect> boxes;
+    // The changed items' boxes added up, where items overlap counted twice:
+    // once they pass the share that is drawn whole, the change is taken to
+    // cover the widget, without the cost of setting many boxes apart (all of
+    // a large grid's tiles change at every tick on a busy machine).
+    const double whole_area = most_share * static_cast<double>(area_of(now.clip));
+    long boxes_area = 0;
     const size_t count = std::max(old_items.size(), new_items.size());
     for (size_t i = 0; i < count; ++i) {
         const DisplayItem* old_item = i < old_items.size() ? &old_items[i] : nullptr;
         const DisplayItem* new_item = i < new_items.size() ? &new_items[i] : nullptr;
         if (old_item != nullptr && new_item != nullptr && same_item(*old_item, *new_item)) continue;
-        if (old_item != nullptr) take(boxes, intersection(old_item->ink, now.clip));
-        if (new_item != nullptr) take(boxes, intersection(new_item->ink, now.clip));
+        const Rect old_box = old_item ? intersection(old_item->ink, now.clip) : Rect{};
+        const Rect new_box = new_item ? intersection(new_item->ink, now.clip) : Rect{};
+        boxes_area += area_of(box_holding(old_box, new_box));
+        take(boxes, old_box);
+        take(boxes, new_box);
         // Setting them apart only adds rectangles.
-        if (boxes.size() > most_rects) return {now.clip};
+        if (boxes.size() > most_rects || boxes_area > whole_area) return {now.clip};
     }
     if (boxes.empty()) return {};
     std::vector<Rect> rects = apart(boxes);
