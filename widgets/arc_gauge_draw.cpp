@@ -41,9 +41,7 @@ void XArcGauge::draw() const {
 }
 
 void XArcGauge::draw(Drawable target) const {
-    DisplayList list = widget_list(*this);
-    draw(list);
-    draw_whole(*this, target, list);
+    record_and_draw_whole(*this, target);
 }
 
 void XArcGauge::draw(DisplayList& list) const {

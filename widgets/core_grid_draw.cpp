@@ -80,9 +80,7 @@ void XCoreGrid::draw() const {
 }
 
 void XCoreGrid::draw(Drawable target) const {
-    DisplayList list = widget_list(*this);
-    draw(list);
-    draw_whole(*this, target, list);
+    record_and_draw_whole(*this, target);
 }
 
 void XCoreGrid::draw(DisplayList& list) const {

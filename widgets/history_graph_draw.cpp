@@ -37,9 +37,7 @@ void XHistoryGraph::draw() const {
 }
 
 void XHistoryGraph::draw(Drawable target) const {
-    DisplayList list = widget_list(*this);
-    draw(list);
-    draw_whole(*this, target, list);
+    record_and_draw_whole(*this, target);
 }
 
 void XHistoryGraph::draw(DisplayList& list) const {

@@ -35,9 +35,7 @@ void XLoadBadge::draw() const {
 }
 
 void XLoadBadge::draw(Drawable target) const {
-    DisplayList list = widget_list(*this);
-    draw(list);
-    draw_whole(*this, target, list);
+    record_and_draw_whole(*this, target);
 }
 
 void XLoadBadge::draw(DisplayList& list) const {

@@ -27,9 +27,7 @@ void XUsageBar::draw() const {
 }
 
 void XUsageBar::draw(Drawable target) const {
-    DisplayList list = widget_list(*this);
-    draw(list);
-    draw_whole(*this, target, list);
+    record_and_draw_whole(*this, target);
 }
 
 void XUsageBar::draw(DisplayList& list) const {

@@ -49,3 +49,11 @@ void add_widget_outline(DisplayList& list, const WidgetHead& head, const Style& 
 // target (a frame's pixmap) is left in Xlib's buffer for the frame's one
 // flush.
 void draw_whole(const WidgetHead& head, Drawable target, const DisplayList& list);
+
+// Records the widget's items and plays them whole into the target.
+template <typename Widget>
+void record_and_draw_whole(const Widget& widget, Drawable target) {
+    DisplayList list = widget_list(widget);
+    widget.draw(list);
+    draw_whole(widget, target, list);
+}
