@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 // A rectangle of pixels: left, top, width and height. Empty when either
 // extent is 0 or less.
@@ -61,6 +62,22 @@ inline Rect box_holding(const Rect& a, const Rect& b) {
     if (is_empty(b)) return a;
     return rect_between(std::min(a.x, b.x), std::min(a.y, b.y), std::max(right_of(a), right_of(b)),
                         std::max(bottom_of(a), bottom_of(b)));
+}
+
+// What of `piece` lies outside `cover`, appended as up to four rectangles:
+// above, below, left and right of it.
+inline void add_outside(const Rect& piece, const Rect& cover, std::vector<Rect>& out) {
+    if (!meets(piece, cover)) {
+        if (!is_empty(piece)) out.push_back(piece);
+        return;
+    }
+    const long px2 = right_of(piece), py2 = bottom_of(piece);
+    const long cx2 = right_of(cover), cy2 = bottom_of(cover);
+    if (piece.y < cover.y) out.push_back(rect_between(piece.x, piece.y, px2, cover.y));
+    if (cy2 < py2) out.push_back(rect_between(piece.x, cy2, px2, py2));
+    const long top = std::max(piece.y, cover.y), bottom = std::min(py2, cy2);
+    if (piece.x < cover.x) out.push_back(rect_between(piece.x, top, cover.x, bottom));
+    if (cx2 < px2) out.push_back(rect_between(cx2, top, px2, bottom));
 }
 
 // The rectangle with `by` pixels more on every side.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "present/item_changes.hpp"
 #include "widgets/display_list.hpp"
 #include "widgets/draw_context.hpp"
 
@@ -39,22 +40,6 @@ void take(std::vector<Rect>& boxes, const Rect& box) {
     boxes.push_back(box);
 }
 
-// What of `piece` lies outside `cover`: up to four rectangles, above, below,
-// left and right of it.
-void subtract(const Rect& piece, const Rect& cover, std::vector<Rect>& out) {
-    if (!meets(piece, cover)) {
-        out.push_back(piece);
-        return;
-    }
-    const int px2 = piece.x + piece.width, py2 = piece.y + piece.height;
-    const int cx2 = cover.x + cover.width, cy2 = cover.y + cover.height;
-    if (piece.y < cover.y) out.push_back(Rect{piece.x, piece.y, piece.width, cover.y - piece.y});
-    if (cy2 < py2) out.push_back(Rect{piece.x, cy2, piece.width, py2 - cy2});
-    const int top = std::max(piece.y, cover.y), bottom = std::min(py2, cy2);
-    if (piece.x < cover.x) out.push_back(Rect{piece.x, top, cover.x - piece.x, bottom - top});
-    if (cx2 < px2) out.push_back(Rect{cx2, top, px2 - cx2, bottom - top});
-}
-
 // The boxes as rectangles that share no pixel, as X's clips need them:
 // each gives up what the ones before it cover.
 std::vector<Rect> apart(const std::vector<Rect>& boxes) {
@@ -66,7 +51,7 @@ std::vector<Rect> apart(const std::vector<Rect>& boxes) {
                              [&](const Rect& piece) { return meets(piece, cover); }))
                 continue;
             rest.clear();
-            for (const Rect& piece : pieces) subtract(piece, cover, rest);
+            for (const Rect& piece : pieces) add_outside(piece, cover, rest);
             std::swap(pieces, rest);
             if (pieces.empty()) break;
         }
@@ -87,16 +72,19 @@ std::vector<Rect> changed_rects(const DisplayList& before, const DisplayList& no
     // a large grid's tiles change at every tick on a busy machine).
     const double whole_area = most_share * static_cast<double>(area_of(now.clip));
     long boxes_area = 0;
+    std::vector<Rect> changes;
     const size_t count = std::max(old_items.size(), new_items.size());
     for (size_t i = 0; i < count; ++i) {
         const DisplayItem* old_item = i < old_items.size() ? &old_items[i] : nullptr;
         const DisplayItem* new_item = i < new_items.size() ? &new_items[i] : nullptr;
         if (old_item != nullptr && new_item != nullptr && same_item(*old_item, *new_item)) continue;
-        const Rect old_box = old_item ? intersection(old_item->ink, now.clip) : Rect{};
-        const Rect new_box = new_item ? intersection(new_item->ink, now.clip) : Rect{};
-        boxes_area += area_of(box_holding(old_box, new_box));
-        take(boxes, old_box);
-        take(boxes, new_box);
+        changes.clear();
+        add_item_changes(old_item, new_item, changes);
+        for (const Rect& change : changes) {
+            const Rect box = intersection(change, now.clip);
+            boxes_area += area_of(box);
+            take(boxes, box);
+        }
         // Setting them apart only adds rectangles.
         if (boxes.size() > most_rects || boxes_area > whole_area) return {now.clip};
     }

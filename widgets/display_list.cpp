@@ -150,6 +150,13 @@ void add_text(DisplayList& list, unsigned long pixel, const XFontStruct* font, i
     item.font = font->fid;
     item.rect = Rect{x, baseline, 0, 0};
     item.ink = text_ink(font, x, baseline, text);
+    item.text_reach = item.rect.x - item.ink.x;
+    item.text_edges.reserve(text.size() + 1);
+    item.text_edges.push_back(0);
+    // XTextWidth does not write through the font; its parameter is not const.
+    auto* metrics = const_cast<XFontStruct*>(font);
+    for (const char& character : text)
+        item.text_edges.push_back(item.text_edges.back() + XTextWidth(metrics, &character, 1));
     item.text = std::move(text);
     push(list, std::move(item));
 }
@@ -163,7 +170,7 @@ void add_arc(DisplayList& list, unsigned long pixel, const Rect& box, int start,
     item.rect = box;
     item.start = start;
     item.extent = extent;
-    item.ink = grown(arc_box(box, start, extent), line_reach(line_width));
+    item.ink = arc_ink(box, start, extent, line_width);
     push(list, std::move(item));
 }
 
@@ -193,6 +200,10 @@ void add_card(DisplayList& list, const CardRequest& card, unsigned long pixel,
 
 bool card_possible(Display* display, int width, int height) {
     return rounding_active() && width > 2 && height > 2 && pixels_are_rgb_words(display);
+}
+
+Rect arc_ink(const Rect& box, int start, int extent, int line_width) {
+    return grown(arc_box(box, start, extent), line_reach(line_width));
 }
 
 Rect text_ink(const XFontStruct* font, int x, int baseline, const std::string& text) {

@@ -47,6 +47,10 @@ struct DisplayItem {
     Rect rect;
     int start = 0, extent = 0;  // arc
     std::string text;
+    // A text's advance before each of its characters and after the last,
+    // from its origin, and how far its glyphs' ink can reach past them.
+    std::vector<int> text_edges;
+    int text_reach = 0;
     std::vector<XPoint> points;
     std::optional<CardRequest> card;
     // Every pixel the item can change lies here (within the list's clip,
@@ -90,6 +94,10 @@ void add_card(DisplayList& list, const CardRequest& card, unsigned long pixel,
 // Whether a card of that size can be drawn on the display at all: rounding
 // active, more than 2 pixels each way, a screen of 8-bit channels.
 bool card_possible(Display* display, int width, int height);
+
+// The box an arc of that width, in a box from `start` over `extent`, can
+// leave pixels in.
+Rect arc_ink(const Rect& box, int start, int extent, int line_width);
 
 // The box a text drawn at a baseline can leave ink in.
 Rect text_ink(const XFontStruct* font, int x, int baseline, const std::string& text);
