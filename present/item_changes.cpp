@@ -12,9 +12,10 @@ bool drawn_alike(const DisplayItem& a, const DisplayItem& b) {
            a.line_width == b.line_width && a.font == b.font;
 }
 
+// Both inks; once where they are the same box (a fill that changed colour).
 void add_inks(const DisplayItem& a, const DisplayItem& b, std::vector<Rect>& boxes) {
     boxes.push_back(a.ink);
-    boxes.push_back(b.ink);
+    if (!(b.ink == a.ink)) boxes.push_back(b.ink);
 }
 
 // A text in place: the characters both share at the start keep their
