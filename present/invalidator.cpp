@@ -103,18 +103,16 @@ void play_changes(DrawContext& context, const DisplayList& list, const std::vect
     std::vector<Rect> sorted = rects;
     std::sort(sorted.begin(), sorted.end(),
               [](const Rect& a, const Rect& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    // Rectangles whose rows overlap go into one band, a few at most: any
-    // grouping of rectangles apart draws the same pixels, and small groups
-    // keep the tests and the server's clips short.
+    // A few rectangles at a time, from the top: any grouping of rectangles
+    // apart draws the same pixels; each group sends what meets it (the
+    // panel beneath, at least) once, and small groups keep the tests and
+    // the server's clips short.
     std::vector<Rect> band;
-    int band_bottom = 0;
     for (const Rect& rect : sorted) {
-        if (!band.empty() && (rect.y >= band_bottom || band.size() == band_rects)) {
+        if (band.size() == band_rects) {
             play_within(context, list, band, inks);
             band.clear();
         }
-        band_bottom =
-            band.empty() ? rect.y + rect.height : std::max(band_bottom, rect.y + rect.height);
         band.push_back(rect);
     }
     play_within(context, list, band, inks);

@@ -12,10 +12,22 @@ bool drawn_alike(const DisplayItem& a, const DisplayItem& b) {
            a.line_width == b.line_width && a.font == b.font;
 }
 
+// Every pixel an item draws: an outline's in its four sides (held within its
+// ink, which is clipped), anything else's in its ink.
+void add_ink(const DisplayItem& item, std::vector<Rect>& boxes) {
+    if (item.kind != ItemKind::outline) {
+        boxes.push_back(item.ink);
+        return;
+    }
+    for (const Rect& side : outline_sides(item)) boxes.push_back(intersection(side, item.ink));
+}
+
 // Both inks; once where they are the same box (a fill that changed colour).
 void add_inks(const DisplayItem& a, const DisplayItem& b, std::vector<Rect>& boxes) {
-    boxes.push_back(a.ink);
-    if (!(b.ink == a.ink)) boxes.push_back(b.ink);
+    add_ink(a, boxes);
+    const bool same_box =
+        a.ink == b.ink && a.kind != ItemKind::outline && b.kind != ItemKind::outline;
+    if (!same_box) add_ink(b, boxes);
 }
 
 // A text in place: the characters both share at the start keep their
@@ -118,8 +130,8 @@ void add_fill_changes(const DisplayItem& a, const DisplayItem& b, std::vector<Re
 
 void add_item_changes(const DisplayItem* before, const DisplayItem* now, std::vector<Rect>& boxes) {
     if (before == nullptr || now == nullptr) {
-        if (before != nullptr) boxes.push_back(before->ink);
-        if (now != nullptr) boxes.push_back(now->ink);
+        if (before != nullptr) add_ink(*before, boxes);
+        if (now != nullptr) add_ink(*now, boxes);
         return;
     }
     if (!drawn_alike(*before, *now)) {

@@ -1,6 +1,7 @@
 #include "widgets/display_list.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -254,16 +255,20 @@ Rect polyline_box(const std::vector<XPoint>& line, int width) {
     return Rect{left, top, right - left, bottom - top};
 }
 
-bool item_meets(const DisplayItem& item, const Rect& area) {
-    if (!meets(item.ink, area)) return false;
-    if (item.kind != ItemKind::outline) return true;
+std::array<Rect, 4> outline_sides(const DisplayItem& item) {
     const Rect& r = item.rect;
     const int reach = line_reach(item.line_width);
     const int across = 2 * reach + 1;
-    const Rect sides[] = {{r.x - reach, r.y - reach, r.width + across, across},
-                          {r.x - reach, r.y + r.height - reach, r.width + across, across},
-                          {r.x - reach, r.y - reach, across, r.height + across},
-                          {r.x + r.width - reach, r.y - reach, across, r.height + across}};
-    return std::any_of(std::begin(sides), std::end(sides),
+    return {Rect{r.x - reach, r.y - reach, r.width + across, across},
+            Rect{r.x - reach, r.y + r.height - reach, r.width + across, across},
+            Rect{r.x - reach, r.y - reach, across, r.height + across},
+            Rect{r.x + r.width - reach, r.y - reach, across, r.height + across}};
+}
+
+bool item_meets(const DisplayItem& item, const Rect& area) {
+    if (!meets(item.ink, area)) return false;
+    if (item.kind != ItemKind::outline) return true;
+    const std::array<Rect, 4> sides = outline_sides(item);
+    return std::any_of(sides.begin(), sides.end(),
                        [&](const Rect& side) { return meets(side, area); });
 }

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -115,3 +116,6 @@ Rect polyline_box(const std::vector<XPoint>& line, int width);
 // The boxes an item's pixels lie in, for telling whether it meets a part
 // of the frame: an outline's four sides, else its ink.
 bool item_meets(const DisplayItem& item, const Rect& area);
+
+// The boxes an outline's four sides lie in: top, bottom, left, right.
+std::array<Rect, 4> outline_sides(const DisplayItem& item);

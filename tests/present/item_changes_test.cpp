@@ -239,3 +239,25 @@ TEST_F(ItemChangesTest, AFillOfOneColourChangesInWhatItGainedOrLost) {
                   }),
               "");
 }
+
+TEST_F(ItemChangesTest, AnOutlineChangesAlongItsSidesOnly) {
+    const Rect box{40, 60, 300, 200};
+    const std::pair<Rect, int> outlines[] = {
+        {{40, 60, 310, 200}, 1},  // wider, as a bar's track beside a longer figure
+        {{44, 58, 300, 200}, 1},  // moved
+        {{40, 60, 300, 200}, 3},  // thicker
+    };
+    for (const auto& [after, width] : outlines) {
+        SCOPED_TRACE(testing::Message()
+                     << after.x << ", " << after.y << " " << after.width << ", width " << width);
+        long area = 0;
+        EXPECT_EQ(stray_pixels([&](DisplayList& l) { add_outline(l, 0, box, 1); },
+                               [&](DisplayList& l) { add_outline(l, 0, after, width); }, &area),
+                  "");
+        EXPECT_LT(area, area_of(box) / 4);
+    }
+    // In another colour too.
+    EXPECT_EQ(stray_pixels([&](DisplayList& l) { add_outline(l, 0, box, 1); },
+                           [&](DisplayList& l) { add_outline(l, 0xFF0000, box, 1); }),
+              "");
+}
