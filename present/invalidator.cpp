@@ -73,10 +73,19 @@ std::vector<Rect> changed_rects(const DisplayList& before, const DisplayList& no
     const double whole_area = most_share * static_cast<double>(area_of(now.clip));
     long boxes_area = 0;
     std::vector<Rect> changes;
-    const size_t count = std::max(old_items.size(), new_items.size());
+    // Items are paired by their place from the start and, after the middle
+    // where the lists differ, from the end: a bar that gained a segment
+    // keeps its outline paired with its outline.
+    const size_t shorter = std::min(old_items.size(), new_items.size());
+    size_t suffix = 0;
+    while (suffix < shorter && same_item(old_items[old_items.size() - 1 - suffix],
+                                         new_items[new_items.size() - 1 - suffix]))
+        ++suffix;
+    const size_t old_middle = old_items.size() - suffix, new_middle = new_items.size() - suffix;
+    const size_t count = std::max(old_middle, new_middle);
     for (size_t i = 0; i < count; ++i) {
-        const DisplayItem* old_item = i < old_items.size() ? &old_items[i] : nullptr;
-        const DisplayItem* new_item = i < new_items.size() ? &new_items[i] : nullptr;
+        const DisplayItem* old_item = i < old_middle ? &old_items[i] : nullptr;
+        const DisplayItem* new_item = i < new_middle ? &new_items[i] : nullptr;
         if (old_item != nullptr && new_item != nullptr && same_item(*old_item, *new_item)) continue;
         changes.clear();
         add_item_changes(old_item, new_item, changes);

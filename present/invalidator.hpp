@@ -10,9 +10,13 @@ struct DrawContext;
 // The one place that decides what of a frame is drawn again: a widget's
 // items as it played them last time against the items it records now.
 //
-// Where an item appears, disappears or differs, its ink boxes (old and new)
-// change; everywhere else every item touching a pixel is the same item in
-// the same order over the same background, so the pixel keeps its value.
+// Items are paired by their place, from the start and, past the middle
+// where the lists differ, from the end. Where an item appears, disappears
+// or differs, its ink boxes (old and new) change, or only the part of them
+// that the pair draws differently (present/item_changes.hpp); everywhere
+// else every item touching a pixel is the same item, or a pair drawing it
+// alike, in the same order over the same background, so the pixel keeps
+// its value.
 
 // The rectangles, apart from each other and within the list's clip, where
 // the widget drawn as `now` can differ from it drawn as `before`: none when

@@ -53,6 +53,10 @@ TEST(Invalidator, AnItemThatDiffersAppearsOrGoesChangesItsOldAndNewBoxes) {
     moved.items[2].rect = moved.items[2].ink = Rect{200, 200, 8, 8};
     DisplayList recoloured = boxes(3);
     recoloured.items[3].foreground = 5;
+    // A box more in the middle; what follows it is paired from the end.
+    DisplayList three_then_last = boxes(3), four_then_last = boxes(4);
+    for (DisplayList* list : {&three_then_last, &four_then_last})
+        add_fill(*list, 7, Rect{300, 200, 40, 40});
     const Case cases[] = {
         {"moved",
          boxes(3),
@@ -62,6 +66,11 @@ TEST(Invalidator, AnItemThatDiffersAppearsOrGoesChangesItsOldAndNewBoxes) {
         {"recoloured", boxes(3), recoloured, {{34, 10, 8, 8}}, {{10, 10, 8, 8}, {22, 10, 8, 8}}},
         {"appears", boxes(2), boxes(3), {{34, 10, 8, 8}}, {{10, 10, 8, 8}}},
         {"goes", boxes(3), boxes(2), {{34, 10, 8, 8}}, {{10, 10, 8, 8}}},
+        {"appears before the last",
+         three_then_last,
+         four_then_last,
+         {{46, 10, 8, 8}},
+         {{10, 10, 8, 8}, {300, 200, 40, 40}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
