@@ -12,6 +12,7 @@
 #include "widgets/core_grid.hpp"
 #include "widgets/display_list.hpp"
 #include "widgets/draw_context.hpp"
+#include "widgets/gc_order.hpp"
 #include "widgets/history_graph.hpp"
 #include "widgets/load_badge.hpp"
 #include "widgets/usage_bar.hpp"
@@ -42,6 +43,7 @@ void record(const Widget* widget, DisplayList& list, bool& drawn) {
     if (widget == nullptr) return;
     list = widget_list(*widget);
     widget->draw(list);
+    group_by_gc_values(list);
 }
 
 // Every widget's items, in the order badge, bar, grid, gauge, graph.

@@ -272,3 +272,15 @@ bool item_meets(const DisplayItem& item, const Rect& area) {
     return std::any_of(sides.begin(), sides.end(),
                        [&](const Rect& side) { return meets(side, area); });
 }
+
+InkBoxes ink_boxes(const DisplayItem& item) {
+    if (item.kind != ItemKind::outline) return InkBoxes{{item.ink}, 1};
+    return InkBoxes{outline_sides(item), 4};
+}
+
+bool items_meet(const DisplayItem& a, const DisplayItem& b) {
+    if (!meets(a.ink, b.ink)) return false;
+    const InkBoxes boxes = ink_boxes(a);
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const Rect& box) { return item_meets(b, box); });
+}

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -119,3 +120,16 @@ bool item_meets(const DisplayItem& item, const Rect& area);
 
 // The boxes an outline's four sides lie in: top, bottom, left, right.
 std::array<Rect, 4> outline_sides(const DisplayItem& item);
+
+// The boxes an item's pixels lie in: an outline's four sides, else its ink.
+struct InkBoxes {
+    std::array<Rect, 4> boxes;
+    size_t count = 0;
+    const Rect* begin() const { return boxes.data(); }
+    const Rect* end() const { return boxes.data() + count; }
+};
+InkBoxes ink_boxes(const DisplayItem& item);
+
+// Whether two items can touch a pixel in common, so that the order they are
+// drawn in can matter.
+bool items_meet(const DisplayItem& a, const DisplayItem& b);

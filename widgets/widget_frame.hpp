@@ -4,6 +4,7 @@
 
 #include "kit/rgb.hpp"
 #include "widgets/display_list.hpp"
+#include "widgets/gc_order.hpp"
 #include "widgets/widget.hpp"
 
 struct Style;
@@ -50,10 +51,12 @@ void add_widget_outline(DisplayList& list, const WidgetHead& head, const Style& 
 // flush.
 void draw_whole(const WidgetHead& head, Drawable target, const DisplayList& list);
 
-// Records the widget's items and plays them whole into the target.
+// Records the widget's items, grouped by their GC values as every
+// recording is, and plays them whole into the target.
 template <typename Widget>
 void record_and_draw_whole(const Widget& widget, Drawable target) {
     DisplayList list = widget_list(widget);
     widget.draw(list);
+    group_by_gc_values(list);
     draw_whole(widget, target, list);
 }

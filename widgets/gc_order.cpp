@@ -1,0 +1,195 @@
+#include "widgets/gc_order.hpp"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "kit/rect.hpp"
+#include "widgets/display_list.hpp"
+
+namespace {
+
+// The GC values an item draws with, its foreground aside: items of one
+// class differ at most in colour. A value the request does not use is left
+// out, so that it does not tell items apart.
+struct GcClass {
+    ItemKind kind = ItemKind::fill;
+    bool clipped = true;
+    int line_width = 0;
+    Font font = 0;
+
+    friend bool operator==(const GcClass&, const GcClass&) = default;
+};
+
+GcClass gc_class(const DisplayItem& item) {
+    GcClass values{item.kind, item.clipped, 0, 0};
+    switch (item.kind) {
+        case ItemKind::outline:
+        case ItemKind::line:
+        case ItemKind::polyline:
+        case ItemKind::arc:
+            values.line_width = item.line_width;
+            break;
+        case ItemKind::text:
+            values.font = item.font;
+            break;
+        case ItemKind::fill:
+        case ItemKind::card:
+            break;
+    }
+    return values;
+}
+
+// The items placed so far, by the squares of a coarse grid over the
+// list's clip their ink boxes cross, so that the items an item might meet
+// are found among its neighbours instead of the whole list. A box beyond
+// the clip counts in the squares at its edge, so boxes that meet share a
+// square. Each square's items are a chain through one vector.
+class InkSquares {
+  public:
+    InkSquares(const Rect& area, size_t items) : area_(area) {
+        columns_ = std::clamp(area.width / square_side, 1, most_squares);
+        rows_ = std::clamp(area.height / square_side, 1, most_squares);
+        last_.assign(static_cast<size_t>(columns_) * rows_, none);
+        links_.reserve(items * 2);
+    }
+
+    void add(const Rect& box, uint32_t item) {
+        for_squares(box, [&](size_t square) {
+            links_.push_back(Link{item, last_[square]});
+            last_[square] = static_cast<uint32_t>(links_.size() - 1);
+            return false;
+        });
+    }
+
+    // Whether `visit` says true of any item in a square the box crosses;
+    // an item in several of them may be visited more than once.
+    template <typename Visit>
+    bool any_near(const Rect& box, Visit visit) const {
+        return for_squares(box, [&](size_t square) {
+            for (uint32_t link = last_[square]; link != none; link = links_[link].next)
+                if (visit(links_[link].item)) return true;
+            return false;
+        });
+    }
+
+  private:
+    static constexpr int square_side = 16;
+    static constexpr int most_squares = 64;
+    static constexpr uint32_t none = UINT32_MAX;
+
+    struct Link {
+        uint32_t item;
+        uint32_t next;
+    };
+
+    int column(long x) const {
+        const long from = x - area_.x;
+        return static_cast<int>(std::clamp(from * columns_ / area_.width, 0L, columns_ - 1L));
+    }
+    int row(long y) const {
+        const long from = y - area_.y;
+        return static_cast<int>(std::clamp(from * rows_ / area_.height, 0L, rows_ - 1L));
+    }
+
+    template <typename Each>
+    bool for_squares(const Rect& box, Each each) const {
+        if (is_empty(box)) return false;
+        const int left = column(box.x), right = column(right_of(box) - 1);
+        const int top = row(box.y), bottom = row(bottom_of(box) - 1);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (each(static_cast<size_t>(y) * columns_ + x)) return true;
+        return false;
+    }
+
+    Rect area_;
+    int columns_ = 1, rows_ = 1;
+    std::vector<uint32_t> last_;
+    std::vector<Link> links_;
+};
+
+// The run of consecutive items of one class that an item joins or starts.
+// Runs are played in the order they were started; an item joins the last
+// run of its class when it meets no item of a later run, so that it is
+// played after every item it meets that came before it.
+struct Runs {
+    std::vector<uint32_t> run_of;                    // by item
+    std::vector<std::pair<GcClass, uint32_t>> last;  // by class, its latest run
+    uint32_t count = 0;
+    // No item joins a run started before the last card, so nothing passes it.
+    uint32_t first_open = 0;
+
+    uint32_t* last_of(const GcClass& values) {
+        for (auto& [known, run] : last)
+            if (known == values) return &run;
+        return nullptr;
+    }
+
+    uint32_t start(const GcClass& values) {
+        if (uint32_t* run = last_of(values)) {
+            *run = count;
+        } else {
+            last.emplace_back(values, count);
+        }
+        return count++;
+    }
+};
+
+// Whether the item meets any placed item of a run after `run`.
+bool meets_later(const std::vector<DisplayItem>& items, const InkSquares& squares, const Runs& runs,
+                 std::vector<uint32_t>& seen_by, uint32_t item, uint32_t run) {
+    const DisplayItem& moving = items[item];
+    for (const Rect& box : ink_boxes(moving)) {
+        const bool met = squares.any_near(intersection(box, moving.ink), [&](uint32_t placed) {
+            if (runs.run_of[placed] <= run || seen_by[placed] == item) return false;
+            seen_by[placed] = item;
+            return items_meet(items[placed], moving);
+        });
+        if (met) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void group_by_gc_values(DisplayList& list) {
+    std::vector<DisplayItem>& items = list.items;
+    if (items.size() < 3 || is_empty(list.clip)) return;
+    InkSquares squares(list.clip, items.size());
+    Runs runs;
+    runs.run_of.assign(items.size(), 0);
+    std::vector<uint32_t> seen_by(items.size(), UINT32_MAX);
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const DisplayItem& item = items[i];
+        const GcClass values = gc_class(item);
+        if (item.kind == ItemKind::card) {
+            runs.run_of[i] = runs.start(values);
+            runs.first_open = runs.count;
+            continue;
+        }
+        // The last item stays last, so that the GC is left with the values
+        // the widget's drawing ends with.
+        const bool final_item = i + 1 == items.size();
+        const uint32_t* last = runs.last_of(values);
+        if (!final_item && last != nullptr && *last >= runs.first_open &&
+            !meets_later(items, squares, runs, seen_by, i, *last)) {
+            runs.run_of[i] = *last;
+        } else {
+            runs.run_of[i] = runs.start(values);
+        }
+        for (const Rect& box : ink_boxes(item)) squares.add(intersection(box, item.ink), i);
+    }
+    // The items run by run, each run in the order its items came.
+    std::vector<uint32_t> starts(runs.count + 1, 0);
+    for (uint32_t run : runs.run_of) ++starts[run + 1];
+    for (uint32_t run = 0; run < runs.count; ++run) starts[run + 1] += starts[run];
+    std::vector<DisplayItem> ordered(items.size());
+    for (uint32_t i = 0; i < items.size(); ++i)
+        ordered[starts[runs.run_of[i]]++] = std::move(items[i]);
+    items = std::move(ordered);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+struct DisplayList;
+
+// Reorders a widget's items so that items drawn with the same GC values
+// (the kind of request, its line width or font, and whether it is clipped)
+// follow each other, and playing them sends fewer GC changes. An item is
+// moved before another only where the two can touch no pixel in common
+// (`items_meet`), so the list draws the same pixels; a card moves past
+// nothing and nothing past it, and the last item stays last. The order
+// depends on the items' shapes and places alone, not on their colours: an
+// item that only changes colour keeps its index, so comparing two frames'
+// lists item by item still pairs like with like.
+void group_by_gc_values(DisplayList& list);
