@@ -3,7 +3,8 @@
 // A whole frame sends each item's shape once, in order; a frame in which no
 // item changed sends nothing; one in which only the badge changed sends
 // nothing of the other widgets; a busy machine's frames send no request that
-// changes nothing.
+// changes nothing, and change the GC where a colour changes, not at every
+// item.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "tests/support/dashboard_scene.hpp"
 #include "tests/support/fresh_process.hpp"
 #include "tests/support/xvfb.hpp"
+#include "widgets/core_grid_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
 #include "widgets/display_list.hpp"
 #include "widgets/draw_context.hpp"
@@ -525,4 +527,60 @@ TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
             XCloseDisplay(display);
         });
     }
+}
+
+// A busy grid of sixteen cells, each an outline, a label, a centre line and
+// a sparkline, the label and the sparkline in the core's level colour: the
+// GC changes where one cell's level colour differs from the one before it
+// (for its labels and its sparklines), and a few times besides, not four
+// times a cell. So it is drawn whole, and so in a steady frame of a redraw
+// in which it alone is shown.
+TEST(DisplayItems, ABusyGridChangesTheGcWhereItsColoursChange) {
+    Xvfb server;
+    in_fresh_process([&] {
+        Display* display = server.open();
+        select_look(nullptr, false);
+        DashboardScene scene(display, current_theme, 101, 60, default_window_size, 1.0, 16);
+        XCoreGrid& grid = scene.widgets.core_grid;
+        scene.widgets.load_badge.visible = false;
+        scene.widgets.usage_bar.visible = false;
+        scene.widgets.arc_gauge.visible = false;
+        scene.widgets.history_graph.visible = false;
+        Dashboard dashboard = scene.dashboard_on(scene.window);
+        // Besides the colour changes, a dozen at most: the panel, the title,
+        // the outlines, the labels' font, the centre lines, the sparklines'
+        // width, the frame's outline, the clip taken off and set.
+        constexpr size_t besides = 12;
+        auto colour_changes = [&] {
+            size_t changes = 0;
+            for (size_t core = 1; core < grid.core_value.size(); ++core)
+                changes +=
+                    !(level_color(grid.core_value[core]) == level_color(grid.core_value[core - 1]));
+            return changes;
+        };
+        Pixmap target = XCreatePixmap(display, scene.window, 1024, 768,
+                                      DefaultDepth(display, DefaultScreen(display)));
+        for (int k = 0; k < 3; ++k) {
+            scene.tick();
+            redraw(dashboard);
+        }
+        for (int k = 0; k < 2; ++k) {
+            scene.tick();
+            SCOPED_TRACE(testing::Message() << colour_changes() << " colour changes");
+            ASSERT_GT(colour_changes(), 3u) << "the scene's levels hardly differ";
+            {
+                SentRequests whole(display);
+                grid.draw(target);
+                const std::vector<Request> requests = whole.requests();
+                ASSERT_GT(count_of(requests, X_PolyText8), 16u);
+                EXPECT_LE(count_of(requests, X_ChangeGC), 2 * colour_changes() + besides);
+            }
+            SentRequests frame(display);
+            redraw(dashboard);
+            const std::vector<Request> requests = frame.requests();
+            ASSERT_GT(count_of(requests, X_PolyText8), 16u) << "every core's figure drawn again";
+            EXPECT_LE(count_of(requests, X_ChangeGC), 2 * colour_changes() + besides);
+        }
+        XCloseDisplay(display);
+    });
 }
