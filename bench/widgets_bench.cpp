@@ -1,5 +1,6 @@
 // The per-frame cost of the core grid and the history graph: the pure
-// layout alone, and a whole draw up to the server having done it.
+// layout alone, the grid's items recorded with and without grouping them
+// by their GC values, and a whole draw up to the server having done it.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,9 @@
 #include "tests/support/x_client.hpp"
 #include "widgets/core_grid_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
+#include "widgets/gc_order.hpp"
 #include "widgets/history_graph_layout.hpp"
+#include "widgets/widget_frame.hpp"
 
 namespace {
 
@@ -82,6 +85,37 @@ void BM_DrawCoreGrid(benchmark::State& state) {
     cost.report(state);
 }
 BENCHMARK(BM_DrawCoreGrid)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The grid's items recorded, and apart from that, grouped by their GC
+// values: what grouping adds to a frame, beside what recording costs.
+void BM_RecordCoreGrid(benchmark::State& state) {
+    DrawTarget& target = draw_target();
+    XCoreGrid grid = busy_grid(widget_place(target.styles, dashboard_layout.core_grid),
+                               static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        DisplayList list = widget_list(grid);
+        grid.draw(list);
+        benchmark::DoNotOptimize(list.items.data());
+    }
+}
+BENCHMARK(BM_RecordCoreGrid)->Arg(16)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+void BM_GroupCoreGrid(benchmark::State& state) {
+    DrawTarget& target = draw_target();
+    XCoreGrid grid = busy_grid(widget_place(target.styles, dashboard_layout.core_grid),
+                               static_cast<int>(state.range(0)));
+    DisplayList recorded = widget_list(grid);
+    grid.draw(recorded);
+    for (auto _ : state) {
+        state.PauseTiming();
+        DisplayList list = recorded;
+        state.ResumeTiming();
+        group_by_gc_values(list);
+        benchmark::DoNotOptimize(list.items.data());
+    }
+    state.counters["items"] = static_cast<double>(recorded.items.size());
+}
+BENCHMARK(BM_GroupCoreGrid)->Arg(16)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawHistoryGraph(benchmark::State& state) {
     DrawTarget& target = draw_target();

@@ -52,25 +52,31 @@ GcClass gc_class(const DisplayItem& item) {
 class InkSquares {
   public:
     InkSquares(const Rect& area, size_t items) : area_(area) {
-        columns_ = std::clamp(area.width / square_side, 1, most_squares);
-        rows_ = std::clamp(area.height / square_side, 1, most_squares);
+        while ((area.width >> shift_) >= most_squares || (area.height >> shift_) >= most_squares)
+            ++shift_;
+        columns_ = (area.width >> shift_) + 1;
+        rows_ = (area.height >> shift_) + 1;
         last_.assign(static_cast<size_t>(columns_) * rows_, none);
+        latest_run_.assign(last_.size(), 0);
         links_.reserve(items * 2);
     }
 
-    void add(const Rect& box, uint32_t item) {
+    void add(const Rect& box, uint32_t item, uint32_t run) {
         for_squares(box, [&](size_t square) {
             links_.push_back(Link{item, last_[square]});
             last_[square] = static_cast<uint32_t>(links_.size() - 1);
+            latest_run_[square] = std::max(latest_run_[square], run);
             return false;
         });
     }
 
-    // Whether `visit` says true of any item in a square the box crosses;
-    // an item in several of them may be visited more than once.
+    // Whether `visit` says true of any item of a run after `run` in a square
+    // the box crosses; an item in several of them may be visited more than
+    // once. A square none of whose items is of a later run is passed over.
     template <typename Visit>
-    bool any_near(const Rect& box, Visit visit) const {
+    bool any_later_near(const Rect& box, uint32_t run, Visit visit) const {
         return for_squares(box, [&](size_t square) {
+            if (latest_run_[square] <= run) return false;
             for (uint32_t link = last_[square]; link != none; link = links_[link].next)
                 if (visit(links_[link].item)) return true;
             return false;
@@ -78,8 +84,7 @@ class InkSquares {
     }
 
   private:
-    static constexpr int square_side = 16;
-    static constexpr int most_squares = 64;
+    static constexpr int most_squares = 64;  // each way
     static constexpr uint32_t none = UINT32_MAX;
 
     struct Link {
@@ -88,12 +93,10 @@ class InkSquares {
     };
 
     int column(long x) const {
-        const long from = x - area_.x;
-        return static_cast<int>(std::clamp(from * columns_ / area_.width, 0L, columns_ - 1L));
+        return static_cast<int>(std::clamp((x - area_.x) >> shift_, 0L, columns_ - 1L));
     }
     int row(long y) const {
-        const long from = y - area_.y;
-        return static_cast<int>(std::clamp(from * rows_ / area_.height, 0L, rows_ - 1L));
+        return static_cast<int>(std::clamp((y - area_.y) >> shift_, 0L, rows_ - 1L));
     }
 
     template <typename Each>
@@ -108,8 +111,10 @@ class InkSquares {
     }
 
     Rect area_;
+    int shift_ = 4;  // squares of 16 pixels, or larger in a large widget
     int columns_ = 1, rows_ = 1;
-    std::vector<uint32_t> last_;
+    std::vector<uint32_t> last_;        // by square, its latest link
+    std::vector<uint32_t> latest_run_;  // by square, the latest run of its items
     std::vector<Link> links_;
 };
 
@@ -121,7 +126,8 @@ struct Runs {
     std::vector<uint32_t> run_of;                    // by item
     std::vector<std::pair<GcClass, uint32_t>> last;  // by class, its latest run
     uint32_t count = 0;
-    // No item joins a run started before the last card, so nothing passes it.
+    // No item joins a run started before the last item that nothing may
+    // pass, so nothing passes it.
     uint32_t first_open = 0;
 
     uint32_t* last_of(const GcClass& values) {
@@ -145,11 +151,12 @@ bool meets_later(const std::vector<DisplayItem>& items, const InkSquares& square
                  std::vector<uint32_t>& seen_by, uint32_t item, uint32_t run) {
     const DisplayItem& moving = items[item];
     for (const Rect& box : ink_boxes(moving)) {
-        const bool met = squares.any_near(intersection(box, moving.ink), [&](uint32_t placed) {
-            if (runs.run_of[placed] <= run || seen_by[placed] == item) return false;
-            seen_by[placed] = item;
-            return items_meet(items[placed], moving);
-        });
+        const bool met =
+            squares.any_later_near(intersection(box, moving.ink), run, [&](uint32_t placed) {
+                if (runs.run_of[placed] <= run || seen_by[placed] == item) return false;
+                seen_by[placed] = item;
+                return items_meet(items[placed], moving);
+            });
         if (met) return true;
     }
     return false;
@@ -164,10 +171,15 @@ void group_by_gc_values(DisplayList& list) {
     Runs runs;
     runs.run_of.assign(items.size(), 0);
     std::vector<uint32_t> seen_by(items.size(), UINT32_MAX);
+    const long clip_area = area_of(list.clip);
     for (uint32_t i = 0; i < items.size(); ++i) {
         const DisplayItem& item = items[i];
         const GcClass values = gc_class(item);
-        if (item.kind == ItemKind::card) {
+        // A card is passed by nothing, nor is an item over half the widget
+        // or more (a panel's fill): testing every later item against it
+        // would cost more than the few moves past it save.
+        if (item.kind == ItemKind::card ||
+            2 * area_of(intersection(item.ink, list.clip)) >= clip_area) {
             runs.run_of[i] = runs.start(values);
             runs.first_open = runs.count;
             continue;
@@ -182,14 +194,18 @@ void group_by_gc_values(DisplayList& list) {
         } else {
             runs.run_of[i] = runs.start(values);
         }
-        for (const Rect& box : ink_boxes(item)) squares.add(intersection(box, item.ink), i);
+        for (const Rect& box : ink_boxes(item))
+            squares.add(intersection(box, item.ink), i, runs.run_of[i]);
     }
+    if (std::is_sorted(runs.run_of.begin(), runs.run_of.end())) return;
     // The items run by run, each run in the order its items came.
     std::vector<uint32_t> starts(runs.count + 1, 0);
     for (uint32_t run : runs.run_of) ++starts[run + 1];
     for (uint32_t run = 0; run < runs.count; ++run) starts[run + 1] += starts[run];
-    std::vector<DisplayItem> ordered(items.size());
-    for (uint32_t i = 0; i < items.size(); ++i)
-        ordered[starts[runs.run_of[i]]++] = std::move(items[i]);
+    std::vector<uint32_t> order(items.size());
+    for (uint32_t i = 0; i < items.size(); ++i) order[starts[runs.run_of[i]]++] = i;
+    std::vector<DisplayItem> ordered;
+    ordered.reserve(items.size());
+    for (uint32_t i : order) ordered.push_back(std::move(items[i]));
     items = std::move(ordered);
 }

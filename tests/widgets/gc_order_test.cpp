@@ -186,11 +186,11 @@ TEST(GcOrder, ItemsMoveOnlyPastItemsTheyShareNoPixelWith) {
         add_line(list, 6, 0, 180, 10, 180, 1);
     }
     {
-        // Nothing moves beneath the fill under everything; of two fills
+        // No text moves beneath the fill under the texts; of two fills
         // after a line, the one beside it moves up, the one over it not.
         DisplayList& list = add("fills beneath and over", {1, 2, 4, 3, 5, 6, 7});
         add_text_box(list, 1, small, Rect{0, 0, 10, 10});
-        add_fill(list, 2, Rect{0, 0, side, side});
+        add_fill(list, 2, Rect{0, 0, 120, 160});
         add_line(list, 3, 0, 100, 100, 100, 1);
         add_fill(list, 4, Rect{150, 10, 10, 10});
         add_fill(list, 5, Rect{40, 95, 10, 10});
