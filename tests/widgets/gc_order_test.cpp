@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -206,22 +207,19 @@ TEST(GcOrder, ItemsMoveOnlyPastItemsTheyShareNoPixelWith) {
 // The order follows the items' shapes and places: the same items in other
 // colours take the same order, so that two frames' lists pair by index.
 TEST(GcOrder, TheOrderDoesNotDependOnColours) {
+    // Item k in colour k becomes one of five colours.
+    auto recolour = [](DisplayList& list) {
+        for (DisplayItem& item : list.items) item.foreground = (item.foreground * 7919) % 5;
+    };
     const DisplayList list = random_list(7, 400);
-    DisplayList recoloured = list;
-    for (size_t k = 0; k < recoloured.items.size(); ++k)
-        recoloured.items[k].foreground = (k * 7919) % 5;
-    DisplayList ordered = list;
-    group_by_gc_values(ordered);
-    group_by_gc_values(recoloured);
-    ASSERT_EQ(ordered.items.size(), recoloured.items.size());
-    for (size_t k = 0; k < ordered.items.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_TRUE(same_item(recoloured.items[k], [&] {
-            DisplayItem item = ordered.items[k];
-            item.foreground = (item.foreground * 7919) % 5;
-            return item;
-        }()));
-    }
+    DisplayList grouped_first = list, recoloured_first = list;
+    group_by_gc_values(grouped_first);
+    recolour(grouped_first);
+    recolour(recoloured_first);
+    group_by_gc_values(recoloured_first);
+    ASSERT_EQ(grouped_first.items.size(), recoloured_first.items.size());
+    for (size_t k = 0; k < grouped_first.items.size(); ++k)
+        EXPECT_TRUE(same_item(grouped_first.items[k], recoloured_first.items[k])) << "item " << k;
 }
 
 // Many items crowded together, some past the clip and a few far out: every
@@ -269,15 +267,15 @@ TEST(GcOrder, TheGroupedListDrawsTheSamePixels) {
     ASSERT_NE(fonts[0], nullptr);
     ASSERT_NE(fonts[1], nullptr);
     DisplayList list = random_list(11, 500);
-    for (int k = 0; k < 60; ++k) {
-        const unsigned long pixel = 0x10101u * static_cast<unsigned long>(k % 200);
-        add_text(list, pixel, fonts[k % 2], (k * 37) % side, (k * 53) % side, "C12 77%");
-    }
+    for (int k = 0; k < 60; ++k)
+        add_text(list, 0, fonts[k % 2], (k * 37) % side, (k * 53) % side, "C12 77%");
     // A few colours, each shared by many items.
     const unsigned long palette[] = {0x000000, 0xD03020, 0x00AA46, 0x2040C0, 0x969696, 0xE1E1E1};
     for (size_t k = 0; k < list.items.size(); ++k) list.items[k].foreground = palette[k % 6];
     DisplayList ordered = list;
     group_by_gc_values(ordered);
+    ASSERT_FALSE(std::equal(list.items.begin(), list.items.end(), ordered.items.begin(), same_item))
+        << "nothing moved";
     auto drawn = [&](const DisplayList& played) {
         Pixmap target = XCreatePixmap(display, RootWindow(display, screen), side, side,
                                       DefaultDepth(display, screen));
