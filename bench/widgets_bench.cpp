@@ -86,8 +86,10 @@ void BM_DrawCoreGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCoreGrid)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The grid's items recorded, and apart from that, grouped by their GC
-// values: what grouping adds to a frame, beside what recording costs.
+// The grid's items recorded, and a recorded list copied, then grouped by
+// its GC values when the second argument says so: the difference between
+// the two copies is what grouping adds to a frame, beside what recording
+// costs.
 void BM_RecordCoreGrid(benchmark::State& state) {
     DrawTarget& target = draw_target();
     XCoreGrid grid = busy_grid(widget_place(target.styles, dashboard_layout.core_grid),
@@ -104,18 +106,20 @@ void BM_GroupCoreGrid(benchmark::State& state) {
     DrawTarget& target = draw_target();
     XCoreGrid grid = busy_grid(widget_place(target.styles, dashboard_layout.core_grid),
                                static_cast<int>(state.range(0)));
+    const bool grouped = state.range(1) != 0;
     DisplayList recorded = widget_list(grid);
     grid.draw(recorded);
     for (auto _ : state) {
-        state.PauseTiming();
         DisplayList list = recorded;
-        state.ResumeTiming();
-        group_by_gc_values(list);
+        if (grouped) group_by_gc_values(list);
         benchmark::DoNotOptimize(list.items.data());
     }
     state.counters["items"] = static_cast<double>(recorded.items.size());
 }
-BENCHMARK(BM_GroupCoreGrid)->Arg(16)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupCoreGrid)
+    ->ArgsProduct({{16, 256, 1024}, {0, 1}})
+    ->ArgNames({"cores", "grouped"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_DrawHistoryGraph(benchmark::State& state) {
     DrawTarget& target = draw_target();
