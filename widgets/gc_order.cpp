@@ -188,8 +188,9 @@ void group_by_gc_values(DisplayList& list) {
         // the widget's drawing ends with.
         const bool final_item = i + 1 == items.size();
         const uint32_t* last = runs.last_of(values);
+        // The run started last has no later run an item could meet.
         if (!final_item && last != nullptr && *last >= runs.first_open &&
-            !meets_later(items, squares, runs, seen_by, i, *last)) {
+            (*last + 1 == runs.count || !meets_later(items, squares, runs, seen_by, i, *last))) {
             runs.run_of[i] = *last;
         } else {
             runs.run_of[i] = runs.start(values);
