@@ -174,7 +174,9 @@ TEST_F(ItemChangesTest, AnArcThatKeptOneEndChangesInTheSectorBetween) {
                           },
                           &area),
                       "");
-            if (std::abs(move[2] - move[1]) < 0.05) EXPECT_LT(area, area_of(circle) / 8);
+            if (std::abs(move[2] - move[1]) < 0.05) {
+                EXPECT_LT(area, area_of(circle) / 8);
+            }
         }
     }
     // The same start, another end; and an arc that moved both ends.
@@ -208,8 +210,9 @@ TEST_F(ItemChangesTest, ALineChangesNearThePointsThatMoved) {
                 stray_pixels([&](DisplayList& l) { add_polyline(l, 0, line, width); },
                              [&](DisplayList& l) { add_polyline(l, 0, moved, width); }, &area),
                 "");
-            if (std::string(name) == "one point moved")
+            if (std::string(name) == "one point moved") {
                 EXPECT_LT(area, area_of(polyline_box(line, width)) / 8);
+            }
         }
     }
 }
@@ -227,7 +230,9 @@ TEST_F(ItemChangesTest, AFillOfOneColourChangesInWhatItGainedOrLost) {
         EXPECT_EQ(stray_pixels([&](DisplayList& l) { add_fill(l, 0, before); },
                                [&](DisplayList& l) { add_fill(l, 0, after); }, &area),
                   "");
-        if (after.x == before.x && after.width == 310) EXPECT_EQ(area, 10 * 30);
+        if (after.x == before.x && after.width == 310) {
+            EXPECT_EQ(area, 10 * 30);
+        }
     }
     // In another colour the whole fill changes.
     EXPECT_EQ(stray_pixels(
