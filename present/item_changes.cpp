@@ -110,8 +110,8 @@ void add_polyline_changes(const DisplayItem& a, const DisplayItem& b, std::vecto
     std::vector<bool> moved(count);
     for (size_t k = 0; k < count; ++k)
         moved[k] = old_line[k].x != new_line[k].x || old_line[k].y != new_line[k].y;
-    const std::vector<int> old_reaches = join_reaches(old_line, a.line_width);
-    const std::vector<int> new_reaches = join_reaches(new_line, b.line_width);
+    const std::vector<int> old_reaches = item_reaches(a);
+    const std::vector<int> new_reaches = item_reaches(b);
     const Rect both = box_holding(a.ink, b.ink);
     for (size_t k = 0; k + 1 < count; ++k) {
         if (!moved[k] && !moved[k + 1]) continue;

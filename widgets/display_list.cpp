@@ -77,6 +77,20 @@ Rect arc_box(const Rect& box, int start, int extent) {
     return Rect{x1, y1, x2 - x1, y2 - y1};
 }
 
+// The box of the points, each grown by its reach: a segment lies within
+// half a width of its path, and every point's reach is at least that.
+Rect box_of_reaches(const std::vector<XPoint>& line, const std::vector<int>& reaches) {
+    if (line.empty()) return Rect{};
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (size_t j = 0; j < line.size(); ++j) {
+        left = std::min(left, line[j].x - reaches[j]);
+        top = std::min(top, line[j].y - reaches[j]);
+        right = std::max(right, line[j].x + reaches[j] + 1);
+        bottom = std::max(bottom, line[j].y + reaches[j] + 1);
+    }
+    return Rect{left, top, right - left, bottom - top};
+}
+
 // The item's ink held within the list's clip when the item is clipped.
 void push(DisplayList& list, DisplayItem item) {
     if (item.clipped) item.ink = intersection(item.ink, list.clip);
@@ -137,7 +151,8 @@ void add_polyline(DisplayList& list, unsigned long pixel, std::vector<XPoint> po
     item.kind = ItemKind::polyline;
     item.foreground = pixel;
     item.line_width = line_width;
-    item.ink = polyline_box(points, line_width);
+    item.reaches = join_reaches(points, line_width);
+    item.ink = box_of_reaches(points, item.reaches);
     item.points = std::move(points);
     push(list, std::move(item));
 }
@@ -241,18 +256,12 @@ std::vector<int> join_reaches(const std::vector<XPoint>& line, int width) {
 }
 
 Rect polyline_box(const std::vector<XPoint>& line, int width) {
-    if (line.empty()) return Rect{};
-    // A segment lies within half a width of its path, and every point's
-    // reach is at least that.
-    const std::vector<int> reaches = join_reaches(line, width);
-    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-    for (size_t j = 0; j < line.size(); ++j) {
-        left = std::min(left, line[j].x - reaches[j]);
-        top = std::min(top, line[j].y - reaches[j]);
-        right = std::max(right, line[j].x + reaches[j] + 1);
-        bottom = std::max(bottom, line[j].y + reaches[j] + 1);
-    }
-    return Rect{left, top, right - left, bottom - top};
+    return box_of_reaches(line, join_reaches(line, width));
+}
+
+std::vector<int> item_reaches(const DisplayItem& item) {
+    if (item.reaches.size() == item.points.size()) return item.reaches;
+    return join_reaches(item.points, item.line_width);
 }
 
 std::array<Rect, 4> outline_sides(const DisplayItem& item) {

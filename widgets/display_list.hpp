@@ -54,6 +54,8 @@ struct DisplayItem {
     std::vector<int> text_edges;
     int text_reach = 0;
     std::vector<XPoint> points;
+    // How far each point's join reaches (join_reaches), worked out once.
+    std::vector<int> reaches;
     std::optional<CardRequest> card;
     // Every pixel the item can change lies here (within the list's clip,
     // when clipped).
@@ -113,6 +115,10 @@ std::vector<int> join_reaches(const std::vector<XPoint>& line, int width);
 // The box a polyline of that width can leave pixels in, the tips of its
 // joins included; empty without points.
 Rect polyline_box(const std::vector<XPoint>& line, int width);
+
+// A polyline item's join reaches: those it was recorded with, else worked
+// out from its points.
+std::vector<int> item_reaches(const DisplayItem& item);
 
 // The boxes an item's pixels lie in, for telling whether it meets a part
 // of the frame: an outline's four sides, else its ink.

@@ -82,7 +82,7 @@ std::vector<std::pair<size_t, size_t>> runs_within(const DrawContext& context,
         if (intersection(rect, item.ink) == item.ink) return {{0, points.size()}};
         near.push_back(rect);
     }
-    const std::vector<int> reaches = join_reaches(points, item.line_width);
+    const std::vector<int> reaches = item_reaches(item);
     const size_t segments = points.size() - 1;
     std::vector<std::pair<size_t, size_t>> runs;
     for (size_t k = 0; k < segments; ++k) {
