@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/styles.hpp"
+#include "tests/support/jagged_line.hpp"
 #include "tests/support/shared_server.hpp"
 #include "tests/support/window_image.hpp"
 #include "widgets/arc_gauge_layout.hpp"
@@ -78,15 +79,8 @@ class InkTest : public testing::Test {
     GC gc_ = nullptr;
 };
 
-// A jagged line like a sparkline, from a fixed seed.
 std::vector<XPoint> jagged(uint32_t seed, int count, int step, int low, int high) {
-    std::vector<XPoint> points;
-    for (int k = 0; k < count; ++k) {
-        seed = seed * 1103515245u + 12345u;
-        int y = low + static_cast<int>((seed >> 16) % static_cast<uint32_t>(high - low + 1));
-        points.push_back(XPoint{static_cast<short>(40 + k * step), static_cast<short>(y)});
-    }
-    return points;
+    return jagged_line(seed, count, 40, step, low, high);
 }
 
 // The points squeezed into ten pixels across: many repeat, many turn sharply.
