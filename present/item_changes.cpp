@@ -12,14 +12,10 @@ bool drawn_alike(const DisplayItem& a, const DisplayItem& b) {
            a.line_width == b.line_width && a.font == b.font;
 }
 
-// Every pixel an item draws: an outline's in its four sides (held within its
-// ink, which is clipped), anything else's in its ink.
+// Every pixel an item draws: an outline's in its four sides, anything
+// else's in its ink.
 void add_ink(const DisplayItem& item, std::vector<Rect>& boxes) {
-    if (item.kind != ItemKind::outline) {
-        boxes.push_back(item.ink);
-        return;
-    }
-    for (const Rect& side : outline_sides(item)) boxes.push_back(intersection(side, item.ink));
+    for (const Rect& box : ink_boxes(item)) boxes.push_back(box);
 }
 
 // Both inks; once where they are the same box (a fill that changed colour).

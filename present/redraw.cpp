@@ -12,7 +12,6 @@
 #include "widgets/core_grid.hpp"
 #include "widgets/display_list.hpp"
 #include "widgets/draw_context.hpp"
-#include "widgets/gc_order.hpp"
 #include "widgets/history_graph.hpp"
 #include "widgets/load_badge.hpp"
 #include "widgets/usage_bar.hpp"
@@ -41,9 +40,7 @@ template <typename Widget>
 void record(const Widget* widget, DisplayList& list, bool& drawn) {
     drawn = widget != nullptr && widget->visible;
     if (widget == nullptr) return;
-    list = widget_list(*widget);
-    widget->draw(list);
-    group_by_gc_values(list);
+    list = recorded_list(*widget);
 }
 
 // Every widget's items, in the order badge, bar, grid, gauge, graph.

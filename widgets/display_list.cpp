@@ -284,7 +284,9 @@ bool item_meets(const DisplayItem& item, const Rect& area) {
 
 InkBoxes ink_boxes(const DisplayItem& item) {
     if (item.kind != ItemKind::outline) return InkBoxes{{item.ink}, 1};
-    return InkBoxes{outline_sides(item), 4};
+    InkBoxes boxes{outline_sides(item), 4};
+    for (Rect& side : boxes.boxes) side = intersection(side, item.ink);
+    return boxes;
 }
 
 bool items_meet(const DisplayItem& a, const DisplayItem& b) {

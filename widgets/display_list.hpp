@@ -127,7 +127,8 @@ bool item_meets(const DisplayItem& item, const Rect& area);
 // The boxes an outline's four sides lie in: top, bottom, left, right.
 std::array<Rect, 4> outline_sides(const DisplayItem& item);
 
-// The boxes an item's pixels lie in: an outline's four sides, else its ink.
+// The boxes an item's pixels lie in, held within its ink (which is
+// clipped): an outline's four sides, else its ink.
 struct InkBoxes {
     std::array<Rect, 4> boxes;
     size_t count = 0;

@@ -151,12 +151,11 @@ bool meets_later(const std::vector<DisplayItem>& items, const InkSquares& square
                  std::vector<uint32_t>& seen_by, uint32_t item, uint32_t run) {
     const DisplayItem& moving = items[item];
     for (const Rect& box : ink_boxes(moving)) {
-        const bool met =
-            squares.any_later_near(intersection(box, moving.ink), run, [&](uint32_t placed) {
-                if (runs.run_of[placed] <= run || seen_by[placed] == item) return false;
-                seen_by[placed] = item;
-                return items_meet(items[placed], moving);
-            });
+        const bool met = squares.any_later_near(box, run, [&](uint32_t placed) {
+            if (runs.run_of[placed] <= run || seen_by[placed] == item) return false;
+            seen_by[placed] = item;
+            return items_meet(items[placed], moving);
+        });
         if (met) return true;
     }
     return false;
@@ -195,8 +194,7 @@ void group_by_gc_values(DisplayList& list) {
         } else {
             runs.run_of[i] = runs.start(values);
         }
-        for (const Rect& box : ink_boxes(item))
-            squares.add(intersection(box, item.ink), i, runs.run_of[i]);
+        for (const Rect& box : ink_boxes(item)) squares.add(box, i, runs.run_of[i]);
     }
     if (std::is_sorted(runs.run_of.begin(), runs.run_of.end())) return;
     // The items run by run, each run in the order its items came.

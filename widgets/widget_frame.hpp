@@ -51,12 +51,17 @@ void add_widget_outline(DisplayList& list, const WidgetHead& head, const Style& 
 // flush.
 void draw_whole(const WidgetHead& head, Drawable target, const DisplayList& list);
 
-// Records the widget's items, grouped by their GC values as every
-// recording is, and plays them whole into the target.
+// The widget's items, grouped by their GC values: what every frame plays.
 template <typename Widget>
-void record_and_draw_whole(const Widget& widget, Drawable target) {
+DisplayList recorded_list(const Widget& widget) {
     DisplayList list = widget_list(widget);
     widget.draw(list);
     group_by_gc_values(list);
-    draw_whole(widget, target, list);
+    return list;
+}
+
+// Records the widget's items and plays them whole into the target.
+template <typename Widget>
+void record_and_draw_whole(const Widget& widget, Drawable target) {
+    draw_whole(widget, target, recorded_list(widget));
 }
