@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
-
 #include <ostream>
+#include <sstream>
 #include <string>
 
+#include "metrics/saturating.hpp"
 #include "tests/support/temp_file.hpp"
 
 namespace {
@@ -103,6 +106,75 @@ TEST(RefreshLoad, FilesKeptOpenFollowTheirPaths) {
     refresh_load(figures, files, loadavg.path(), uptime.path());
     EXPECT_EQ(figures.load1, 1.5);
     EXPECT_EQ(figures.uptime_seconds, 8);
+}
+
+// What formatted stream input makes of a text, read as the reader reads
+// both files; the reader must store exactly the same bits (a zero's sign and
+// the largest double an overflow gives included) and leave the same fields.
+LoadFigures read_by_stream(const std::string& text) {
+    LoadFigures figures = before;
+    std::istringstream loadavg(text);
+    if (loadavg >> figures.load1 && loadavg >> figures.load5) loadavg >> figures.load15;
+    std::istringstream uptime(text);
+    double seconds = 0.0;
+    if (uptime >> seconds) figures.uptime_seconds = saturating_truncate<int32_t>(seconds);
+    return figures;
+}
+
+uint64_t bits(double value) {
+    return std::bit_cast<uint64_t>(value);
+}
+
+TEST(RefreshLoad, ReadsNumbersExactlyAsFormattedStreamInput) {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "0.52 0.58 0.59 1/234 5678\n",
+        "  \t\v\f\r\n1.5\n2.5\r3.5",
+        "+1.25 -0 -0.0e7",
+        ".5 5. 00012.50e-1",
+        ". 1 2",
+        "- 1 2",
+        "+ 1 2",
+        "+-1 2 3",
+        "1e 2 3",
+        "1e+ 2 3",
+        "1E5 1e-3 2E+2",
+        "e5 1 2",
+        "1.2.3 4",
+        "1e5.5 6",
+        "1e+-5 6",
+        "0x10 2 3",
+        "inf 2 3",
+        "nan 2 3",
+        "1e400 2 3",
+        "-1e400 2 3",
+        "1e-400 4.9e-324 2.4703282292062327e-324",
+        "2.2250738585072011e-308 1.7976931348623157e308 1.7976931348623159e308",
+        "3e9 2 3",
+        "-3e9",
+        std::string(400, '9') + " " + "0." + std::string(400, '0') + "1 " +
+            "123456789012345678901234567890e-10",
+        "0.1000000000000000055511151231257827021181583404541015625 "
+        "9007199254740993 0.3",
+        "1,5 2 3",
+        "4 5\0 6"s,
+        "\0 1 2"s,
+        "7\xe2\x80\x838 9",
+        "1 2 3x",
+        "",
+        " \n ",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        TempFile file(text);
+        LoadFigures figures = before;
+        refresh_load(figures, file.path(), file.path());
+        const LoadFigures expected = read_by_stream(text);
+        EXPECT_EQ(bits(figures.load1), bits(expected.load1)) << figures.load1;
+        EXPECT_EQ(bits(figures.load5), bits(expected.load5)) << figures.load5;
+        EXPECT_EQ(bits(figures.load15), bits(expected.load15)) << figures.load15;
+        EXPECT_EQ(figures.uptime_seconds, expected.uptime_seconds);
+    }
 }
 
 TEST(LoadFiguresBlank, OnlyAllZeroIsBlank) {
