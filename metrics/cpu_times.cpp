@@ -1,10 +1,10 @@
 #include "metrics/cpu_times.hpp"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
-#include <string>
+#include <string_view>
+
+#include "metrics/c_characters.hpp"
 
 namespace {
 
@@ -22,30 +22,46 @@ int64_t wrapping_sub(int64_t a, int64_t b) {
     return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
 }
 
-// Reads up to 16 white-space separated signed decimal counters, stopping at
-// the first text that is not a number. strtoll rather than sscanf: an
-// out-of-range value saturates instead of being undefined.
-int parse_counters(const char* text, long long (&counters)[max_counters]) {
-    int count = 0;
-    while (count < max_counters) {
-        char* end = nullptr;
-        long long value = std::strtoll(text, &end, 10);
-        if (end == text) break;
-        counters[count++] = value;
-        text = end;
+// One counter as strtoll reads it in base 10, within [at, end): white
+// space, a sign, then digits; a value beyond the range of long long is held
+// at its limit. False, with `at` left alone, when no digit follows.
+bool parse_counter(const char*& at, const char* end, long long& value) {
+    const char* next = at;
+    while (next != end && is_c_space(*next)) ++next;
+    const bool negative = next != end && *next == '-';
+    if (next != end && (*next == '+' || *next == '-')) ++next;
+    if (next == end || !is_c_digit(*next)) return false;
+    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    uint64_t magnitude = 0;
+    bool beyond = false;
+    for (; next != end && is_c_digit(*next); ++next) {
+        const auto digit = static_cast<uint64_t>(*next - '0');
+        if (magnitude > (limit - digit) / 10) beyond = true;
+        if (!beyond) magnitude = magnitude * 10 + digit;
     }
+    if (beyond) magnitude = limit;
+    value = static_cast<long long>(negative ? 0 - magnitude : magnitude);
+    at = next;
+    return true;
+}
+
+// Reads up to 16 white-space separated signed decimal counters, stopping at
+// the first text that is not a number.
+int parse_counters(const char* at, const char* end, long long (&counters)[max_counters]) {
+    int count = 0;
+    while (count < max_counters && parse_counter(at, end, counters[count])) ++count;
     return count;
 }
 
 // A processor line is "cpu" followed by its number; the aggregate "cpu "
-// line and every other line yield nothing.
-bool parse_processor_line(const char* line, CpuTimes& times) {
-    if (std::strncmp(line, "cpu", 3) != 0 || !std::isdigit(static_cast<unsigned char>(line[3])))
-        return false;
+// line and every other line yield nothing. A NUL byte ends the line's text,
+// as it stops every test here.
+bool parse_processor_line(const char* line, const char* end, CpuTimes& times) {
+    if (end - line < 4 || std::memcmp(line, "cpu", 3) != 0 || !is_c_digit(line[3])) return false;
     const char* rest = line + 3;
-    while (std::isdigit(static_cast<unsigned char>(*rest))) ++rest;
+    while (rest != end && is_c_digit(*rest)) ++rest;
     long long counters[max_counters];
-    int count = parse_counters(rest, counters);
+    int count = parse_counters(rest, end, counters);
     if (count < 4) return false;
     times.total = 0;
     for (int i = 0; i < count; ++i) times.total = wrapping_add(times.total, counters[i]);
@@ -54,29 +70,22 @@ bool parse_processor_line(const char* line, CpuTimes& times) {
     return true;
 }
 
-// The text cut into the pieces a line reader with a 1024-byte buffer gets:
-// up to 1023 bytes, ending after a newline when one comes first. After a
-// failed read the last piece is dropped unless it was already whole (ended
-// by its newline or filling the buffer), as that reader drops it.
-void parse_pieces(const std::string& text, bool cut_short, std::vector<CpuTimes>& times) {
-    char buffer[1024];
-    const size_t most = sizeof buffer - 1;
-    bool at_line_start = true;
+// Each line is read as a line reader with a 1024-byte buffer reads it: its
+// first 1023 bytes carry the label and the counters, and the rest of a
+// longer line arrives in pieces that are not lines of their own. After a
+// failed read, a last line without its newline that is shorter than the
+// buffer is dropped, as that reader drops it.
+void parse_lines(std::string_view text, bool cut_short, std::vector<CpuTimes>& times) {
+    constexpr size_t most = 1023;
     for (size_t at = 0; at < text.size();) {
         const size_t newline = text.find('\n', at);
-        const size_t end =
-            std::min(newline == std::string::npos ? text.size() : newline + 1, at + most);
-        const size_t length = end - at;
-        const bool ends_line = text[end - 1] == '\n';
-        if (cut_short && end == text.size() && !ends_line && length < most) break;
-        std::memcpy(buffer, text.data() + at, length);
-        buffer[length] = '\0';
-        // Only the first piece of a line carries the label; a NUL byte ends
-        // the text of its piece but not the line.
+        const size_t line_end = newline == std::string_view::npos ? text.size() : newline + 1;
+        if (cut_short && newline == std::string_view::npos && line_end - at < most) break;
+        const char* const line = text.data() + at;
         CpuTimes entry;
-        if (at_line_start && parse_processor_line(buffer, entry)) times.push_back(entry);
-        at_line_start = length < most || ends_line;
-        at = end;
+        if (parse_processor_line(line, line + std::min(line_end - at, most), entry))
+            times.push_back(entry);
+        at = line_end;
     }
 }
 
@@ -86,7 +95,7 @@ bool read_cpu_times(std::vector<CpuTimes>& times, OpenFile& file, const char* pa
     const FileRead outcome = read_file(file, path);
     if (outcome == FileRead::not_opened) return false;
     times.clear();
-    parse_pieces(file.text, outcome == FileRead::cut_short, times);
+    parse_lines(file.text, outcome == FileRead::cut_short, times);
     return !times.empty();
 }
 

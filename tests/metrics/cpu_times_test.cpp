@@ -94,6 +94,33 @@ TEST(ReadCpuTimes, HugeCountersAreWellDefined) {
     EXPECT_EQ(times[1].total, LLONG_MIN);      // saturated 2^63 − 1, plus 1, wrapped
 }
 
+// A counter is what strtoll reads in base 10: any of the C locale's white
+// space before it, one sign, digits; reading stops at the first text that
+// is not such a number, and a value beyond long long is held at its limit.
+TEST(ReadCpuTimes, CountersAreReadAsStrtollReadsThem) {
+    struct Case {
+        const char* line;
+        CpuTimes expected;
+    };
+    const Case cases[] = {
+        {"cpu0 +1 -2 3 4\n", {4, 6}},
+        {"cpu0\t1\v2\f3\r4  5\n", {4 + 5, 15}},
+        {"cpu0 1 2 3 4 +-5 6\n", {4, 10}},
+        {"cpu0 1 2 3 4 - 5\n", {4, 10}},
+        {"cpu0 1 2 3 4 5x6 7\n", {4 + 5, 15}},
+        {"cpu0 1 2 3 -9223372036854775808 -9223372036854775809\n", {0, 6}},
+        {"cpu0 18446744073709551616 0 0 1\n", {1, LLONG_MIN}},
+        {"cpu0 -0 0 0 00000000000000000000000000000000007\n", {7, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempFile file(c.line);
+        std::vector<CpuTimes> times;
+        ASSERT_TRUE(read_cpu_times(times, file.path()));
+        expect_times(times, {c.expected});
+    }
+}
+
 // Through a file kept open, each snapshot is what a fresh reader would take:
 // a file truncated in place to nothing is a file without processor lines, a
 // file replaced is read anew, a file removed is one that cannot be opened.
