@@ -35,21 +35,25 @@ bool open_path(OpenFile& file, const char* path) {
 }
 
 // Reads from offset 0 to the end: a /proc file is generated afresh for a
-// read at its start, a plain file is read as it now is.
+// read at its start, a plain file is read as it now is. A regular file (and
+// a /proc file is one) that gives fewer bytes than were asked for has given
+// all it holds, so the read that would only say so is not made.
 FileRead read_from_start(OpenFile& file) {
     std::string& text = file.text;
     if (text.capacity() < 4096) text.reserve(4096);
     text.resize(text.capacity());
+    const bool short_read_ends = S_ISREG(file.mode);
     size_t have = 0;
     FileRead outcome = FileRead::whole;
     while (true) {
         if (have == text.size()) text.resize(2 * text.size());
-        ssize_t got =
-            pread(file.fd, text.data() + have, text.size() - have, static_cast<off_t>(have));
+        const size_t room = text.size() - have;
+        ssize_t got = pread(file.fd, text.data() + have, room, static_cast<off_t>(have));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) outcome = FileRead::cut_short;
         if (got <= 0) break;
         have += static_cast<size_t>(got);
+        if (short_read_ends && static_cast<size_t>(got) < room) break;
     }
     text.resize(have);
     return outcome;
