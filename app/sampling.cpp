@@ -2,18 +2,26 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
+
+void reduce_sample(const std::vector<CpuTimes>& previous, const std::vector<CpuTimes>& current,
+                   CpuSample& sample) {
+    const size_t count = std::min(previous.size(), current.size());
+    sample.usage.resize(count);
+    double sum = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        sample.usage[i] = cpu_usage_percent(previous[i], current[i]);
+        sum += sample.usage[i];
+    }
+    sample.mean = count > 0 ? sum / static_cast<double>(count) : 0.0;
+    sample.count_changed = false;
+}
 
 CpuSample reduce_sample(const std::vector<CpuTimes>& previous,
                         const std::vector<CpuTimes>& current) {
     CpuSample sample;
-    sample.usage.reserve(current.size());
-    double sum = 0.0;
-    for (size_t i = 0; i < current.size() && i < previous.size(); ++i) {
-        sample.usage.push_back(cpu_usage_percent(previous[i], current[i]));
-        sum += sample.usage.back();
-    }
-    if (!sample.usage.empty()) sample.mean = sum / static_cast<double>(sample.usage.size());
+    reduce_sample(previous, current, sample);
     return sample;
 }
 
@@ -23,22 +31,27 @@ void pause_between_snapshots() {
 
 namespace {
 
-std::optional<CpuSample> compare_with_previous(SamplingState& state, const char* path,
-                                               bool store_changed_count) {
-    if (!state.enabled || !read_cpu_times(state.current, state.stat_file, path))
-        return std::nullopt;
+bool compare_with_previous(SamplingState& state, const char* path, bool store_changed_count,
+                           CpuSample& sample) {
+    if (!state.enabled || !read_cpu_times(state.current, state.stat_file, path)) return false;
     if (state.current.size() != state.previous.size()) {
         if (store_changed_count) {
             std::swap(state.previous, state.current);
             state.count_changed = true;
         }
-        return std::nullopt;
+        return false;
     }
-    CpuSample sample = reduce_sample(state.previous, state.current);
-    sample.count_changed = state.count_changed;
-    state.count_changed = false;
-    state.previous = state.current;
-    return sample;
+    reduce_sample(state.previous, state.current, sample);
+    sample.count_changed = std::exchange(state.count_changed, false);
+    // The snapshot just read becomes the previous one; the list it replaces
+    // keeps its room for the next read.
+    std::swap(state.previous, state.current);
+    return true;
+}
+
+std::optional<CpuSample> sample_or_nothing(bool taken, CpuSample& sample) {
+    if (!taken) return std::nullopt;
+    return std::move(sample);
 }
 
 }  // namespace
@@ -51,9 +64,15 @@ std::optional<CpuSample> prime_sampling(SamplingState& state, const char* path,
         return std::nullopt;
     }
     pause();
-    return compare_with_previous(state, path, false);
+    CpuSample sample;
+    return sample_or_nothing(compare_with_previous(state, path, false, sample), sample);
+}
+
+bool take_sample(SamplingState& state, CpuSample& sample, const char* path) {
+    return compare_with_previous(state, path, true, sample);
 }
 
 std::optional<CpuSample> take_sample(SamplingState& state, const char* path) {
-    return compare_with_previous(state, path, true);
+    CpuSample sample;
+    return sample_or_nothing(take_sample(state, sample, path), sample);
 }

@@ -30,7 +30,10 @@ struct CpuSample {
     bool count_changed = false;
 };
 
-// Reduces two snapshots of the same length to a sample.
+// Reduces two snapshots of the same length to a sample; the first form
+// writes over `sample`, whose list keeps its room.
+void reduce_sample(const std::vector<CpuTimes>& previous, const std::vector<CpuTimes>& current,
+                   CpuSample& sample);
 CpuSample reduce_sample(const std::vector<CpuTimes>& previous,
                         const std::vector<CpuTimes>& current);
 
@@ -51,3 +54,8 @@ std::optional<CpuSample> prime_sampling(
 // lines changed, but the new snapshot is stored, so that a lasting change
 // resumes sampling at the next tick and a one-tick blip feeds nothing twice.
 std::optional<CpuSample> take_sample(SamplingState& state, const char* path = "/proc/stat");
+
+// The same into a sample the caller keeps from tick to tick, so that a tick
+// allocates nothing: true when `sample` now holds the tick's sample, false
+// (and `sample` as it was) when there is none.
+bool take_sample(SamplingState& state, CpuSample& sample, const char* path = "/proc/stat");
