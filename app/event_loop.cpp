@@ -20,13 +20,30 @@ constexpr microseconds longest_tick_interval{1000000};
 
 enum class WaitResult { readable, timed_out, failed };
 
+// The serial the next request would get when the last flush had sent every
+// request before it.
+struct Flushed {
+    unsigned long next_request = 0;
+    bool ever = false;
+};
+
+void note_flushed(Display* display, Flushed& flushed) {
+    flushed = Flushed{XNextRequest(display), true};
+}
+
 // The time-out is set anew before every wait: select may change it.
 // Events that Xlib already read into its queue during a round trip would
 // never make the socket readable, so they count as readable at once.
 // Requests still in Xlib's output buffer are sent first, so the server is
-// never left waiting for what we wait on.
-WaitResult wait_for_server(Display* display, int fd, microseconds wait) {
-    XFlush(display);
+// never left waiting for what we wait on. A flush also reads the socket;
+// with no request made since the last flush there is nothing to send and
+// nothing read since, so a tick that drew nothing (a hidden window) waits
+// without it.
+WaitResult wait_for_server(Display* display, int fd, microseconds wait, Flushed& flushed) {
+    if (!flushed.ever || XNextRequest(display) != flushed.next_request) {
+        XFlush(display);
+        note_flushed(display, flushed);
+    }
     if (XQLength(display) > 0) return WaitResult::readable;
     fd_set read_set;
     FD_ZERO(&read_set);
@@ -98,13 +115,15 @@ bool dispatch(XEvent& event, Atom delete_atom, const LoopHandlers& handlers) {
     }
 }
 
-// Handles every queued event; false when one of them asks to quit.
-bool drain(Display* display, Atom delete_atom, const LoopHandlers& handlers) {
+// Handles every queued event; false when one of them asks to quit. The
+// XPending that finds none has flushed what the handlers sent.
+bool drain(Display* display, Atom delete_atom, const LoopHandlers& handlers, Flushed& flushed) {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         if (!dispatch(event, delete_atom, handlers)) return false;
     }
+    note_flushed(display, flushed);
     return true;
 }
 
@@ -121,6 +140,7 @@ bool is_quit_key(XKeyEvent& event) {
 void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& handlers) {
     const int fd = ConnectionNumber(display);
     Clock::time_point last_tick = Clock::now();
+    Flushed flushed;
     // Counted from the end of a tick, so that a slow one is never followed
     // by another before the events that came meanwhile are handled.
     auto tick = [&] {
@@ -134,9 +154,9 @@ void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& hand
             tick();
             continue;
         }
-        switch (wait_for_server(display, fd, std::min(quiet_wait, overdue_in))) {
+        switch (wait_for_server(display, fd, std::min(quiet_wait, overdue_in), flushed)) {
             case WaitResult::readable:
-                if (!drain(display, delete_atom, handlers)) return;
+                if (!drain(display, delete_atom, handlers, flushed)) return;
                 break;
             case WaitResult::timed_out:
                 tick();
