@@ -151,12 +151,18 @@ int main(int argc, char** argv) {
     refresh_load(load_badge, sampling.load_files);
     redraw(dashboard);
 
-    LoopHandlers handlers;
-    handlers.tick = [&] {
-        if (auto sample = take_sample(sampling)) feed(*sample, false);
+    // The load files are read only for a frame that can be seen: while the
+    // window is hidden, a tick reads /proc/stat alone, for the histories.
+    auto redraw_with_present_load = [&] {
         refresh_load(load_badge, sampling.load_files);
-        frame_due(window_state);
         redraw(dashboard);
+    };
+    LoopHandlers handlers;
+    CpuSample tick_sample;
+    handlers.tick = [&] {
+        if (take_sample(sampling, tick_sample)) feed(tick_sample, false);
+        frame_due(window_state);
+        if (shows_frames(window_state)) redraw_with_present_load();
     };
     handlers.button_press = [&](const XButtonEvent& event) {
         if (load_badge.handle_press(event)) redraw(dashboard);
@@ -184,7 +190,7 @@ int main(int argc, char** argv) {
     // figures at once, not the frame it last drew.
     handlers.window_change = [&](const XEvent& event) {
         follow_window(window_state, event);
-        if (shows_again_after_missed_frames(window_state)) redraw(dashboard);
+        if (shows_again_after_missed_frames(window_state)) redraw_with_present_load();
     };
     // The grid's title line names the core under the pointer.
     handlers.pointer = [&](std::optional<XPoint> point) {
