@@ -2,7 +2,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <sys/select.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +31,6 @@ void note_flushed(Display* display, Flushed& flushed) {
     flushed = Flushed{XNextRequest(display), true};
 }
 
-// The time-out is set anew before every wait: select may change it.
 // Events that Xlib already read into its queue during a round trip would
 // never make the socket readable, so they count as readable at once.
 // Requests still in Xlib's output buffer are sent first, so the server is
@@ -45,12 +44,11 @@ WaitResult wait_for_server(Display* display, int fd, microseconds wait, Flushed&
         note_flushed(display, flushed);
     }
     if (XQLength(display) > 0) return WaitResult::readable;
-    fd_set read_set;
-    FD_ZERO(&read_set);
-    FD_SET(fd, &read_set);
-    timeval timeout{static_cast<time_t>(wait.count() / 1000000),
-                    static_cast<suseconds_t>(wait.count() % 1000000)};
-    int result = select(fd + 1, &read_set, nullptr, nullptr, &timeout);
+    // poll waits whole milliseconds: rounded up, so that a wait never ends
+    // before the tick is due and is then waited again for the rest.
+    pollfd connection{fd, POLLIN, 0};
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+    int result = poll(&connection, 1, static_cast<int>(milliseconds));
     if (result > 0) return WaitResult::readable;
     return result == 0 ? WaitResult::timed_out : WaitResult::failed;
 }
