@@ -1,15 +1,23 @@
 // Reading /proc/stat of a 256-processor machine, beside a bare read of the
 // same file that parses nothing: what the reader adds to the file system's
-// share. And a tick's reads of this machine's /proc files, opened anew each
-// time and kept open.
+// share. A tick's reads of this machine's /proc files, opened anew each
+// time and kept open. And a whole tick's sampling as the dashboard takes
+// it, shown (/proc/stat read, parsed and reduced against the previous
+// snapshot, and the load files read) and hidden (/proc/stat alone), on this
+// machine's /proc/stat and on the busy feed's.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "app/sampling.hpp"
+#include "bench/busy_feed.hpp"
 #include "metrics/cpu_times.hpp"
 #include "metrics/load.hpp"
+#include "tests/support/temp_file.hpp"
 
 namespace {
 
@@ -63,5 +71,55 @@ void BM_TickReadsKeptOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TickReadsKeptOpen)->Unit(benchmark::kMicrosecond);
+
+// Steps of the busy feed's 15 processors, written in turn over a file in
+// place, out of the clock, so that every tick reduces a new snapshot.
+class BusyStatFile {
+  public:
+    BusyStatFile() {
+        BusyFeed feed = make_busy_feed(15);
+        for (std::string& text : steps_) {
+            advance_busy_feed(feed);
+            text = busy_stat_text(feed);
+        }
+        file_.rewrite(steps_.back());
+    }
+    const char* path() const { return file_.path(); }
+    void step() { write_in_place(file_.path(), steps_[next_++ % steps_.size()]); }
+
+  private:
+    std::array<std::string, 8> steps_;
+    TempFile file_;
+    size_t next_ = 0;
+};
+
+void BM_TickSampling(benchmark::State& state) {
+    const bool busy = state.range(0) != 0;
+    const bool shown = state.range(1) != 0;
+    BusyStatFile busy_file;
+    const char* stat_path = busy ? busy_file.path() : "/proc/stat";
+    SamplingState sampling;
+    prime_sampling(sampling, stat_path, [] {});
+    CpuSample sample;
+    LoadFigures figures;
+    for (auto _ : state) {
+        if (busy) {
+            state.PauseTiming();
+            busy_file.step();
+            state.ResumeTiming();
+        }
+        if (!take_sample(sampling, sample, stat_path)) state.SkipWithError("no sample was taken");
+        if (shown) refresh_load(figures, sampling.load_files);
+        benchmark::DoNotOptimize(sample.usage.data());
+    }
+    state.counters["processors"] = static_cast<double>(sample.usage.size());
+}
+BENCHMARK(BM_TickSampling)
+    ->ArgNames({"busy", "shown"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
