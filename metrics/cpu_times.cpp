@@ -54,8 +54,8 @@ int parse_counters(const char* at, const char* end, long long (&counters)[max_co
 }
 
 // A processor line is "cpu" followed by its number; the aggregate "cpu "
-// line and every other line yield nothing. A NUL byte ends the line's text,
-// as it stops every test here.
+// line and every other line yield nothing. A NUL byte (neither a space, a
+// sign nor a digit) ends what the counters are read from, but not the line.
 bool parse_processor_line(const char* line, const char* end, CpuTimes& times) {
     if (end - line < 4 || std::memcmp(line, "cpu", 3) != 0 || !is_c_digit(line[3])) return false;
     const char* rest = line + 3;
