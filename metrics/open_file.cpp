@@ -26,10 +26,10 @@ bool still_at(const OpenFile& file, const char* path) {
            info.st_mode == file.mode && info.st_uid == file.owner && info.st_gid == file.group;
 }
 
-// A file read at every tick need not have its access time written at every
-// tick (on a disk, an inode to write back each time). The kernel grants that
-// to the file's owner and to privileged processes only; anyone else opens
-// the file as usual.
+// A file read at every tick need not have its access time kept: on a disk,
+// a file that changes between reads would have its inode written back at
+// every tick. The kernel grants that to the file's owner and to privileged
+// processes only; anyone else opens the file as usual.
 bool open_path(OpenFile& file, const char* path) {
     file.fd = open(path, O_RDONLY | O_CLOEXEC | O_NOATIME);
     if (file.fd < 0 && errno == EPERM) file.fd = open(path, O_RDONLY | O_CLOEXEC);
