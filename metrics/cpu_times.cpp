@@ -32,11 +32,13 @@ bool parse_counter(const char*& at, const char* end, long long& value) {
     if (next != end && (*next == '+' || *next == '-')) ++next;
     if (next == end || !is_c_digit(*next)) return false;
     const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    // Below this, ten times the value plus any digit stays within either limit.
+    constexpr uint64_t always_fits = ((uint64_t{1} << 63) - 1) / 10;
     uint64_t magnitude = 0;
     bool beyond = false;
     for (; next != end && is_c_digit(*next); ++next) {
         const auto digit = static_cast<uint64_t>(*next - '0');
-        if (magnitude > (limit - digit) / 10) beyond = true;
+        if (magnitude >= always_fits && magnitude > (limit - digit) / 10) beyond = true;
         if (!beyond) magnitude = magnitude * 10 + digit;
     }
     if (beyond) magnitude = limit;
