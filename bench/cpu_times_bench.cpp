@@ -1,6 +1,6 @@
-// Reading /proc/stat of a 256-processor machine, beside a bare read of the
-// same file that parses nothing: what the reader adds to the file system's
-// share. A tick's reads of this machine's /proc files, opened anew each
+// Reading /proc/stat of a 256-processor machine, opened anew and kept open,
+// beside a bare read of the same file that parses nothing: what the reader
+// adds to the file system's share. A tick's reads of this machine's /proc files, opened anew each
 // time and kept open. And a whole tick's sampling as the dashboard takes
 // it, shown (/proc/stat read, parsed and reduced against the previous
 // snapshot, and the load files read) and hidden (/proc/stat alone), on this
@@ -32,6 +32,18 @@ void BM_ReadCpuTimes(benchmark::State& state) {
     state.counters["processors"] = static_cast<double>(times.size());
 }
 BENCHMARK(BM_ReadCpuTimes)->Unit(benchmark::kMicrosecond);
+
+// The same file kept open: what is left is its read and its parsing.
+void BM_ReadCpuTimesKeptOpen(benchmark::State& state) {
+    std::vector<CpuTimes> times;
+    OpenFile file;
+    for (auto _ : state) {
+        if (!read_cpu_times(times, file, fixture)) state.SkipWithError("the fixture was not read");
+        benchmark::DoNotOptimize(times.data());
+    }
+    state.counters["processors"] = static_cast<double>(times.size());
+}
+BENCHMARK(BM_ReadCpuTimesKeptOpen)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadFileBare(benchmark::State& state) {
     char buffer[1024];
