@@ -7,6 +7,8 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "bench/bench_server.hpp"
@@ -103,5 +105,192 @@ BENCHMARK_CAPTURE(BM_ServerSpans, sparkline, &sparkline)
 BENCHMARK_CAPTURE(BM_ServerSpans, graph_line, &graph_line)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// A grid cell's sparkline as the busy frame draws it: 60 points over 150
+// pixels, 100 high; and the same at scale 2 (width 4, every length doubled).
+std::vector<LinePoint> scaled_line(const std::vector<LinePoint>& line, int scale) {
+    std::vector<LinePoint> scaled;
+    for (const LinePoint& p : line) scaled.push_back({p.x * scale, p.y * scale});
+    return scaled;
+}
+
+std::vector<LinePoint> cell_line(int step_tenths, int height) {
+    BusyFeed feed = make_busy_feed(1);
+    std::vector<LinePoint> line;
+    for (int i = 0; i < 60; ++i) {
+        const double usage = advance_busy_feed(feed).front();
+        line.push_back(
+            {10 + i * step_tenths / 10, 10 + static_cast<int>(height * (100 - usage) / 100)});
+    }
+    return line;
+}
+
+struct SizedLine {
+    std::vector<LinePoint> points;
+    int width;
+};
+
+const SizedLine cell_1{cell_line(25, 100), 2};
+const SizedLine cell_2{scaled_line(cell_line(25, 100), 2), 4};
+
+// The spans' union, row by row, with rows alike joined into taller
+// rectangles.
+std::vector<XRectangle> merged_rectangles(std::vector<LineSpan> spans) {
+    std::sort(spans.begin(), spans.end(), [](const LineSpan& a, const LineSpan& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    std::vector<LineSpan> runs;  // disjoint, by row then column
+    for (const LineSpan& span : spans) {
+        if (!runs.empty() && runs.back().y == span.y &&
+            span.x <= runs.back().x + runs.back().width) {
+            runs.back().width = std::max(runs.back().width, span.x + span.width - runs.back().x);
+        } else {
+            runs.push_back(span);
+        }
+    }
+    std::vector<XRectangle> rectangles;
+    std::vector<size_t> open;  // rectangles that reached the row before, by column
+    std::vector<size_t> next;
+    size_t row_start = 0;
+    while (row_start < runs.size()) {
+        const int y = runs[row_start].y;
+        size_t row_end = row_start;
+        while (row_end < runs.size() && runs[row_end].y == y) ++row_end;
+        next.clear();
+        size_t k = 0;
+        for (size_t i = row_start; i < row_end; ++i) {
+            const LineSpan& run = runs[i];
+            while (k < open.size() && rectangles[open[k]].x < run.x) ++k;
+            if (k < open.size() && rectangles[open[k]].x == run.x &&
+                rectangles[open[k]].width == run.width &&
+                rectangles[open[k]].y + rectangles[open[k]].height == y) {
+                ++rectangles[open[k]].height;
+                next.push_back(open[k]);
+            } else {
+                next.push_back(rectangles.size());
+                rectangles.push_back({static_cast<short>(run.x), static_cast<short>(y),
+                                      static_cast<unsigned short>(run.width), 1});
+            }
+        }
+        std::swap(open, next);
+        row_start = row_end;
+    }
+    return rectangles;
+}
+
+void BM_CellServerWideLine(benchmark::State& state, const SizedLine* line) {
+    LineTarget& target = line_target();
+    std::vector<XPoint> points;
+    for (const LinePoint& p : line->points)
+        points.push_back({static_cast<short>(p.x), static_cast<short>(p.y)});
+    XSetLineAttributes(target.display, target.gc, line->width, LineSolid, CapButt, JoinMiter);
+    XSync(target.display, False);
+    FrameCost cost(bench_server().server.pid());
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i)
+            XDrawLines(target.display, target.pixmap, target.gc, points.data(),
+                       static_cast<int>(points.size()), CoordModeOrigin);
+        XSync(target.display, False);
+    }
+    cost.report(state);
+    XSetLineAttributes(target.display, target.gc, 0, LineSolid, CapButt, JoinMiter);
+}
+BENCHMARK_CAPTURE(BM_CellServerWideLine, scale_1, &cell_1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CellServerWideLine, scale_2, &cell_2)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void BM_CellMergedRects(benchmark::State& state, const SizedLine* line) {
+    LineTarget& target = line_target();
+    XSync(target.display, False);
+    FrameCost cost(bench_server().server.pid());
+    size_t count = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            std::vector<XRectangle> rectangles =
+                merged_rectangles(wide_polyline_spans(line->points, line->width));
+            count = rectangles.size();
+            XFillRectangles(target.display, target.pixmap, target.gc, rectangles.data(),
+                            static_cast<int>(rectangles.size()));
+        }
+        XSync(target.display, False);
+    }
+    cost.report(state);
+    state.counters["rectangles"] = static_cast<double>(count);
+}
+BENCHMARK_CAPTURE(BM_CellMergedRects, scale_1, &cell_1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CellMergedRects, scale_2, &cell_2)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The spans as a bitmap of the line's box, put into a depth-1 pixmap and
+// filled through as a stipple.
+void BM_CellStipple(benchmark::State& state, const SizedLine* line) {
+    LineTarget& target = line_target();
+    Display* display = target.display;
+    static Pixmap bitmap = XCreatePixmap(display, DefaultRootWindow(display), 640, 480, 1);
+    static GC bitmap_gc = XCreateGC(display, bitmap, 0, nullptr);
+    XSync(display, False);
+    FrameCost cost(bench_server().server.pid());
+    std::vector<char> bits;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            const std::vector<LineSpan> spans = wide_polyline_spans(line->points, line->width);
+            int x1 = 1 << 20, y1 = 1 << 20, x2 = -(1 << 20), y2 = -(1 << 20);
+            for (const LineSpan& s : spans) {
+                x1 = std::min(x1, s.x);
+                y1 = std::min(y1, s.y);
+                x2 = std::max(x2, s.x + s.width);
+                y2 = std::max(y2, s.y + 1);
+            }
+            const int width = x2 - x1, height = y2 - y1;
+            const int stride = (width + 31) / 32 * 4;
+            bits.assign(static_cast<size_t>(stride) * height, 0);
+            for (const LineSpan& s : spans)
+                for (int x = s.x - x1; x < s.x - x1 + s.width; ++x)
+                    bits[static_cast<size_t>(s.y - y1) * stride + x / 8] |=
+                        static_cast<char>(1 << (x % 8));
+            XImage image{};
+            image.width = width;
+            image.height = height;
+            image.format = XYBitmap;
+            image.data = bits.data();
+            image.byte_order = LSBFirst;
+            image.bitmap_unit = 32;
+            image.bitmap_bit_order = LSBFirst;
+            image.bitmap_pad = 32;
+            image.depth = 1;
+            image.bytes_per_line = stride;
+            image.bits_per_pixel = 1;
+            XInitImage(&image);
+            XPutImage(display, bitmap, bitmap_gc, &image, 0, 0, 0, 0, width, height);
+            XSetStipple(display, target.gc, bitmap);
+            XSetTSOrigin(display, target.gc, x1, y1);
+            XSetFillStyle(display, target.gc, FillStippled);
+            XFillRectangle(display, target.pixmap, target.gc, x1, y1, width, height);
+            XSetFillStyle(display, target.gc, FillSolid);
+        }
+        XSync(display, False);
+    }
+    cost.report(state);
+}
+BENCHMARK_CAPTURE(BM_CellStipple, scale_1, &cell_1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CellStipple, scale_2, &cell_2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_CellSpans(benchmark::State& state, const SizedLine* line) {
+    size_t spans = 0;
+    for (auto _ : state) {
+        std::vector<LineSpan> result = wide_polyline_spans(line->points, line->width);
+        spans = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["spans"] = static_cast<double>(spans);
+}
+BENCHMARK_CAPTURE(BM_CellSpans, scale_1, &cell_1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CellSpans, scale_2, &cell_2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

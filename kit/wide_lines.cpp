@@ -325,3 +325,49 @@ std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, 
     }
     return spans;
 }
+
+int line_bitmap_bytes(int width, int height) {
+    return (width + 31) / 32 * 4 * height;
+}
+
+LineBitmap line_bitmap(const std::vector<LineSpan>& spans) {
+    LineBitmap bitmap;
+    bool first = true;
+    int x2 = 0, y2 = 0;
+    for (const LineSpan& span : spans) {
+        if (span.width <= 0) continue;
+        if (first) {
+            bitmap.x = span.x;
+            bitmap.y = span.y;
+            x2 = span.x + span.width;
+            y2 = span.y + 1;
+            first = false;
+        }
+        bitmap.x = std::min(bitmap.x, span.x);
+        bitmap.y = std::min(bitmap.y, span.y);
+        x2 = std::max(x2, span.x + span.width);
+        y2 = std::max(y2, span.y + 1);
+    }
+    if (first) return bitmap;
+    bitmap.width = x2 - bitmap.x;
+    bitmap.height = y2 - bitmap.y;
+    bitmap.stride = (bitmap.width + 31) / 32 * 4;
+    bitmap.bits.assign(static_cast<size_t>(bitmap.stride) * bitmap.height, 0);
+    for (const LineSpan& span : spans) {
+        if (span.width <= 0) continue;
+        unsigned char* row =
+            bitmap.bits.data() + static_cast<size_t>(span.y - bitmap.y) * bitmap.stride;
+        const int from = span.x - bitmap.x, to = from + span.width;  // one past the last
+        const int first_byte = from / 8, last_byte = (to - 1) / 8;
+        const unsigned first_mask = 0xffu << (from % 8);
+        const unsigned last_mask = 0xffu >> (7 - (to - 1) % 8);
+        if (first_byte == last_byte) {
+            row[first_byte] |= static_cast<unsigned char>(first_mask & last_mask);
+            continue;
+        }
+        row[first_byte] |= static_cast<unsigned char>(first_mask);
+        std::fill(row + first_byte + 1, row + last_byte, static_cast<unsigned char>(0xff));
+        row[last_byte] |= static_cast<unsigned char>(last_mask);
+    }
+    return bitmap;
+}

@@ -25,3 +25,21 @@ struct LineSpan {
 };
 
 std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, int line_width);
+
+// The pixels of a set of spans as a 1-bit image of their box: `height` rows
+// of `stride` bytes (a multiple of four, as a bitmap's rows are padded), the
+// first pixel of a byte in its least significant bit. An empty set of spans
+// gives an empty box.
+struct LineBitmap {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    std::vector<unsigned char> bits;
+};
+
+LineBitmap line_bitmap(const std::vector<LineSpan>& spans);
+
+// The bytes of a bitmap `width` x `height`, its rows padded to four bytes.
+int line_bitmap_bytes(int width, int height);

@@ -7,6 +7,7 @@
 
 #include "kit/card_layer.hpp"
 #include "kit/cards.hpp"
+#include "kit/wide_lines.hpp"
 #include "kit/x_rect.hpp"
 #include "widgets/display_list.hpp"
 
@@ -106,6 +107,118 @@ std::vector<std::pair<size_t, size_t>> runs_within(const DrawContext& context,
     return runs;
 }
 
+// The box of a run of a polyline's points, the reach of their joins and
+// caps included.
+Rect run_box(const DisplayItem& item, size_t from, size_t to) {
+    if (from == 0 && to == item.points.size()) return item.ink;
+    const std::vector<int> reaches = item_reaches(item);
+    Rect box;
+    for (size_t i = from; i < to; ++i) {
+        const XPoint& p = item.points[i];
+        box = box_holding(
+            box, Rect{p.x - reaches[i], p.y - reaches[i], 2 * reaches[i] + 1, 2 * reaches[i] + 1});
+    }
+    return box;
+}
+
+// A run's bitmap goes where it takes no more than twice the bytes of its
+// points: there the server fills it through a stipple faster than it
+// steps the wide line, above all under a clip of many rectangles, where
+// it clips every span of the line against each of them. A jagged line
+// over a tall box costs more bytes as a bitmap than the server's work it
+// saves, and stays the server's.
+bool stippled(const DisplayItem& item, size_t from, size_t to) {
+    switch (wide_line_form()) {
+        case WideLineForm::server:
+            return false;
+        case WideLineForm::stippled:
+            return true;
+        case WideLineForm::fewer_bytes:
+            break;
+    }
+    const Rect box = run_box(item, from, to);
+    constexpr int bytes_a_point = 4;
+    return line_bitmap_bytes(box.width, box.height) <=
+           2 * bytes_a_point * static_cast<int>(to - from);
+}
+
+// A bitmap at least `width` x `height`, kept for the lines after.
+void hold_line_bitmap(DrawContext& context, int width, int height) {
+    if (context.line_bitmap != 0 && context.line_bitmap_width >= width &&
+        context.line_bitmap_height >= height)
+        return;
+    Display* display = context.display;
+    if (context.line_bitmap != 0) {
+        XFreeGC(display, context.line_bitmap_gc);
+        XFreePixmap(display, context.line_bitmap);
+    }
+    context.line_bitmap_width = std::max(width, context.line_bitmap_width);
+    context.line_bitmap_height = std::max(height, context.line_bitmap_height);
+    context.line_bitmap =
+        XCreatePixmap(display, context.drawable, static_cast<unsigned>(context.line_bitmap_width),
+                      static_cast<unsigned>(context.line_bitmap_height), 1);
+    context.line_bitmap_gc = XCreateGC(display, context.line_bitmap, 0, nullptr);
+}
+
+// The run's pixels, worked out here, put into the bitmap and filled in the
+// foreground through it; the GC fills solid again after.
+void fill_stippled_run(DrawContext& context, const DisplayItem& item, size_t from, size_t to) {
+    std::vector<LinePoint> points;
+    points.reserve(to - from);
+    for (size_t i = from; i < to; ++i) points.push_back({item.points[i].x, item.points[i].y});
+    LineBitmap bitmap = line_bitmap(wide_polyline_spans(points, item.line_width));
+    if (bitmap.width == 0) return;
+    Display* display = context.display;
+    hold_line_bitmap(context, bitmap.width, bitmap.height);
+    XImage image{};
+    image.width = bitmap.width;
+    image.height = bitmap.height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(bitmap.bits.data());
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = 1;
+    image.bytes_per_line = bitmap.stride;
+    image.bits_per_pixel = 1;
+    XInitImage(&image);
+    XPutImage(display, context.line_bitmap, context.line_bitmap_gc, &image, 0, 0, 0, 0,
+              static_cast<unsigned>(bitmap.width), static_cast<unsigned>(bitmap.height));
+    XGCValues values;
+    unsigned long mask = GCFillStyle;
+    values.fill_style = FillStippled;
+    if (context.stipple != context.line_bitmap) {
+        values.stipple = context.line_bitmap;
+        mask |= GCStipple;
+        context.stipple = context.line_bitmap;
+    }
+    const std::pair<int, int> origin{bitmap.x, bitmap.y};
+    if (context.stipple_origin != origin) {
+        values.ts_x_origin = bitmap.x;
+        values.ts_y_origin = bitmap.y;
+        mask |= GCTileStipXOrigin | GCTileStipYOrigin;
+        context.stipple_origin = origin;
+    }
+    XChangeGC(display, context.gc, mask, &values);
+    XFillRectangle(display, context.drawable, context.gc, bitmap.x, bitmap.y,
+                   static_cast<unsigned>(bitmap.width), static_cast<unsigned>(bitmap.height));
+    XSetFillStyle(display, context.gc, FillSolid);
+}
+
+void play_polyline(DrawContext& context, const DisplayItem& item) {
+    for (const auto& [from, to] : runs_within(context, item)) {
+        if (item.line_width >= 2 && stippled(item, from, to)) {
+            fill_stippled_run(context, item, from, to);
+            continue;
+        }
+        set_line_width(context, item.line_width);
+        XDrawLines(context.display, context.drawable, context.gc,
+                   const_cast<XPoint*>(item.points.data() + from), static_cast<int>(to - from),
+                   CoordModeOrigin);
+    }
+}
+
 void play_card(DrawContext& context, const DisplayItem& item) {
     const CardRequest& card = *item.card;
     if (context.card_layer != nullptr) {
@@ -151,10 +264,7 @@ void play_item(DrawContext& context, const DisplayItem& item) {
             XDrawLine(display, target, gc, r.x, r.y, r.width, r.height);
             break;
         case ItemKind::polyline:
-            set_line_width(context, item.line_width);
-            for (const auto& [from, to] : runs_within(context, item))
-                XDrawLines(display, target, gc, const_cast<XPoint*>(item.points.data() + from),
-                           static_cast<int>(to - from), CoordModeOrigin);
+            play_polyline(context, item);
             break;
         case ItemKind::text:
             set_font(context, item.font);
@@ -172,6 +282,11 @@ void play_item(DrawContext& context, const DisplayItem& item) {
 }
 
 }  // namespace
+
+WideLineForm& wide_line_form() {
+    static WideLineForm form = WideLineForm::fewer_bytes;
+    return form;
+}
 
 DrawContext drawing_into(Display* display, Drawable drawable, GC gc, CardLayer* card_layer) {
     DrawContext context;
@@ -225,4 +340,11 @@ void play_within(DrawContext& context, const DisplayList& list, const std::vecto
 
 void end_play(DrawContext& context) {
     unclip(context);
+    if (context.line_bitmap == 0) return;
+    XFreeGC(context.display, context.line_bitmap_gc);
+    XFreePixmap(context.display, context.line_bitmap);
+    context.line_bitmap = 0;
+    context.line_bitmap_gc = nullptr;
+    context.line_bitmap_width = 0;
+    context.line_bitmap_height = 0;
 }
