@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/rect.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
@@ -134,4 +135,64 @@ TEST(WideLineSpans, ThinLinesAndSinglePointsHaveNone) {
     EXPECT_TRUE(wide_polyline_spans({{1, 1}, {9, 9}}, 0).empty());
     EXPECT_TRUE(wide_polyline_spans({{4, 4}}, 2).empty());
     EXPECT_TRUE(wide_polyline_spans({{4, 4}, {4, 4}}, 2).empty());
+}
+
+namespace {
+
+// The pixels a bitmap holds, at their places on the drawable.
+Pixels bitmap_pixels(const LineBitmap& bitmap) {
+    Pixels pixels;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.stride * 8; ++x)
+            if (bitmap.bits[static_cast<size_t>(y * bitmap.stride + x / 8)] >> (x % 8) & 1)
+                pixels.insert({bitmap.x + x, bitmap.y + y});
+    return pixels;
+}
+
+Pixels span_pixels(const std::vector<LineSpan>& spans) {
+    Pixels pixels;
+    for (const LineSpan& span : spans)
+        for (int x = span.x; x < span.x + span.width; ++x) pixels.insert({x, span.y});
+    return pixels;
+}
+
+}  // namespace
+
+// Spans within one byte, across bytes and words, overlapping, at negative
+// places and in rows apart: the bitmap's box is theirs, its rows padded to
+// whole words, and it holds their pixels and no other.
+TEST(LineBitmap, HoldsTheSpansPixelsInTheirBox) {
+    struct Case {
+        std::vector<LineSpan> spans;
+        Rect box;
+        int stride;
+    };
+    const Case cases[] = {
+        {{{3, 5, 2}}, {3, 5, 2, 1}, 4},
+        {{{10, 0, 1}, {10, 1, 8}, {10, 2, 9}}, {10, 0, 9, 3}, 4},
+        {{{0, 0, 33}}, {0, 0, 33, 1}, 8},
+        {{{-7, -3, 20}, {-2, -3, 4}, {5, 4, 40}}, {-7, -3, 52, 8}, 8},
+        {{{6, 9, 0}, {6, 9, 16}, {14, 9, 3}}, {6, 9, 16, 1}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "first span at (" << c.spans.front().x << ", " << c.spans.front().y << ")");
+        const LineBitmap bitmap = line_bitmap(c.spans);
+        EXPECT_EQ((Rect{bitmap.x, bitmap.y, bitmap.width, bitmap.height}), c.box);
+        EXPECT_EQ(bitmap.stride, c.stride);
+        ASSERT_EQ(bitmap.bits.size(), static_cast<size_t>(c.stride * c.box.height));
+        EXPECT_EQ(bitmap_pixels(bitmap), span_pixels(c.spans));
+        EXPECT_EQ(line_bitmap_bytes(c.box.width, c.box.height), c.stride * c.box.height);
+    }
+    EXPECT_EQ(line_bitmap({}).width, 0);
+    EXPECT_TRUE(line_bitmap({{4, 4, 0}}).bits.empty());
+}
+
+// A sparkline's spans, overlapping where its joins lie over its segments.
+TEST(LineBitmap, HoldsASparklinesPixels) {
+    Random random;
+    std::vector<LinePoint> points;
+    for (int x = 0; x < 150; x += 3) points.push_back({x, random.below(100)});
+    const std::vector<LineSpan> spans = wide_polyline_spans(points, 4);
+    EXPECT_EQ(bitmap_pixels(line_bitmap(spans)), span_pixels(spans));
 }

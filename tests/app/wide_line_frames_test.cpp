@@ -1,0 +1,134 @@
+// The dashboard's frames with its wide lines sent as stippled bitmaps of
+// their pixels against the same frames with every wide line drawn by the
+// server's own wide-line code: every pixel of the window the same, in every
+// look and render mode, at scale 1 and 2, over busy frames (every core's
+// line new) and calm ones (lines drawn again in part, under clips of many
+// rectangles). The server's frames go through a file from one fresh
+// process to the next, as the redraw keeps what it played process-wide.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kit/look.hpp"
+#include "options/render_mode.hpp"
+#include "options/themes.hpp"
+#include "tests/support/dashboard_scene.hpp"
+#include "tests/support/fresh_process.hpp"
+#include "tests/support/temp_file.hpp"
+#include "tests/support/window_image.hpp"
+#include "tests/support/xvfb.hpp"
+#include "widgets/draw_context.hpp"
+
+namespace {
+
+struct Case {
+    const char* theme;  // null: no theme
+    RenderMode mode;
+    double scale;
+};
+
+// The window's pixels as 32-bit words, row by row.
+std::vector<uint32_t> window_words(Display* display, Window window, int width, int height) {
+    std::vector<uint32_t> words;
+    for (unsigned long pixel : pixel_values(display, window, width, height))
+        words.push_back(static_cast<uint32_t>(pixel));
+    return words;
+}
+
+std::vector<unsigned long> as_pixels(const std::vector<uint32_t>& words) {
+    return std::vector<unsigned long>(words.begin(), words.end());
+}
+
+// A run of frames in one form, each frame handed to `take` once it shows:
+// the first, busy ticks, calm ticks (spread 5) drawn in part, the badge's
+// level changing colour with them, and one frame in which nothing changed.
+template <typename Take>
+void run_frames(Display* display, const Case& c, WideLineForm form, Take take) {
+    wide_line_form() = form;
+    render_mode() = c.mode;
+    current_theme = c.theme != nullptr ? find_theme(c.theme) : nullptr;
+    apply_theme_look(current_theme);
+    scale_look(c.scale);
+    const WindowSize size{static_cast<int>(1024 * c.scale), static_cast<int>(768 * c.scale)};
+    DashboardScene scene(display, current_theme, 101, 60, size, c.scale, 15);
+    Dashboard dashboard = scene.dashboard_on(scene.window);
+    const int spreads[] = {101, 101, 101, 101, 5, 5, 5, 5};
+    for (int step = 0; step <= 8; ++step) {
+        if (step > 0 && step < 8) {
+            scene.spread = spreads[step];
+            scene.tick();
+        }
+        if (step == 5) scene.set_load(3.5);
+        redraw(dashboard);
+        XSync(display, False);
+        take(step, window_words(display, scene.window, size.width, size.height), size.width);
+    }
+}
+
+void compare_forms(const Case& c) {
+    const int width = static_cast<int>(1024 * c.scale), height = static_cast<int>(768 * c.scale);
+    Xvfb server(Xvfb::Screen{width, height, 24, 1});
+    TempFile frames;
+    in_fresh_process([&] {
+        Display* display = server.open();
+        std::FILE* out = std::fopen(frames.path(), "wb");
+        run_frames(display, c, WideLineForm::server,
+                   [&](int, const std::vector<uint32_t>& words, int) {
+                       std::fwrite(words.data(), sizeof words[0], words.size(), out);
+                   });
+        std::fclose(out);
+        XCloseDisplay(display);
+    });
+    for (WideLineForm form : {WideLineForm::stippled, WideLineForm::fewer_bytes}) {
+        SCOPED_TRACE(form == WideLineForm::stippled ? "every line stippled"
+                                                    : "each run as it sends fewer bytes");
+        in_fresh_process([&] {
+            Display* display = server.open();
+            std::FILE* in = std::fopen(frames.path(), "rb");
+            ASSERT_NE(in, nullptr);
+            run_frames(display, c, form, [&](int step, const std::vector<uint32_t>& words, int w) {
+                std::vector<uint32_t> expected(words.size());
+                ASSERT_EQ(std::fread(expected.data(), sizeof expected[0], expected.size(), in),
+                          expected.size());
+                EXPECT_EQ(pixel_differences(as_pixels(expected), as_pixels(words), w), "")
+                    << "frame " << step;
+            });
+            std::fclose(in);
+            XCloseDisplay(display);
+        });
+    }
+}
+
+class WideLinesInEveryLook : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+TEST_P(WideLinesInEveryLook, StippledLinesDrawTheServersPixelsInEveryModeAndScale) {
+    for (double scale : {1.0, 2.0}) {
+        for (RenderMode mode : {RenderMode::retained, RenderMode::dirty, RenderMode::immediate}) {
+            const char* names[] = {"immediate", "dirty", "retained"};
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale << ", " << names[static_cast<int>(mode)] << " mode");
+            compare_forms(Case{GetParam(), mode, scale});
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WideLineFrames, WideLinesInEveryLook,
+                         ::testing::Values(nullptr, "github-dark", "one-dark", "dracula", "monokai",
+                                           "tokyo-night", "catppuccin-mocha", "nord",
+                                           "solarized-dark", "gruvbox-dark", "github-light",
+                                           "catppuccin-latte", "solarized-light"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param != nullptr ? info.param : "plain";
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
