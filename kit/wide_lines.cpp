@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -301,6 +302,64 @@ void line_join(Face& from, Face& to, int width, std::vector<LineSpan>& spans) {
     fill_between(y, left, left_count, right, right_count, spans);
 }
 
+// A shape a polyline is made of, drawn at the origin: a segment from
+// (0, 0) by (dx1, dy1) (dx2 and dy2 are 0), or the join at (0, 0) of a
+// segment arriving by (dx1, dy1) with one leaving by (dx2, dy2). Its spans
+// moved to a point are those of the same shape drawn there, as the
+// server's stepping depends on the segments' directions alone; so a line's
+// shapes, which repeat along it and from frame to frame, are worked out
+// once.
+struct ShapeKey {
+    int width = 0;
+    int dx1 = 0, dy1 = 0, dx2 = 0, dy2 = 0;
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+struct ShapeHash {
+    size_t operator()(const ShapeKey& key) const {
+        uint64_t h = static_cast<uint32_t>(key.width);
+        for (int v : {key.dx1, key.dy1, key.dx2, key.dy2})
+            h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ULL;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+using ShapeSpans = std::unordered_map<ShapeKey, std::vector<LineSpan>, ShapeHash>;
+
+// Enough for every shape of a few calm lines; a line of ever new shapes
+// starts the table again rather than growing it.
+constexpr size_t most_shapes = 4096;
+
+ShapeSpans& shape_spans() {
+    static ShapeSpans shapes;
+    return shapes;
+}
+
+const std::vector<LineSpan>& spans_of(const ShapeKey& key) {
+    ShapeSpans& shapes = shape_spans();
+    const auto found = shapes.find(key);
+    if (found != shapes.end()) return found->second;
+    if (shapes.size() >= most_shapes) shapes.clear();
+    std::vector<LineSpan> spans;
+    Face start, end;
+    if (key.dx2 == 0 && key.dy2 == 0) {
+        wide_segment({0, 0}, {key.dx1, key.dy1}, key.width, start, end, spans);
+    } else {
+        std::vector<LineSpan> segments;
+        Face arriving_start, arriving_end;
+        wide_segment({-key.dx1, -key.dy1}, {0, 0}, key.width, arriving_start, arriving_end,
+                     segments);
+        wide_segment({0, 0}, {key.dx2, key.dy2}, key.width, start, end, segments);
+        line_join(start, arriving_end, key.width, spans);
+    }
+    return shapes.emplace(key, std::move(spans)).first->second;
+}
+
+void add_shape(const ShapeKey& key, LinePoint at, std::vector<LineSpan>& spans) {
+    for (const LineSpan& span : spans_of(key))
+        spans.push_back({span.x + at.x, span.y + at.y, span.width});
+}
+
 }  // namespace
 
 std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, int line_width) {
@@ -309,19 +368,24 @@ std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, 
     // A polyline that ends where it began is joined there too.
     const bool closed = points.size() > 2 && points.front().x == points.back().x &&
                         points.front().y == points.back().y;
-    Face start, end, previous_end, first_start;
-    bool first = true;
+    LinePoint first, previous;  // the first and the last segment's direction
+    bool any = false;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const LinePoint a = points[i], b = points[i + 1];
         if (a.x != b.x || a.y != b.y) {
-            wide_segment(a, b, line_width, start, end, spans);
-            if (first && closed) first_start = start;
-            if (!first) line_join(start, previous_end, line_width, spans);
-            previous_end = end;
-            first = false;
+            const LinePoint direction{b.x - a.x, b.y - a.y};
+            add_shape({line_width, direction.x, direction.y, 0, 0}, a, spans);
+            if (any) {
+                add_shape({line_width, previous.x, previous.y, direction.x, direction.y}, a, spans);
+            } else {
+                first = direction;
+            }
+            previous = direction;
+            any = true;
         }
-        if (i + 2 == points.size() && !first && closed)
-            line_join(first_start, end, line_width, spans);
+        if (i + 2 == points.size() && any && closed)
+            add_shape({line_width, previous.x, previous.y, first.x, first.y}, points.front(),
+                      spans);
     }
     return spans;
 }
