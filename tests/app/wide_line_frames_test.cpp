@@ -11,8 +11,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,6 @@
 #include "tests/support/dashboard_scene.hpp"
 #include "tests/support/fresh_process.hpp"
 #include "tests/support/temp_file.hpp"
-#include "tests/support/window_image.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/draw_context.hpp"
 
@@ -34,16 +35,41 @@ struct Case {
     double scale;
 };
 
-// The window's pixels as 32-bit words, row by row.
+// The window's pixels, row by row, as the 32-bit words of a 24-bit screen.
 std::vector<uint32_t> window_words(Display* display, Window window, int width, int height) {
     std::vector<uint32_t> words;
-    for (unsigned long pixel : pixel_values(display, window, width, height))
-        words.push_back(static_cast<uint32_t>(pixel));
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return words;
+    words.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        if (image->bits_per_pixel == 32) {
+            std::memcpy(words.data() + static_cast<size_t>(y) * width,
+                        image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line,
+                        static_cast<size_t>(width) * 4);
+            continue;
+        }
+        for (int x = 0; x < width; ++x)
+            words[static_cast<size_t>(y) * width + x] =
+                static_cast<uint32_t>(XGetPixel(image, x, y));
+    }
+    XDestroyImage(image);
     return words;
 }
 
-std::vector<unsigned long> as_pixels(const std::vector<uint32_t>& words) {
-    return std::vector<unsigned long>(words.begin(), words.end());
+// Empty when the two are the same, else how many pixels differ and where
+// the first of them is.
+std::string differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width) {
+    if (a.size() != b.size())
+        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (count++ == 0) first = i;
+    }
+    if (count == 0) return "";
+    return std::to_string(count) + ", the first at (" + std::to_string(first % width) + ", " +
+           std::to_string(first / width) + ")";
 }
 
 // A run of frames in one form, each frame handed to `take` once it shows:
@@ -97,8 +123,7 @@ void compare_forms(const Case& c) {
                 std::vector<uint32_t> expected(words.size());
                 ASSERT_EQ(std::fread(expected.data(), sizeof expected[0], expected.size(), in),
                           expected.size());
-                EXPECT_EQ(pixel_differences(as_pixels(expected), as_pixels(words), w), "")
-                    << "frame " << step;
+                EXPECT_EQ(differences(expected, words, w), "") << "frame " << step;
             });
             std::fclose(in);
             XCloseDisplay(display);
