@@ -495,19 +495,25 @@ TEST(DisplayItems, IdleRequestsAreTold) {
 
 // A steady frame of a busy machine, every core's figure new at every tick:
 // no request of it is idle, neither a GC value or clip the GC holds already
-// nor a drawing the same as the one before it, in any look.
+// nor a drawing the same as the one before it, in any look; and so with its
+// wide lines sent as stippled bitmaps, which set the GC's stipple, its
+// origin and its fill style besides.
 TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
     Xvfb server;
     struct Case {
         const char* theme;
         bool rounded;
+        WideLineForm lines = WideLineForm::fewer_bytes;
     };
-    for (const Case& c :
-         {Case{nullptr, false}, Case{"github-dark", false}, Case{"github-dark", true}}) {
+    for (const Case& c : {Case{nullptr, false}, Case{"github-dark", false},
+                          Case{"github-dark", true}, Case{nullptr, false, WideLineForm::stippled},
+                          Case{"github-dark", true, WideLineForm::stippled}}) {
+        const bool stippled = c.lines == WideLineForm::stippled;
         SCOPED_TRACE(std::string(c.theme != nullptr ? c.theme : "no theme") +
-                     (c.rounded ? ", rounded" : ", square"));
+                     (c.rounded ? ", rounded" : ", square") + (stippled ? ", stippled" : ""));
         in_fresh_process([&] {
             Display* display = server.open();
+            wide_line_form() = c.lines;
             select_look(c.theme, c.rounded);
             DashboardScene scene(display, current_theme, 101, 60);
             Dashboard dashboard = scene.dashboard_on(scene.window);
@@ -523,6 +529,9 @@ TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
             }
             const std::vector<Request> requests = sent.requests();
             EXPECT_GT(count_of(requests, X_PolyText8), 16u) << "every core's figure drawn again";
+            if (stippled) {
+                EXPECT_GT(count_of(requests, X_PutImage), 8u) << "the lines' bitmaps";
+            }
             for (const std::string& idle : idle_requests(requests)) ADD_FAILURE() << idle;
             XCloseDisplay(display);
         });
