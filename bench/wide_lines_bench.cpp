@@ -1,7 +1,10 @@
 // A jagged line of width 2 as the server draws it (its wide-line code)
 // beside the same pixels sent as rectangles of the spans worked out on the
 // client, and the client's cost of working them out: a sparkline of a grid
-// cell (60 points) and the history graph's line (120 points).
+// cell (60 points) and the history graph's line (120 points). Then a busy
+// grid cell's sparkline, at scale 1 and 2, in each form its pixels can be
+// sent in: the server's wide line, the spans' union as rectangles rows
+// alike joined, and a bitmap of its box filled through as a stipple.
 
 #include <benchmark/benchmark.h>
 
@@ -236,37 +239,11 @@ void BM_CellStipple(benchmark::State& state, const SizedLine* line) {
     static GC bitmap_gc = XCreateGC(display, bitmap, 0, nullptr);
     XSync(display, False);
     FrameCost cost(bench_server().server.pid());
-    std::vector<char> bits;
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
-            const std::vector<LineSpan> spans = wide_polyline_spans(line->points, line->width);
-            int x1 = 1 << 20, y1 = 1 << 20, x2 = -(1 << 20), y2 = -(1 << 20);
-            for (const LineSpan& s : spans) {
-                x1 = std::min(x1, s.x);
-                y1 = std::min(y1, s.y);
-                x2 = std::max(x2, s.x + s.width);
-                y2 = std::max(y2, s.y + 1);
-            }
-            const int width = x2 - x1, height = y2 - y1;
-            const int stride = (width + 31) / 32 * 4;
-            bits.assign(static_cast<size_t>(stride) * height, 0);
-            for (const LineSpan& s : spans)
-                for (int x = s.x - x1; x < s.x - x1 + s.width; ++x)
-                    bits[static_cast<size_t>(s.y - y1) * stride + x / 8] |=
-                        static_cast<char>(1 << (x % 8));
-            XImage image{};
-            image.width = width;
-            image.height = height;
-            image.format = XYBitmap;
-            image.data = bits.data();
-            image.byte_order = LSBFirst;
-            image.bitmap_unit = 32;
-            image.bitmap_bit_order = LSBFirst;
-            image.bitmap_pad = 32;
-            image.depth = 1;
-            image.bytes_per_line = stride;
-            image.bits_per_pixel = 1;
-            XInitImage(&image);
+            LineBitmap bits = line_bitmap(wide_polyline_spans(line->points, line->width));
+            const int x1 = bits.x, y1 = bits.y, width = bits.width, height = bits.height;
+            XImage image = bitmap_image(bits);
             XPutImage(display, bitmap, bitmap_gc, &image, 0, 0, 0, 0, width, height);
             XSetStipple(display, target.gc, bitmap);
             XSetTSOrigin(display, target.gc, x1, y1);

@@ -390,6 +390,23 @@ std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, 
     return spans;
 }
 
+XImage bitmap_image(LineBitmap& bitmap) {
+    XImage image{};
+    image.width = bitmap.width;
+    image.height = bitmap.height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(bitmap.bits.data());
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = 1;
+    image.bytes_per_line = bitmap.stride;
+    image.bits_per_pixel = 1;
+    XInitImage(&image);
+    return image;
+}
+
 int line_bitmap_bytes(int width, int height) {
     return (width + 31) / 32 * 4 * height;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <vector>
 
 // The pixels an X server fills for a solid polyline wider than one pixel
@@ -40,6 +42,10 @@ struct LineBitmap {
 };
 
 LineBitmap line_bitmap(const std::vector<LineSpan>& spans);
+
+// The bitmap as an image of depth 1 for XPutImage, over the bitmap's own
+// bits (which it borrows, so the bitmap must outlive it).
+XImage bitmap_image(LineBitmap& bitmap);
 
 // The bytes of a bitmap `width` x `height`, its rows padded to four bytes.
 int line_bitmap_bytes(int width, int height);

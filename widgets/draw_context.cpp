@@ -170,19 +170,7 @@ void fill_stippled_run(DrawContext& context, const DisplayItem& item, size_t fro
     if (bitmap.width == 0) return;
     Display* display = context.display;
     hold_line_bitmap(context, bitmap.width, bitmap.height);
-    XImage image{};
-    image.width = bitmap.width;
-    image.height = bitmap.height;
-    image.format = ZPixmap;
-    image.data = reinterpret_cast<char*>(bitmap.bits.data());
-    image.byte_order = LSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = LSBFirst;
-    image.bitmap_pad = 32;
-    image.depth = 1;
-    image.bytes_per_line = bitmap.stride;
-    image.bits_per_pixel = 1;
-    XInitImage(&image);
+    XImage image = bitmap_image(bitmap);
     XPutImage(display, context.line_bitmap, context.line_bitmap_gc, &image, 0, 0, 0, 0,
               static_cast<unsigned>(bitmap.width), static_cast<unsigned>(bitmap.height));
     XGCValues values;
