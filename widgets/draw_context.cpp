@@ -133,7 +133,7 @@ bool stippled(const DisplayItem& item, size_t from, size_t to) {
             return false;
         case WideLineForm::stippled:
             return true;
-        case WideLineForm::fewer_bytes:
+        case WideLineForm::by_bytes:
             break;
     }
     const Rect box = run_box(item, from, to);
@@ -142,22 +142,73 @@ bool stippled(const DisplayItem& item, size_t from, size_t to) {
            2 * bytes_a_point * static_cast<int>(to - from);
 }
 
-// A bitmap at least `width` x `height`, kept for the lines after.
-void hold_line_bitmap(DrawContext& context, int width, int height) {
-    if (context.line_bitmap != 0 && context.line_bitmap_width >= width &&
-        context.line_bitmap_height >= height)
-        return;
-    Display* display = context.display;
-    if (context.line_bitmap != 0) {
-        XFreeGC(display, context.line_bitmap_gc);
-        XFreePixmap(display, context.line_bitmap);
+// The bitmap wide lines are put into, with a GC of its depth, as large as
+// the largest line yet: one for each connection (on the screen of the
+// first drawable it served, the one the dashboard draws on) for as long as
+// it is open. It hangs on the display's own list of extension data, which
+// Xlib frees as the display closes, the server freeing the pixmap and the
+// GC with the connection. Kept, it spares each frame two new resource ids,
+// which a long run would use up until the server gave freed ones again,
+// one perhaps the id of a stipple the GC still holds.
+struct LineBitmapHolder {
+    Pixmap pixmap;
+    GC gc;
+    int width;
+    int height;
+};
+
+// Apart from the numbers of extensions, which are positive.
+constexpr int line_bitmap_number = -0x4c42;
+
+LineBitmapHolder* line_bitmap_holder(Display* display) {
+    XEDataObject object;
+    object.display = display;
+    XExtData** head = XEHeadOfExtensionList(object);
+    if (XExtData* data = XFindOnExtensionList(head, line_bitmap_number); data != nullptr)
+        return reinterpret_cast<LineBitmapHolder*>(data->private_data);
+    auto* data = static_cast<XExtData*>(std::calloc(1, sizeof(XExtData)));
+    auto* holder = static_cast<LineBitmapHolder*>(std::calloc(1, sizeof(LineBitmapHolder)));
+    if (data == nullptr || holder == nullptr) {
+        std::free(data);
+        std::free(holder);
+        return nullptr;
     }
-    context.line_bitmap_width = std::max(width, context.line_bitmap_width);
-    context.line_bitmap_height = std::max(height, context.line_bitmap_height);
-    context.line_bitmap =
-        XCreatePixmap(display, context.drawable, static_cast<unsigned>(context.line_bitmap_width),
-                      static_cast<unsigned>(context.line_bitmap_height), 1);
-    context.line_bitmap_gc = XCreateGC(display, context.line_bitmap, 0, nullptr);
+    data->number = line_bitmap_number;
+    data->private_data = reinterpret_cast<XPointer>(holder);
+    XAddToExtensionList(head, data);
+    return holder;
+}
+
+// The connection's bitmap, made at least `width` x `height`; null when
+// there is none.
+LineBitmapHolder* line_bitmap_of(const DrawContext& context, int width, int height) {
+    LineBitmapHolder* holder = line_bitmap_holder(context.display);
+    if (holder == nullptr) return nullptr;
+    if (holder->pixmap != 0 && holder->width >= width && holder->height >= height) return holder;
+    Display* display = context.display;
+    const int new_width = std::max(width, holder->width);
+    const int new_height = std::max(height, holder->height);
+    // Made before the old one is freed, so its id differs from the one
+    // the frame's GC may still hold as its stipple.
+    const Pixmap pixmap = XCreatePixmap(display, context.drawable, static_cast<unsigned>(new_width),
+                                        static_cast<unsigned>(new_height), 1);
+    if (holder->pixmap != 0) {
+        XFreeGC(display, holder->gc);
+        XFreePixmap(display, holder->pixmap);
+    }
+    holder->pixmap = pixmap;
+    holder->gc = XCreateGC(display, pixmap, 0, nullptr);
+    holder->width = new_width;
+    holder->height = new_height;
+    return holder;
+}
+
+// The run drawn by the server.
+void draw_run(DrawContext& context, const DisplayItem& item, size_t from, size_t to) {
+    set_line_width(context, item.line_width);
+    XDrawLines(context.display, context.drawable, context.gc,
+               const_cast<XPoint*>(item.points.data() + from), static_cast<int>(to - from),
+               CoordModeOrigin);
 }
 
 // The run's pixels, worked out here, put into the bitmap and filled in the
@@ -169,17 +220,21 @@ void fill_stippled_run(DrawContext& context, const DisplayItem& item, size_t fro
     LineBitmap bitmap = line_bitmap(wide_polyline_spans(points, item.line_width));
     if (bitmap.width == 0) return;
     Display* display = context.display;
-    hold_line_bitmap(context, bitmap.width, bitmap.height);
+    const LineBitmapHolder* holder = line_bitmap_of(context, bitmap.width, bitmap.height);
+    if (holder == nullptr) {
+        draw_run(context, item, from, to);
+        return;
+    }
     XImage image = bitmap_image(bitmap);
-    XPutImage(display, context.line_bitmap, context.line_bitmap_gc, &image, 0, 0, 0, 0,
+    XPutImage(display, holder->pixmap, holder->gc, &image, 0, 0, 0, 0,
               static_cast<unsigned>(bitmap.width), static_cast<unsigned>(bitmap.height));
     XGCValues values;
     unsigned long mask = GCFillStyle;
     values.fill_style = FillStippled;
-    if (context.stipple != context.line_bitmap) {
-        values.stipple = context.line_bitmap;
+    if (context.stipple != holder->pixmap) {
+        values.stipple = holder->pixmap;
         mask |= GCStipple;
-        context.stipple = context.line_bitmap;
+        context.stipple = holder->pixmap;
     }
     const std::pair<int, int> origin{bitmap.x, bitmap.y};
     if (context.stipple_origin != origin) {
@@ -198,12 +253,9 @@ void play_polyline(DrawContext& context, const DisplayItem& item) {
     for (const auto& [from, to] : runs_within(context, item)) {
         if (item.line_width >= 2 && stippled(item, from, to)) {
             fill_stippled_run(context, item, from, to);
-            continue;
+        } else {
+            draw_run(context, item, from, to);
         }
-        set_line_width(context, item.line_width);
-        XDrawLines(context.display, context.drawable, context.gc,
-                   const_cast<XPoint*>(item.points.data() + from), static_cast<int>(to - from),
-                   CoordModeOrigin);
     }
 }
 
@@ -272,7 +324,7 @@ void play_item(DrawContext& context, const DisplayItem& item) {
 }  // namespace
 
 WideLineForm& wide_line_form() {
-    static WideLineForm form = WideLineForm::fewer_bytes;
+    static WideLineForm form = WideLineForm::by_bytes;
     return form;
 }
 
@@ -328,11 +380,4 @@ void play_within(DrawContext& context, const DisplayList& list, const std::vecto
 
 void end_play(DrawContext& context) {
     unclip(context);
-    if (context.line_bitmap == 0) return;
-    XFreeGC(context.display, context.line_bitmap_gc);
-    XFreePixmap(context.display, context.line_bitmap);
-    context.line_bitmap = 0;
-    context.line_bitmap_gc = nullptr;
-    context.line_bitmap_width = 0;
-    context.line_bitmap_height = 0;
 }

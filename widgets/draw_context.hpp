@@ -37,22 +37,14 @@ struct DrawContext {
     const std::vector<Rect>* clip_part = nullptr;  // when it is the part
     std::optional<Pixmap> stipple;
     std::optional<std::pair<int, int>> stipple_origin;
-
-    // The bitmap wide lines' pixels are put into, with a GC of its depth:
-    // made when first needed, as large as the largest line yet, and freed
-    // by end_play.
-    Pixmap line_bitmap = 0;
-    GC line_bitmap_gc = nullptr;
-    int line_bitmap_width = 0;
-    int line_bitmap_height = 0;
 };
 
 // How polylines wider than a pixel reach the server: drawn by its own
 // wide-line code, as their pixels worked out here (kit/wide_lines.hpp) put
 // into a bitmap and filled through it as a stipple, or, the default, each
-// run the first way or the second, whichever sends fewer bytes. The pixels
-// are the same every way.
-enum class WideLineForm { server, stippled, fewer_bytes };
+// run as a bitmap where that takes no more than twice the bytes of its
+// points, else by the server. The pixels are the same every way.
+enum class WideLineForm { server, stippled, by_bytes };
 WideLineForm& wide_line_form();
 
 // A context that knows nothing of the GC yet.
@@ -72,5 +64,5 @@ void play_within(DrawContext& context, const DisplayList& list, const std::vecto
 // The ink boxes of the list's items, in order.
 std::vector<Rect> item_inks(const DisplayList& list);
 
-// Leaves the GC unclipped and frees what the lines were put into.
+// Leaves the GC unclipped.
 void end_play(DrawContext& context);

@@ -503,7 +503,7 @@ TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
     struct Case {
         const char* theme;
         bool rounded;
-        WideLineForm lines = WideLineForm::fewer_bytes;
+        WideLineForm lines = WideLineForm::by_bytes;
     };
     for (const Case& c : {Case{nullptr, false}, Case{"github-dark", false},
                           Case{"github-dark", true}, Case{nullptr, false, WideLineForm::stippled},

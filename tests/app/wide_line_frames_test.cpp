@@ -112,9 +112,9 @@ void compare_forms(const Case& c) {
         std::fclose(out);
         XCloseDisplay(display);
     });
-    for (WideLineForm form : {WideLineForm::stippled, WideLineForm::fewer_bytes}) {
+    for (WideLineForm form : {WideLineForm::stippled, WideLineForm::by_bytes}) {
         SCOPED_TRACE(form == WideLineForm::stippled ? "every line stippled"
-                                                    : "each run as it sends fewer bytes");
+                                                    : "each run by its bytes");
         in_fresh_process([&] {
             Display* display = server.open();
             std::FILE* in = std::fopen(frames.path(), "rb");
