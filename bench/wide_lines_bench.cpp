@@ -11,7 +11,6 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "bench/bench_server.hpp"
