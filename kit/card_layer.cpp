@@ -236,6 +236,19 @@ void recompose(CardLayer& layer, const Rect& region) {
                    region.height, region.x, region.y);
 }
 
+// The card's flat bands in frame coordinates, cut to `box`.
+std::vector<FlatBand> placed_bands(const std::vector<CardPiece>& pieces, int origin_x, int origin_y,
+                                   const Rect& box) {
+    std::vector<FlatBand> placed;
+    for (FlatBand band : flat_bands(pieces)) {
+        band.box = intersection(
+            Rect{band.box.x + origin_x, band.box.y + origin_y, band.box.width, band.box.height},
+            box);
+        if (!is_empty(band.box)) placed.push_back(band);
+    }
+    return placed;
+}
+
 // Composes a card of a fresh frame into the layer in pieces, over the
 // background or, in memory, over the cards before it, so that nothing is
 // read back.
@@ -247,25 +260,78 @@ void compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
     const std::vector<CardPiece> pieces = card_pieces(key);
     const Rect visible = visible_box_of(pieces);
     const Rect bounds{visible.x + origin_x, visible.y + origin_y, visible.width, visible.height};
-    const LayerCard card{key, x1, y1, intersection(bounds, Rect{0, 0, frame.width, frame.height})};
-    const bool over_background =
-        std::none_of(layer.cards.begin(), layer.cards.end(),
-                     [&](const LayerCard& c) { return meets(c.box, card.box); });
-    layer.cards.push_back(card);
-    if (is_empty(card.box)) return;
+    LayerCard card{key, x1, y1, intersection(bounds, Rect{0, 0, frame.width, frame.height}), {}};
+    card.bands = placed_bands(pieces, origin_x, origin_y, card.box);
+    bool over_background = true;
+    for (LayerCard& before : layer.cards) {
+        if (!meets(before.box, card.box)) continue;
+        over_background = false;
+        before.bands = bands_clear_of(before.bands, card.box);
+    }
+    layer.cards.push_back(std::move(card));
+    const Rect box = layer.cards.back().box;
+    if (is_empty(box)) return;
     CardBeneath beneath{static_cast<uint32_t>(frame.background & 0xFFFFFF), nullptr, Rect{}};
     std::vector<uint32_t> below;
     if (!over_background) {
-        below = composed_region(layer, card.box, layer.cards.size() - 1);
-        beneath = CardBeneath{0, below.data(), card.box};
+        below = composed_region(layer, box, layer.cards.size() - 1);
+        beneath = CardBeneath{0, below.data(), box};
     }
-    draw_into_layer(layer, card_drawing(card_pieces(key), origin_x, origin_y, card.box, beneath));
+    draw_into_layer(layer, card_drawing(pieces, origin_x, origin_y, box, beneath));
 }
 
 void copy_from_layer(const CardFrame& frame, const Rect& box) {
     if (is_empty(box)) return;
     XCopyArea(frame.display, frame.layer, frame.frame, frame.gc, box.x, box.y, box.width,
               box.height, box.x, box.y);
+}
+
+bool meets_part(const Rect& box, const std::vector<Rect>* part) {
+    if (part == nullptr) return !is_empty(box);
+    return std::any_of(part->begin(), part->end(), [&](const Rect& r) { return meets(r, box); });
+}
+
+// Puts the layer's pixels of `area` of a held card back into the frame: its
+// flat bands there filled, which writes the frame alone, and the rest
+// around them (the card's rim, its corners, what lies over it) copied.
+void restore(const CardFrame& frame, const LayerCard& card, const Rect& area,
+             const std::vector<Rect>* part, std::optional<unsigned long>* foreground) {
+    Rect flat;
+    for (const FlatBand& band : card.bands) flat = box_holding(flat, band.box);
+    flat = intersection(flat, area);
+    if (is_empty(flat)) {
+        if (meets_part(area, part)) copy_from_layer(frame, area);
+        return;
+    }
+    const int right = area.x + area.width, bottom = area.y + area.height;
+    const int flat_right = flat.x + flat.width, flat_bottom = flat.y + flat.height;
+    const Rect around[] = {
+        {area.x, area.y, area.width, flat.y - area.y},
+        {area.x, flat_bottom, area.width, bottom - flat_bottom},
+        {area.x, flat.y, flat.x - area.x, flat.height},
+        {flat_right, flat.y, right - flat_right, flat.height},
+    };
+    for (const Rect& rim : around)
+        if (meets_part(rim, part)) copy_from_layer(frame, rim);
+    std::optional<unsigned long> known = foreground != nullptr ? *foreground : std::nullopt;
+    for (const FlatBand& band : card.bands) {
+        const Rect box = intersection(band.box, area);
+        if (!meets_part(box, part)) continue;
+        if (known != band.pixel) XSetForeground(frame.display, frame.gc, band.pixel);
+        known = band.pixel;
+        XFillRectangle(frame.display, frame.frame, frame.gc, box.x, box.y, box.width, box.height);
+    }
+    if (foreground != nullptr) *foreground = known;
+}
+
+// A card composed again in other colours has the bands of its new key,
+// clear of the cards after it.
+void rebuild_bands(CardLayer& layer, size_t index) {
+    LayerCard& card = layer.cards[index];
+    const int margin = card_margin(card.key);
+    card.bands = placed_bands(card_pieces(card.key), card.x1 - margin, card.y1 - margin, card.box);
+    for (size_t after = index + 1; after < layer.cards.size(); ++after)
+        card.bands = bands_clear_of(card.bands, layer.cards[after].box);
 }
 
 }  // namespace
@@ -284,7 +350,8 @@ bool end_card_frame(const CardLayer& layer) {
     return !layer.missed;
 }
 
-void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1) {
+void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1,
+                     const std::vector<Rect>* part, std::optional<unsigned long>* foreground) {
     if (layer.fresh) {
         compose(layer, key, x1, y1);
         copy_from_layer(layer.frame, layer.cards.back().box);
@@ -308,10 +375,11 @@ void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1) {
         }
         held->key = key;
         recompose(layer, held->box);
+        rebuild_bands(layer, static_cast<size_t>(held - layer.cards.begin()));
     }
     // Only the card's rectangle, with the column and row past it that a
     // widget's outline takes, can have been drawn over since the fresh
     // frame; its shadow around that stays as the fresh frame left it.
     const Rect drawn_over{x1, y1, key.width + 1, key.height + 1};
-    copy_from_layer(layer.frame, intersection(held->box, drawn_over));
+    restore(layer.frame, *held, intersection(held->box, drawn_over), part, foreground);
 }

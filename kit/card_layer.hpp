@@ -2,9 +2,11 @@
 
 #include <X11/Xlib.h>
 
+#include <optional>
 #include <vector>
 
 #include "kit/card_image.hpp"
+#include "kit/card_pieces.hpp"
 #include "kit/rect.hpp"
 
 // Cards composed once, for frames drawn in a pixmap over a flat background.
@@ -30,13 +32,16 @@ struct CardFrame {
     unsigned long background = 0;  // the pixel the frame starts as
 };
 
-// A card as the layer holds it: where it was drawn, and the box of its
-// visible pixels in frame coordinates (clipped to the frame).
+// A card as the layer holds it: where it was drawn, the box of its visible
+// pixels in frame coordinates (clipped to the frame), and the bands of its
+// flat middle that no card after it draws over, in frame coordinates: the
+// layer holds their pixels there, so a frame fills them instead of copying.
 struct LayerCard {
     CardKey key;
     int x1 = 0;
     int y1 = 0;
     Rect box;
+    std::vector<FlatBand> bands;
 };
 
 // What the layer pixmap holds and the frame being drawn through it. It lives
@@ -59,4 +64,11 @@ void begin_card_frame(CardLayer& layer, const CardFrame& frame, bool fresh);
 bool end_card_frame(const CardLayer& layer);
 
 // Draws the card whose top-left corner is (x1, y1) into the layer's frame.
-void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1);
+// `part`, when given, is what the frame's GC is clipped to: nothing is sent
+// for the card that misses it. Where the card's flat middle is drawn again
+// it is filled through the frame's GC, which changes its foreground:
+// `foreground`, when given, holds what the GC's foreground is known to be,
+// and is kept true.
+void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1,
+                     const std::vector<Rect>* part = nullptr,
+                     std::optional<unsigned long>* foreground = nullptr);

@@ -354,6 +354,59 @@ Rect visible_box_of(const std::vector<CardPiece>& pieces) {
     return any ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
+std::vector<FlatBand> flat_bands(const std::vector<CardPiece>& pieces) {
+    std::vector<FlatBand> best, run;
+    long best_area = 0, run_area = 0;
+    for (const CardPiece& piece : pieces) {
+        const Rect& box = piece.box;
+        if (piece.shadow || piece.fill != PieceFill::solid || piece.words[0] >> 24 != 255 ||
+            is_empty(box))
+            continue;
+        const bool follows = !run.empty() && run.back().box.x == box.x &&
+                             run.back().box.width == box.width &&
+                             run.back().box.y + run.back().box.height == box.y;
+        if (!follows) {
+            run.clear();
+            run_area = 0;
+        }
+        const uint32_t pixel = blend_card_word(piece.words[0], 0);
+        if (follows && run.back().pixel == pixel) {
+            run.back().box.height += box.height;
+        } else {
+            run.push_back(FlatBand{box, pixel});
+        }
+        run_area += area_of(box);
+        if (run_area > best_area) {
+            best = run;
+            best_area = run_area;
+        }
+    }
+    return best;
+}
+
+std::vector<FlatBand> bands_clear_of(const std::vector<FlatBand>& bands, const Rect& covered) {
+    Rect whole;
+    for (const FlatBand& band : bands) whole = box_holding(whole, band.box);
+    if (!meets(whole, covered)) return bands;
+    const Rect cut = intersection(whole, covered);
+    const int right = whole.x + whole.width, bottom = whole.y + whole.height;
+    const Rect sides[] = {
+        {whole.x, whole.y, whole.width, cut.y - whole.y},
+        {whole.x, cut.y + cut.height, whole.width, bottom - (cut.y + cut.height)},
+        {whole.x, whole.y, cut.x - whole.x, whole.height},
+        {cut.x + cut.width, whole.y, right - (cut.x + cut.width), whole.height},
+    };
+    const Rect* largest = &sides[0];
+    for (const Rect& side : sides)
+        if (area_of(side) > area_of(*largest)) largest = &side;
+    std::vector<FlatBand> kept;
+    for (const FlatBand& band : bands) {
+        const Rect box = intersection(band.box, *largest);
+        if (!is_empty(box)) kept.push_back(FlatBand{box, band.pixel});
+    }
+    return kept;
+}
+
 namespace {
 
 // Bytes of the requests that would draw a rectangle: filled in a pixel of

@@ -43,6 +43,23 @@ std::vector<CardPiece> card_pieces(const CardKey& key);
 // out again.
 Rect visible_box_of(const std::vector<CardPiece>& pieces);
 
+// Rows of the card that show one opaque pixel across the same columns:
+// whatever lies beneath, the card leaves that pixel there, so a fill of it
+// restores the band.
+struct FlatBand {
+    Rect box;
+    uint32_t pixel = 0;  // 0x00RRGGBB
+};
+
+// The card's flat middle in bands, top to bottom, rows of one pixel joined:
+// the tallest run of the card's opaque solid pieces (not its shadow's) that
+// span the same columns, one below the other. Empty when it has none.
+std::vector<FlatBand> flat_bands(const std::vector<CardPiece>& pieces);
+
+// The bands cut to the largest part of their box that lies clear of
+// `covered` (above, below or beside it), which another card draws over.
+std::vector<FlatBand> bands_clear_of(const std::vector<FlatBand>& bands, const Rect& covered);
+
 // What lies beneath a card in the frame: one pixel everywhere, or the
 // 0x00RRGGBB words of a region (frame coordinates, row-major).
 struct CardBeneath {
