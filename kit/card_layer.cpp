@@ -110,27 +110,33 @@ GC layer_put_gc(const CardLayer& layer) {
     return pieces.put_gc;
 }
 
+void forget_other_connection(ServerPieces& pieces, Display* display) {
+    if (pieces.display == display) return;
+    // Another connection's, still open (a closed one's were forgotten with
+    // it), go.
+    for (const auto& [held, pixmap] : pieces.pixmaps) XFreePixmap(pieces.display, pixmap);
+    pieces.pixmaps.clear();
+    pieces.display = display;
+}
+
+void make_room(ServerPieces& pieces, Display* display) {
+    if (pieces.pixmaps.size() < max_server_pieces) return;
+    for (const auto& [held, pixmap] : pieces.pixmaps) XFreePixmap(display, pixmap);
+    pieces.pixmaps.clear();
+}
+
 // The pixmap holding a shared patch's words, put on the server the first
 // time they are drawn.
 Pixmap server_piece(CardLayer& layer, const CardPatch& patch) {
     const CardFrame& frame = layer.frame;
     ServerPieces& pieces = server_pieces();
-    if (pieces.display != frame.display) {
-        // Another connection's, still open (a closed one's were forgotten
-        // with it), go.
-        for (const auto& [held, pixmap] : pieces.pixmaps) XFreePixmap(pieces.display, pixmap);
-        pieces.pixmaps.clear();
-        pieces.display = frame.display;
-    }
+    forget_other_connection(pieces, frame.display);
     const bool rows = patch.fill == PieceFill::rows, columns = patch.fill == PieceFill::columns;
     PieceKey key{patch.fill, columns ? 1 : patch.box.width, rows ? 1 : patch.box.height,
                  patch.words};
     auto found = pieces.pixmaps.find(key);
     if (found != pieces.pixmaps.end()) return found->second;
-    if (pieces.pixmaps.size() >= max_server_pieces) {
-        for (const auto& [held, pixmap] : pieces.pixmaps) XFreePixmap(frame.display, pixmap);
-        pieces.pixmaps.clear();
-    }
+    make_room(pieces, frame.display);
     const int screen = DefaultScreen(frame.display);
     Pixmap pixmap = XCreatePixmap(frame.display, frame.layer, key.width, key.height,
                                   DefaultDepth(frame.display, screen));
@@ -291,15 +297,61 @@ bool meets_part(const Rect& box, const std::vector<Rect>* part) {
     return std::any_of(part->begin(), part->end(), [&](const Rect& r) { return meets(r, box); });
 }
 
+// Columns of the tiles a card's flat middle is filled from: a tile this
+// wide is laid row by row like a copy from memory the cache holds, where a
+// narrower one is laid far slower.
+constexpr int tile_width = 256;
+
+// The tile of a card's flat middle, `bands` top to bottom: its rows' pixels,
+// `tile_width` columns wide, kept with the shadow's pieces by the words of
+// one column. It is made on the server from the layer, whose pixels of the
+// bands (at `flat`) are those words.
+Pixmap flat_tile(CardLayer& layer, const std::vector<FlatBand>& bands, const Rect& flat) {
+    const CardFrame& frame = layer.frame;
+    ServerPieces& pieces = server_pieces();
+    forget_other_connection(pieces, frame.display);
+    PieceKey key{PieceFill::columns, tile_width, flat.height, {}};
+    key.words.reserve(flat.height);
+    for (const FlatBand& band : bands)
+        key.words.insert(key.words.end(), band.box.height, band.pixel);
+    auto found = pieces.pixmaps.find(key);
+    if (found != pieces.pixmaps.end()) return found->second;
+    make_room(pieces, frame.display);
+    const int screen = DefaultScreen(frame.display);
+    Pixmap tile = XCreatePixmap(frame.display, frame.layer, tile_width, flat.height,
+                                DefaultDepth(frame.display, screen));
+    GC gc = layer_put_gc(layer);
+    XCopyArea(frame.display, frame.layer, tile, gc, flat.x, flat.y, 1, flat.height, 0, 0);
+    for (int filled = 1; filled < tile_width; filled *= 2)
+        XCopyArea(frame.display, tile, tile, gc, 0, 0, filled, flat.height, filled, 0);
+    pieces.pixmaps.emplace(std::move(key), tile);
+    return tile;
+}
+
+// Fills `box` of the frame from the tile laid from `origin`.
+void fill_tiled(const CardFrame& frame, Pixmap tile, const Rect& origin, const Rect& box) {
+    XGCValues values;
+    values.tile = tile;
+    values.ts_x_origin = origin.x;
+    values.ts_y_origin = origin.y;
+    values.fill_style = FillTiled;
+    XChangeGC(frame.display, frame.gc, GCTile | GCTileStipXOrigin | GCTileStipYOrigin | GCFillStyle,
+              &values);
+    XFillRectangle(frame.display, frame.frame, frame.gc, box.x, box.y, box.width, box.height);
+    XSetFillStyle(frame.display, frame.gc, FillSolid);
+}
+
 // Puts the layer's pixels of `area` of a held card back into the frame: its
-// flat bands there filled, which writes the frame alone, and the rest
-// around them (the card's rim, its corners, what lies over it) copied.
-void restore(const CardFrame& frame, const LayerCard& card, const Rect& area,
-             const std::vector<Rect>* part, std::optional<unsigned long>* foreground) {
-    Rect flat;
-    for (const FlatBand& band : card.bands) flat = box_holding(flat, band.box);
-    flat = intersection(flat, area);
-    if (is_empty(flat)) {
+// flat middle there filled from a tile, which reads no more than the tile,
+// and the rest around it (the card's rim, its corners, what lies over it)
+// copied from the layer.
+void restore(CardLayer& layer, const LayerCard& card, const Rect& area,
+             const std::vector<Rect>* part) {
+    const CardFrame& frame = layer.frame;
+    Rect bands;
+    for (const FlatBand& band : card.bands) bands = box_holding(bands, band.box);
+    const Rect flat = intersection(bands, area);
+    if (bands.width < tile_width || is_empty(flat)) {
         if (meets_part(area, part)) copy_from_layer(frame, area);
         return;
     }
@@ -313,15 +365,7 @@ void restore(const CardFrame& frame, const LayerCard& card, const Rect& area,
     };
     for (const Rect& rim : around)
         if (meets_part(rim, part)) copy_from_layer(frame, rim);
-    std::optional<unsigned long> known = foreground != nullptr ? *foreground : std::nullopt;
-    for (const FlatBand& band : card.bands) {
-        const Rect box = intersection(band.box, area);
-        if (!meets_part(box, part)) continue;
-        if (known != band.pixel) XSetForeground(frame.display, frame.gc, band.pixel);
-        known = band.pixel;
-        XFillRectangle(frame.display, frame.frame, frame.gc, box.x, box.y, box.width, box.height);
-    }
-    if (foreground != nullptr) *foreground = known;
+    if (meets_part(flat, part)) fill_tiled(frame, flat_tile(layer, card.bands, bands), bands, flat);
 }
 
 // A card composed again in other colours has the bands of its new key,
@@ -351,7 +395,7 @@ bool end_card_frame(const CardLayer& layer) {
 }
 
 void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1,
-                     const std::vector<Rect>* part, std::optional<unsigned long>* foreground) {
+                     const std::vector<Rect>* part) {
     if (layer.fresh) {
         compose(layer, key, x1, y1);
         copy_from_layer(layer.frame, layer.cards.back().box);
@@ -381,5 +425,5 @@ void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1,
     // widget's outline takes, can have been drawn over since the fresh
     // frame; its shadow around that stays as the fresh frame left it.
     const Rect drawn_over{x1, y1, key.width + 1, key.height + 1};
-    restore(layer.frame, *held, intersection(held->box, drawn_over), part, foreground);
+    restore(layer, *held, intersection(held->box, drawn_over), part);
 }

@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 
-#include <optional>
 #include <vector>
 
 #include "kit/card_image.hpp"
@@ -65,10 +64,7 @@ bool end_card_frame(const CardLayer& layer);
 
 // Draws the card whose top-left corner is (x1, y1) into the layer's frame.
 // `part`, when given, is what the frame's GC is clipped to: nothing is sent
-// for the card that misses it. Where the card's flat middle is drawn again
-// it is filled through the frame's GC, which changes its foreground:
-// `foreground`, when given, holds what the GC's foreground is known to be,
-// and is kept true.
+// for the card that misses it. The frame's GC keeps its foreground, line
+// width, font and clip; its fill style is solid again afterwards.
 void draw_frame_card(CardLayer& layer, const CardKey& key, int x1, int y1,
-                     const std::vector<Rect>* part = nullptr,
-                     std::optional<unsigned long>* foreground = nullptr);
+                     const std::vector<Rect>* part = nullptr);

@@ -262,8 +262,7 @@ void play_polyline(DrawContext& context, const DisplayItem& item) {
 void play_card(DrawContext& context, const DisplayItem& item) {
     const CardRequest& card = *item.card;
     if (context.card_layer != nullptr) {
-        draw_frame_card(*context.card_layer, card.key, card.x1, card.y1, context.part,
-                        &context.foreground);
+        draw_frame_card(*context.card_layer, card.key, card.x1, card.y1, context.part);
         return;
     }
     const bool drawn = draw_card(context.display, context.drawable, context.gc, card.x1, card.y1,
