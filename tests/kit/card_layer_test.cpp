@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <random>
 #include <vector>
 
 #include "kit/card_image.hpp"
@@ -49,6 +50,29 @@ std::vector<Card> dashboard_cards(Rgb level) {
         {16, 116, 656, 416, 18, {30, 34, 39}, {12, 16, 22}, border, 1.0, std::nullopt},
         {672, 116, 1008, 416, 18, {30, 34, 39}, {12, 16, 22}, border, 1.0, std::nullopt},
         {16, 432, 1008, 752, 18, {30, 34, 39}, {12, 16, 22}, border, 1.0, std::nullopt},
+    };
+}
+
+// The badge, its strip and one wide panel as a frame at scale 2 draws
+// them (twice the lengths, the radius and the shadow), and a card over
+// the panel.
+std::vector<Card> cards_at_scale_two(Rgb level) {
+    const Rgb border{139, 148, 158};
+    return {
+        {32, 32, 672, 200, 36, {34, 39, 45}, {21, 26, 31}, border, 2.0, std::nullopt},
+        {46,
+         60,
+         58,
+         172,
+         56,
+         {level.red + 20, level.green + 20, level.blue + 20},
+         level,
+         level,
+         0.0,
+         Rgb{22, 27, 34}},
+        {32, 232, 992, 736, 36, {30, 34, 39}, {12, 16, 22}, border, 2.0, std::nullopt},
+        // A card whose shadow falls on the panel's flat middle.
+        {400, 400, 640, 560, 24, {60, 64, 70}, {40, 44, 50}, border, 2.0, std::nullopt},
     };
 }
 
@@ -114,6 +138,16 @@ class CardLayerTest : public ::testing::Test {
         return end_card_frame(cards_);
     }
 
+    void clip_to(const std::vector<Rect>& part) {
+        std::vector<XRectangle> rects;
+        for (const Rect& r : part)
+            rects.push_back(XRectangle{static_cast<short>(r.x), static_cast<short>(r.y),
+                                       static_cast<unsigned short>(r.width),
+                                       static_cast<unsigned short>(r.height)});
+        XSetClipRectangles(display_, gc_, 0, 0, rects.data(), static_cast<int>(rects.size()),
+                           Unsorted);
+    }
+
     // Paints over the frame, as widgets draw over their panels.
     void paint(unsigned long pixel, int x, int y, int w, int h) {
         XSetForeground(display_, gc_, pixel);
@@ -149,6 +183,45 @@ TEST_F(CardLayerTest, AFreshFrameAndTheFramesAfterItMatchTheReadBackPath) {
     EXPECT_EQ(frame[0], 0xff00ffu);
     frame[0] = expected[0];
     EXPECT_EQ(pixel_differences(frame, expected, width), "");
+}
+
+// Parts of the frame drawn again, anywhere over the cards (across their
+// rims, corners, shadows and the strip), against copying each card's box
+// from the layer under the same clip: the same pixels, at scale 1 and 2,
+// with the strip changing colour now and then.
+TEST_F(CardLayerTest, PartsDrawnAgainMatchCopyingTheCardsFromTheLayer) {
+    for (auto cards_in : {dashboard_cards, cards_at_scale_two}) {
+        ASSERT_TRUE(drawn_fresh(cards_in(Rgb{0, 170, 70})));
+        std::mt19937 random(26);
+        auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const Rgb levels[] = {{0, 170, 70}, {210, 40, 30}, {200, 170, 0}};
+        for (int round = 0; round < 40; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            const std::vector<Card> cards = cards_in(levels[round / 5 % 3]);
+            std::vector<Rect> part;
+            for (int k = 1 + below(6); k > 0; --k)
+                part.push_back(Rect{below(width), below(height), 1 + below(240), 1 + below(160)});
+            paint(0xff00ff, 0, 0, width, height);
+            clip_to(part);
+            begin_card_frame(
+                cards_, CardFrame{display_, frame_, layer_, gc_, width, height, background}, false);
+            for (const Card& c : cards) draw_frame_card(cards_, key_of(c), c.x1, c.y1, &part);
+            ASSERT_TRUE(end_card_frame(cards_));
+            const std::vector<unsigned long> drawn = pixels(frame_);
+            XSetClipMask(display_, gc_, None);
+            paint(0xff00ff, 0, 0, width, height);
+            clip_to(part);
+            for (size_t i = 0; i < cards.size(); ++i) {
+                const Card& c = cards[i];
+                const Rect box = intersection(cards_.cards[i].box,
+                                              Rect{c.x1, c.y1, c.x2 - c.x1 + 1, c.y2 - c.y1 + 1});
+                XCopyArea(display_, layer_, frame_, gc_, box.x, box.y, box.width, box.height, box.x,
+                          box.y);
+            }
+            XSetClipMask(display_, gc_, None);
+            EXPECT_EQ(pixel_differences(drawn, pixels(frame_), width), "");
+        }
+    }
 }
 
 // The level strip turns red, amber, green again: each time the strip and

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -280,4 +281,83 @@ TEST(CardPieces, TheShadowsPiecesAreTheSameForEverySizeAndColour) {
     // A card of another radius has other corners.
     large.radius = 8;
     EXPECT_NE(shadow_words(large), pieces);
+}
+
+// A card's flat bands hold the image's opaque words, one band below the
+// other across the same columns, and in the dashboard's panels they take
+// the card's middle: all of it but its rounding and border band.
+TEST(FlatBands, AreOpaqueRowsOfOneWordAcrossTheCardsMiddle) {
+    std::vector<NamedKey> keys = dashboard_keys();
+    for (const NamedKey& k : odd_keys()) keys.push_back(k);
+    for (const NamedKey& k : keys) {
+        SCOPED_TRACE(k.name);
+        const CardPixels image = render_card_image(k.key);
+        const std::vector<FlatBand> bands = flat_bands(card_pieces(k.key));
+        for (size_t b = 0; b < bands.size(); ++b) {
+            const Rect& box = bands[b].box;
+            if (b > 0) {
+                const Rect& above = bands[b - 1].box;
+                EXPECT_EQ(box.y, above.y + above.height) << "band " << b;
+                EXPECT_EQ(box.x, above.x) << "band " << b;
+                EXPECT_EQ(box.width, above.width) << "band " << b;
+                EXPECT_NE(bands[b].pixel, bands[b - 1].pixel) << "band " << b;
+            }
+            const uint32_t word = 0xFF000000u | bands[b].pixel;
+            for (int y = box.y; y < box.y + box.height; ++y) {
+                const uint32_t* row = image.pixels.data() + static_cast<size_t>(y) * image.width;
+                const uint32_t* other =
+                    std::find_if(row + box.x, row + box.x + box.width,
+                                 [word](uint32_t pixel) { return pixel != word; });
+                ASSERT_EQ(other, row + box.x + box.width)
+                    << "band " << b << " at " << other - row << ", " << y << ": "
+                    << describe(*other) << " for " << describe(word);
+            }
+        }
+        const bool panel = k.name.find(" x ") != std::string::npos;
+        if (!panel) continue;
+        Rect whole;
+        for (const FlatBand& band : bands) whole = box_holding(whole, band.box);
+        const int margin = card_margin(k.key), inset = k.key.radius;
+        EXPECT_LE(whole.x, margin + inset);
+        EXPECT_LE(whole.y, margin + inset);
+        EXPECT_GE(whole.x + whole.width, margin + k.key.width - inset);
+        EXPECT_GE(whole.y + whole.height, margin + k.key.height - inset);
+    }
+}
+
+// Bands that another card lies over keep the largest part of their box
+// clear of it, cut at its edge; bands it misses stay whole.
+TEST(FlatBands, KeepTheLargestPartClearOfACardOverThem) {
+    const std::vector<FlatBand> bands = {{{10, 10, 100, 20}, 0x111111},
+                                         {{10, 30, 100, 30}, 0x222222}};
+    struct Case {
+        const char* what;
+        Rect covered;
+        std::vector<FlatBand> kept;
+    };
+    const Case cases[] = {
+        {"missing them", {200, 10, 20, 20}, bands},
+        {"over the left edge",
+         {0, 20, 16, 70},
+         {{{16, 10, 94, 20}, 0x111111}, {{16, 30, 94, 30}, 0x222222}}},
+        {"over the top",
+         {0, 0, 200, 15},
+         {{{10, 15, 100, 15}, 0x111111}, {{10, 30, 100, 30}, 0x222222}}},
+        {"down the middle",
+         {50, 0, 4, 100},
+         {{{54, 10, 56, 20}, 0x111111}, {{54, 30, 56, 30}, 0x222222}}},
+        {"in the lower band",
+         {20, 40, 10, 10},
+         {{{30, 10, 80, 20}, 0x111111}, {{30, 30, 80, 30}, 0x222222}}},
+        {"over all of them", {0, 0, 200, 200}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<FlatBand> kept = bands_clear_of(bands, c.covered);
+        ASSERT_EQ(kept.size(), c.kept.size());
+        for (size_t k = 0; k < kept.size(); ++k) {
+            EXPECT_EQ(kept[k].box, c.kept[k].box) << "band " << k;
+            EXPECT_EQ(kept[k].pixel, c.kept[k].pixel) << "band " << k;
+        }
+    }
 }
