@@ -215,6 +215,10 @@ BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained_busy, "github-dark", RenderMod
                   Change::busy_tick)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Redraw, plain_retained_scale_2_busy, nullptr, RenderMode::retained,
+                  Change::busy_tick, scale_2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Redraw, github_dark_retained_scale_2_busy, "github-dark", RenderMode::retained,
                   Change::busy_tick, scale_2)
     ->Unit(benchmark::kMillisecond)
