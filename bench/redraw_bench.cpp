@@ -24,8 +24,11 @@
 
 namespace {
 
+// The look starts from the plain one: a theme's look would otherwise stay
+// on for the plain benchmarks run after it.
 void select_look(const Theme* theme) {
     current_theme = theme;
+    current_look() = Look{};
     apply_theme_look(theme);
 }
 
