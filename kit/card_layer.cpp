@@ -297,6 +297,18 @@ bool meets_part(const Rect& box, const std::vector<Rect>* part) {
     return std::any_of(part->begin(), part->end(), [&](const Rect& r) { return meets(r, box); });
 }
 
+// The pixels of `box` within the part (rectangles apart from each other).
+long area_within(const Rect& box, const std::vector<Rect>* part) {
+    if (part == nullptr) return area_of(box);
+    long area = 0;
+    for (const Rect& rect : *part) area += area_of(intersection(rect, box));
+    return area;
+}
+
+// Below this many pixels of a card's flat middle drawn again, one copy of
+// the card's box costs less than a tile's requests and the rim's copies.
+constexpr long least_tiled_area = 4096;
+
 // Columns of the tiles a card's flat middle is filled from: a tile this
 // wide is laid row by row like a copy from memory the cache holds, where a
 // narrower one is laid far slower.
@@ -351,7 +363,7 @@ void restore(CardLayer& layer, const LayerCard& card, const Rect& area,
     Rect bands;
     for (const FlatBand& band : card.bands) bands = box_holding(bands, band.box);
     const Rect flat = intersection(bands, area);
-    if (bands.width < tile_width || is_empty(flat)) {
+    if (bands.width < tile_width || area_within(flat, part) < least_tiled_area) {
         if (meets_part(area, part)) copy_from_layer(frame, area);
         return;
     }
