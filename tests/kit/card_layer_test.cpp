@@ -72,7 +72,7 @@ std::vector<Card> cards_at_scale_two(Rgb level) {
          Rgb{22, 27, 34}},
         {32, 232, 992, 736, 36, {30, 34, 39}, {12, 16, 22}, border, 2.0, std::nullopt},
         // A card whose shadow falls on the panel's flat middle.
-        {400, 400, 640, 560, 24, {60, 64, 70}, {40, 44, 50}, border, 2.0, std::nullopt},
+        {800, 560, 960, 700, 24, {60, 64, 70}, {40, 44, 50}, border, 2.0, std::nullopt},
     };
 }
 
@@ -188,7 +188,8 @@ TEST_F(CardLayerTest, AFreshFrameAndTheFramesAfterItMatchTheReadBackPath) {
 // Parts of the frame drawn again, anywhere over the cards (across their
 // rims, corners, shadows and the strip), against copying each card's box
 // from the layer under the same clip: the same pixels, at scale 1 and 2,
-// with the strip changing colour now and then.
+// with the strip changing colour now and then. The GC keeps its foreground
+// and its fill style.
 TEST_F(CardLayerTest, PartsDrawnAgainMatchCopyingTheCardsFromTheLayer) {
     for (auto cards_in : {dashboard_cards, cards_at_scale_two}) {
         ASSERT_TRUE(drawn_fresh(cards_in(Rgb{0, 170, 70})));
@@ -198,15 +199,21 @@ TEST_F(CardLayerTest, PartsDrawnAgainMatchCopyingTheCardsFromTheLayer) {
         for (int round = 0; round < 40; ++round) {
             SCOPED_TRACE(testing::Message() << "round " << round);
             const std::vector<Card> cards = cards_in(levels[round / 5 % 3]);
+            // Now and then the whole frame, as a widget drawn whole gives.
             std::vector<Rect> part;
-            for (int k = 1 + below(6); k > 0; --k)
-                part.push_back(Rect{below(width), below(height), 1 + below(240), 1 + below(160)});
+            if (round % 8 == 7) part.push_back(Rect{0, 0, width, height});
+            for (int k = part.empty() ? 1 + below(6) : 0; k > 0; --k)
+                part.push_back(Rect{below(width), below(height), 1 + below(480), 1 + below(320)});
             paint(0xff00ff, 0, 0, width, height);
             clip_to(part);
             begin_card_frame(
                 cards_, CardFrame{display_, frame_, layer_, gc_, width, height, background}, false);
             for (const Card& c : cards) draw_frame_card(cards_, key_of(c), c.x1, c.y1, &part);
             ASSERT_TRUE(end_card_frame(cards_));
+            XGCValues values;
+            XGetGCValues(display_, gc_, GCForeground | GCFillStyle, &values);
+            EXPECT_EQ(values.foreground, 0xff00ffu);
+            EXPECT_EQ(values.fill_style, FillSolid);
             const std::vector<unsigned long> drawn = pixels(frame_);
             XSetClipMask(display_, gc_, None);
             paint(0xff00ff, 0, 0, width, height);
