@@ -159,7 +159,8 @@ TEST(RefreshLoad, ReadsNumbersExactlyAsFormattedStreamInput) {
         "1,5 2 3",
         "4 5\0 6"s,
         "\0 1 2"s,
-        "7\xe2\x80\x83" "8 9",
+        "7\xe2\x80\x83"
+        "8 9",
         "1 2 3x",
         "",
         " \n ",
