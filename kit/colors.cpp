@@ -1,6 +1,7 @@
 #include "kit/colors.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +32,38 @@ using ColorCache = std::map<ColorKey, unsigned long, ColorKeyLess>;
 ColorCache& color_cache() {
     static ColorCache cache;
     return cache;
+}
+
+// The colours looked up lately, in front of the cache: a frame asks for the
+// same few dozen colours again and again, and a slot costs one comparison
+// where the map costs a walk down its tree. A slot holds only what the
+// cache holds, and the cache forgets nothing, so a slot is never stale.
+struct RecentColour {
+    ColorKey key{nullptr, 0, 0};
+    unsigned long pixel = 0;
+};
+
+constexpr size_t recent_slots = 256;
+
+std::array<RecentColour, recent_slots>& recent_colours() {
+    static std::array<RecentColour, recent_slots> recent;
+    return recent;
+}
+
+RecentColour& recent_slot(const ColorKey& key) {
+    // The colour's three bytes folded, with the screen, into a slot.
+    uint32_t mixed = key.packed * 2654435761u + static_cast<uint32_t>(key.screen);
+    return recent_colours()[mixed >> 24];
+}
+
+bool same_key(const ColorKey& a, const ColorKey& b) {
+    return a.display == b.display && a.screen == b.screen && a.packed == b.packed;
+}
+
+// Remembers the pixel in the cache and its recent slot.
+void remember(ColorCache& cache, const ColorKey& key, unsigned long pixel) {
+    cache[key] = pixel;
+    recent_slot(key) = RecentColour{key, pixel};
 }
 
 // Only the low eight bits of a component reach the server, so only they
@@ -180,8 +213,13 @@ unsigned long alloc_color(Display* display, int screen, int r, int g, int b) {
     const uint32_t packed = pack(r, g, b);
     ColorKey key{display, screen, packed};
     if (caching) {
+        RecentColour& recent = recent_slot(key);
+        if (recent.key.display != nullptr && same_key(recent.key, key)) return recent.pixel;
         auto found = cache.find(key);
-        if (found != cache.end()) return found->second;
+        if (found != cache.end()) {
+            recent = RecentColour{key, found->second};
+            return found->second;
+        }
     }
     XColor color{};
     color.red = xcolor_component(r);
@@ -192,12 +230,12 @@ unsigned long alloc_color(Display* display, int screen, int r, int g, int b) {
     // With the cache on, a true-colour pixel costs no round trip.
     if (caching && colours.true_colour) {
         unsigned long pixel = true_colour_pixel(colours.format, color.red, color.green, color.blue);
-        cache[key] = pixel;
+        remember(cache, key, pixel);
         return pixel;
     }
     if (colours.takes_cells && colours.held.size() >= most_cells && !holds(colours, packed)) {
         unsigned long pixel = nearest_held(colours, packed, BlackPixel(display, screen));
-        if (caching) cache[key] = pixel;
+        if (caching) remember(cache, key, pixel);
         return pixel;
     }
     if (!XAllocColor(display, DefaultColormap(display, screen), &color)) {
@@ -206,7 +244,7 @@ unsigned long alloc_color(Display* display, int screen, int r, int g, int b) {
     }
     if (colours.takes_cells && !holds(colours, packed))
         colours.held.emplace_back(packed, color.pixel);
-    if (caching) cache[key] = color.pixel;
+    if (caching) remember(cache, key, color.pixel);
     return color.pixel;
 }
 

@@ -103,14 +103,15 @@ void add_polyline_changes(const DisplayItem& a, const DisplayItem& b, std::vecto
         return;
     }
     const size_t count = old_line.size();
-    std::vector<bool> moved(count);
-    for (size_t k = 0; k < count; ++k)
-        moved[k] = old_line[k].x != new_line[k].x || old_line[k].y != new_line[k].y;
-    const std::vector<int> old_reaches = item_reaches(a);
-    const std::vector<int> new_reaches = item_reaches(b);
+    auto moved = [&](size_t k) {
+        return old_line[k].x != new_line[k].x || old_line[k].y != new_line[k].y;
+    };
+    std::vector<int> old_worked_out, new_worked_out;
+    const std::vector<int>& old_reaches = item_reaches(a, old_worked_out);
+    const std::vector<int>& new_reaches = item_reaches(b, new_worked_out);
     const Rect both = box_holding(a.ink, b.ink);
     for (size_t k = 0; k + 1 < count; ++k) {
-        if (!moved[k] && !moved[k + 1]) continue;
+        if (!moved(k) && !moved(k + 1)) continue;
         boxes.push_back(intersection(both, segment_box(old_line, old_reaches, k)));
         boxes.push_back(intersection(both, segment_box(new_line, new_reaches, k)));
     }

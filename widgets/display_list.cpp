@@ -259,9 +259,10 @@ Rect polyline_box(const std::vector<XPoint>& line, int width) {
     return box_of_reaches(line, join_reaches(line, width));
 }
 
-std::vector<int> item_reaches(const DisplayItem& item) {
+const std::vector<int>& item_reaches(const DisplayItem& item, std::vector<int>& worked_out) {
     if (item.reaches.size() == item.points.size()) return item.reaches;
-    return join_reaches(item.points, item.line_width);
+    worked_out = join_reaches(item.points, item.line_width);
+    return worked_out;
 }
 
 std::array<Rect, 4> outline_sides(const DisplayItem& item) {

@@ -117,8 +117,8 @@ std::vector<int> join_reaches(const std::vector<XPoint>& line, int width);
 Rect polyline_box(const std::vector<XPoint>& line, int width);
 
 // A polyline item's join reaches: those it was recorded with, else worked
-// out from its points.
-std::vector<int> item_reaches(const DisplayItem& item);
+// out from its points into `worked_out`.
+const std::vector<int>& item_reaches(const DisplayItem& item, std::vector<int>& worked_out);
 
 // The boxes an item's pixels lie in, for telling whether it meets a part
 // of the frame: an outline's four sides, else its ink.

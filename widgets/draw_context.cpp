@@ -83,7 +83,8 @@ std::vector<std::pair<size_t, size_t>> runs_within(const DrawContext& context,
         if (intersection(rect, item.ink) == item.ink) return {{0, points.size()}};
         near.push_back(rect);
     }
-    const std::vector<int> reaches = item_reaches(item);
+    std::vector<int> worked_out;
+    const std::vector<int>& reaches = item_reaches(item, worked_out);
     const size_t segments = points.size() - 1;
     std::vector<std::pair<size_t, size_t>> runs;
     for (size_t k = 0; k < segments; ++k) {
@@ -111,7 +112,8 @@ std::vector<std::pair<size_t, size_t>> runs_within(const DrawContext& context,
 // caps included.
 Rect run_box(const DisplayItem& item, size_t from, size_t to) {
     if (from == 0 && to == item.points.size()) return item.ink;
-    const std::vector<int> reaches = item_reaches(item);
+    std::vector<int> worked_out;
+    const std::vector<int>& reaches = item_reaches(item, worked_out);
     Rect box;
     for (size_t i = from; i < to; ++i) {
         const XPoint& p = item.points[i];

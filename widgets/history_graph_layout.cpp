@@ -1,6 +1,8 @@
 #include "widgets/history_graph_layout.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -8,11 +10,12 @@
 
 namespace {
 
+// As "%.1f" prints it, without parsing a format.
 std::string one_decimal(double value) {
-    int length = std::snprintf(nullptr, 0, "%.1f", value);
-    std::string text(static_cast<size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%.1f", value);
-    return text;
+    std::array<char, 400> digits;  // the largest double in fixed notation fits
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                       std::chars_format::fixed, 1);
+    return std::string(digits.data(), written.ptr);
 }
 
 }  // namespace

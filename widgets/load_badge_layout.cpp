@@ -9,6 +9,12 @@ namespace {
 constexpr Rgb white{255, 255, 255};
 constexpr Rgb black{0, 0, 0};
 
+// The three load averages as the badge shows them.
+std::array<std::string, 3> load_texts(const XLoadBadge& badge) {
+    return {format_text(31, "%.2f", badge.load1), format_text(31, "%.2f", badge.load5),
+            format_text(31, "%.2f", badge.load15)};
+}
+
 }  // namespace
 
 int badge_level(const XLoadBadge& badge) {
@@ -97,11 +103,11 @@ LoadBadgeGeometry fitted_load_badge_geometry(const XLoadBadge& badge, const Font
             return px(16) + title_width + px(8) + font.width(cores) + font.overhang + px(8) <= w &&
                    font.width(uptime) + font.overhang <= w - 2 * px(16);
         });
-    const double loads[3] = {badge.load1, badge.load5, badge.load15};
+    const std::array<std::string, 3> values = load_texts(badge);
     sizes.value_size =
         fitting_font_size(fonts, asked.value_size, 13, true, [&](const TextMetrics& font) {
             int row = 2 * font.width("  ") + font.overhang;
-            for (double load : loads) row += font.width(format_text(31, "%.2f", load));
+            for (const std::string& value : values) row += font.width(value);
             return row <= w - 2 * px(16);
         });
     return sizes;
@@ -129,12 +135,12 @@ LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& ti
     layout.value_baseline = layout.row_top + value.ascent;
     layout.label_baseline = layout.value_baseline + label.ascent + px(6);
 
-    const double loads[3] = {badge.load1, badge.load5, badge.load15};
+    const std::array<std::string, 3> values = load_texts(badge);
     std::array<int, 3> widths{};
     const int separator = value.width("  ");
     int row_width = 2 * separator;
     for (size_t i = 0; i < 3; ++i) {
-        layout.values[i] = format_text(31, "%.2f", loads[i]);
+        layout.values[i] = values[i];
         widths[i] = value.width(layout.values[i]);
         row_width += widths[i];
     }

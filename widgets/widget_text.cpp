@@ -1,6 +1,7 @@
 #include "widgets/widget_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -74,11 +75,18 @@ Rgb secondary_text_rgb() {
 }
 
 std::string format_text(size_t limit, const char* format, ...) {
-    std::vector<char> buffer(limit + 1);
+    // The widgets' texts fit on the stack; a longer limit takes the heap.
+    std::array<char, 128> small;
+    std::vector<char> large;
+    char* buffer = small.data();
+    if (limit + 1 > small.size()) {
+        large.resize(limit + 1);
+        buffer = large.data();
+    }
     va_list arguments;
     va_start(arguments, format);
-    int written = std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+    int written = std::vsnprintf(buffer, limit + 1, format, arguments);
     va_end(arguments);
     if (written < 0) return {};
-    return std::string(buffer.data());
+    return std::string(buffer, std::min(static_cast<size_t>(written), limit));
 }

@@ -202,6 +202,43 @@ TEST_F(ColorCacheTest, TheSettingIsReadOnceByTheFirstColourOrFontLoad) {
     }
 }
 
+// Colours asked for in turn on a 24-bit and a 16-bit server, each many
+// times: every answer is the pixel of the display it was asked on, never
+// one remembered for the other.
+TEST(ColorCacheDisplays, EachDisplayKeepsItsOwnPixels) {
+    Xvfb deep(Xvfb::Screen{64, 64, 24, 1});
+    Xvfb shallow(Xvfb::Screen{64, 64, 16, 1});
+    in_fresh_process([&] {
+        set_no_cache(std::nullopt);
+        Display* displays[] = {deep.open(), shallow.open()};
+        std::vector<Rgb> colours;
+        for (int c = 0; c < 600; ++c) colours.push_back(Rgb{c * 37 % 256, c * 11 % 256, c % 256});
+        auto server_pixel = [](Display* display, const Rgb& rgb) {
+            XColor color{};
+            color.red = static_cast<unsigned short>(rgb.red << 8);
+            color.green = static_cast<unsigned short>(rgb.green << 8);
+            color.blue = static_cast<unsigned short>(rgb.blue << 8);
+            color.flags = DoRed | DoGreen | DoBlue;
+            EXPECT_TRUE(XAllocColor(display, DefaultColormap(display, 0), &color));
+            return color.pixel;
+        };
+        int wrong = 0;
+        for (int pass = 0; pass < 3; ++pass) {
+            for (const Rgb& colour : colours) {
+                for (Display* display : displays) {
+                    if (alloc_rgb(display, 0, colour) != server_pixel(display, colour) &&
+                        wrong++ < 5)
+                        ADD_FAILURE()
+                            << "pass " << pass << ", colour " << colour.red << " " << colour.green
+                            << " " << colour.blue << ", depth " << DefaultDepth(display, 0);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        for (Display* display : displays) XCloseDisplay(display);
+    });
+}
+
 // Every component the widgets can ask for (x 256) and the window's
 // background (x 257), on screens of 8, 5-6 and 10 bits per channel: the
 // pixel worked out from the visual is the one the server gives.
