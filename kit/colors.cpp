@@ -34,38 +34,6 @@ ColorCache& color_cache() {
     return cache;
 }
 
-// The colours looked up lately, in front of the cache: a frame asks for the
-// same few dozen colours again and again, and a slot costs one comparison
-// where the map costs a walk down its tree. A slot holds only what the
-// cache holds, and the cache forgets nothing, so a slot is never stale.
-struct RecentColour {
-    ColorKey key{nullptr, 0, 0};
-    unsigned long pixel = 0;
-};
-
-constexpr size_t recent_slots = 256;
-
-std::array<RecentColour, recent_slots>& recent_colours() {
-    static std::array<RecentColour, recent_slots> recent;
-    return recent;
-}
-
-RecentColour& recent_slot(const ColorKey& key) {
-    // The colour's three bytes folded, with the screen, into a slot.
-    uint32_t mixed = key.packed * 2654435761u + static_cast<uint32_t>(key.screen);
-    return recent_colours()[mixed >> 24];
-}
-
-bool same_key(const ColorKey& a, const ColorKey& b) {
-    return a.display == b.display && a.screen == b.screen && a.packed == b.packed;
-}
-
-// Remembers the pixel in the cache and its recent slot.
-void remember(ColorCache& cache, const ColorKey& key, unsigned long pixel) {
-    cache[key] = pixel;
-    recent_slot(key) = RecentColour{key, pixel};
-}
-
 // Only the low eight bits of a component reach the server, so only they
 // take part in the key.
 uint32_t low_byte(int component) {
@@ -129,6 +97,10 @@ unsigned long channel_index(unsigned short component, const Channel& channel, in
 struct ScreenColours {
     bool true_colour = false;
     TrueColourFormat format;
+    // On a true-colour screen, each channel's share of the pixel by the
+    // component's eight bits, worked out at its first use.
+    std::array<std::array<unsigned long, 256>, 3> channel_pixels{};
+    std::array<std::array<bool, 256>, 3> channel_known{};
     bool takes_cells = false;
     std::vector<std::pair<uint32_t, unsigned long>> held;  // packed colour, pixel
 };
@@ -141,8 +113,17 @@ using ScreenKey = std::pair<Display*, int>;
 
 ScreenColours& screen_colours(Display* display, int screen) {
     static std::map<ScreenKey, ScreenColours> screens;
+    // A frame asks of one screen over and over; its entry stays where it is
+    // in the map, which forgets none.
+    static ScreenKey last_key{nullptr, 0};
+    static ScreenColours* last = nullptr;
+    if (last != nullptr && last_key == ScreenKey{display, screen}) return *last;
     auto found = screens.find(ScreenKey{display, screen});
-    if (found != screens.end()) return found->second;
+    if (found != screens.end()) {
+        last_key = found->first;
+        last = &found->second;
+        return found->second;
+    }
     ScreenColours colours;
     const Visual* visual = DefaultVisual(display, screen);
     colours.true_colour = visual->c_class == TrueColor;
@@ -150,7 +131,9 @@ ScreenColours& screen_colours(Display* display, int screen) {
                                       visual->bits_per_rgb, DefaultDepth(display, screen)};
     colours.takes_cells = visual->c_class == PseudoColor || visual->c_class == GrayScale ||
                           visual->c_class == DirectColor;
-    return screens.emplace(ScreenKey{display, screen}, colours).first->second;
+    last_key = ScreenKey{display, screen};
+    last = &screens.emplace(last_key, colours).first->second;
+    return *last;
 }
 
 bool holds(const ScreenColours& colours, uint32_t packed) {
@@ -179,20 +162,44 @@ unsigned long nearest_held(const ScreenColours& colours, uint32_t packed, unsign
     return pixel;
 }
 
+// The bits a 32-bit visual's pixels carry outside the channels: alpha.
+unsigned long alpha_bits(const TrueColourFormat& format) {
+    if (format.depth < 32) return 0;
+    return ~(format.red_mask | format.green_mask | format.blue_mask) & 0xFFFFFFFFul;
+}
+
+// One channel's part of the pixel for a 16-bit component.
+unsigned long channel_part(unsigned long mask, unsigned short component, int bits_per_rgb) {
+    const Channel channel = channel_of(mask);
+    return channel_index(component, channel, bits_per_rgb) << channel.offset;
+}
+
+// A colour's pixel on a true-colour screen, from each channel's share as
+// true_colour_pixel works it out, each share worked out once.
+unsigned long known_true_colour_pixel(ScreenColours& colours, int r, int g, int b) {
+    const TrueColourFormat& format = colours.format;
+    const unsigned long masks[3] = {format.red_mask, format.green_mask, format.blue_mask};
+    const int components[3] = {r, g, b};
+    unsigned long pixel = alpha_bits(format);
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t byte = low_byte(components[c]);
+        if (!colours.channel_known[c][byte]) {
+            colours.channel_pixels[c][byte] =
+                channel_part(masks[c], xcolor_component(components[c]), format.bits_per_rgb);
+            colours.channel_known[c][byte] = true;
+        }
+        pixel |= colours.channel_pixels[c][byte];
+    }
+    return pixel;
+}
+
 }  // namespace
 
 unsigned long true_colour_pixel(const TrueColourFormat& format, unsigned short red,
                                 unsigned short green, unsigned short blue) {
-    const Channel r = channel_of(format.red_mask);
-    const Channel g = channel_of(format.green_mask);
-    const Channel b = channel_of(format.blue_mask);
-    unsigned long pixel = channel_index(red, r, format.bits_per_rgb) << r.offset |
-                          channel_index(green, g, format.bits_per_rgb) << g.offset |
-                          channel_index(blue, b, format.bits_per_rgb) << b.offset;
-    // A 32-bit visual's pixels carry every bit outside the channels, alpha.
-    if (format.depth >= 32)
-        pixel |= ~(format.red_mask | format.green_mask | format.blue_mask) & 0xFFFFFFFFul;
-    return pixel;
+    return channel_part(format.red_mask, red, format.bits_per_rgb) |
+           channel_part(format.green_mask, green, format.bits_per_rgb) |
+           channel_part(format.blue_mask, blue, format.bits_per_rgb) | alpha_bits(format);
 }
 
 bool cache_disabled() {
@@ -210,16 +217,17 @@ bool cache_disabled() {
 unsigned long alloc_color(Display* display, int screen, int r, int g, int b) {
     ColorCache& cache = color_cache();
     bool caching = !cache_disabled();
+    // With the cache on, a true-colour pixel costs no round trip, and is
+    // the same every time: it needs no entry of its own.
+    if (caching) {
+        ScreenColours& colours = screen_colours(display, screen);
+        if (colours.true_colour) return known_true_colour_pixel(colours, r, g, b);
+    }
     const uint32_t packed = pack(r, g, b);
     ColorKey key{display, screen, packed};
     if (caching) {
-        RecentColour& recent = recent_slot(key);
-        if (recent.key.display != nullptr && same_key(recent.key, key)) return recent.pixel;
         auto found = cache.find(key);
-        if (found != cache.end()) {
-            recent = RecentColour{key, found->second};
-            return found->second;
-        }
+        if (found != cache.end()) return found->second;
     }
     XColor color{};
     color.red = xcolor_component(r);
@@ -227,15 +235,9 @@ unsigned long alloc_color(Display* display, int screen, int r, int g, int b) {
     color.blue = xcolor_component(b);
     color.flags = DoRed | DoGreen | DoBlue;
     ScreenColours& colours = screen_colours(display, screen);
-    // With the cache on, a true-colour pixel costs no round trip.
-    if (caching && colours.true_colour) {
-        unsigned long pixel = true_colour_pixel(colours.format, color.red, color.green, color.blue);
-        remember(cache, key, pixel);
-        return pixel;
-    }
     if (colours.takes_cells && colours.held.size() >= most_cells && !holds(colours, packed)) {
         unsigned long pixel = nearest_held(colours, packed, BlackPixel(display, screen));
-        if (caching) remember(cache, key, pixel);
+        if (caching) cache[key] = pixel;
         return pixel;
     }
     if (!XAllocColor(display, DefaultColormap(display, screen), &color)) {
@@ -244,7 +246,7 @@ unsigned long alloc_color(Display* display, int screen, int r, int g, int b) {
     }
     if (colours.takes_cells && !holds(colours, packed))
         colours.held.emplace_back(packed, color.pixel);
-    if (caching) remember(cache, key, color.pixel);
+    if (caching) cache[key] = color.pixel;
     return color.pixel;
 }
 

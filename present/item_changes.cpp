@@ -72,12 +72,6 @@ void add_arc_changes(const DisplayItem& a, const DisplayItem& b, std::vector<Rec
     }
 }
 
-bool has_repeated_point(const std::vector<XPoint>& line) {
-    return std::adjacent_find(line.begin(), line.end(), [](const XPoint& p, const XPoint& q) {
-               return p.x == q.x && p.y == q.y;
-           }) != line.end();
-}
-
 // The box a segment's pixels lie in, its joins' tips included.
 Rect segment_box(const std::vector<XPoint>& line, const std::vector<int>& reaches, size_t k) {
     const XPoint& p = line[k];

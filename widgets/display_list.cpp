@@ -46,6 +46,53 @@ double join_reach(const XPoint& a, const XPoint& b, const XPoint& c) {
     return miter > miter_limit ? 1.0 : miter;
 }
 
+// The joins worked out lately, by the two segments' vectors: a sparkline's
+// steps are few and small, so most of a frame's joins were met before. A
+// join's reach follows from its vectors alone, so a slot is never stale.
+struct KnownJoin {
+    uint64_t vectors = 0;  // never a key: both vectors of length zero
+    double half_widths = 1.0;
+};
+
+constexpr int known_join_bits = 12;
+
+std::array<KnownJoin, size_t{1} << known_join_bits>& known_joins() {
+    static std::array<KnownJoin, size_t{1} << known_join_bits> joins;
+    return joins;
+}
+
+// join_reach, remembered where both vectors fit in 16 bits a coordinate.
+double remembered_join_reach(const XPoint& a, const XPoint& b, const XPoint& c) {
+    const int ux = a.x - b.x, uy = a.y - b.y, vx = c.x - b.x, vy = c.y - b.y;
+    auto fits = [](int d) { return d >= INT16_MIN && d <= INT16_MAX; };
+    if (!fits(ux) || !fits(uy) || !fits(vx) || !fits(vy)) return join_reach(a, b, c);
+    auto bits = [](int d) { return static_cast<uint64_t>(static_cast<uint16_t>(d)); };
+    const uint64_t vectors = bits(ux) << 48 | bits(uy) << 32 | bits(vx) << 16 | bits(vy);
+    KnownJoin& known = known_joins()[(vectors * 0x9E3779B97F4A7C15ull) >> (64 - known_join_bits)];
+    if (known.vectors != vectors) known = KnownJoin{vectors, join_reach(a, b, c)};
+    return known.half_widths;
+}
+
+// The reach of a join as join_reaches takes it, in pixels: the join's
+// outside in half widths, rounded up, and a pixel to spare. The reach in
+// half widths is at least one, never negative, so rounding up is the
+// truncation plus one where a fraction is left.
+int join_pixels(double half_widths, int width) {
+    const double reach = half_widths * width / 2.0;
+    const int whole = static_cast<int>(reach);
+    return whole + (reach > whole ? 1 : 0) + 1;
+}
+
+// The joins of a line none of whose points repeats, each between the
+// points beside it: one pass without runs to look for, which leaves each
+// join's arithmetic free of the others'.
+void joins_apart(const std::vector<XPoint>& line, int width, std::vector<int>& reaches) {
+    const int least = half_reach(width);
+    for (size_t k = 1; k + 1 < line.size(); ++k)
+        reaches[k] = std::max(
+            join_pixels(remembered_join_reach(line[k - 1], line[k], line[k + 1]), width), least);
+}
+
 Rect box_around(int x1, int y1, int x2, int y2, int reach) {
     return Rect{std::min(x1, x2) - reach, std::min(y1, y2) - reach,
                 std::abs(x2 - x1) + 2 * reach + 1, std::abs(y2 - y1) + 2 * reach + 1};
@@ -98,6 +145,12 @@ void push(DisplayList& list, DisplayItem item) {
 }
 
 }  // namespace
+
+bool has_repeated_point(const std::vector<XPoint>& line) {
+    for (size_t k = 1; k < line.size(); ++k)
+        if (same_point(line[k - 1], line[k])) return true;
+    return false;
+}
 
 bool same_item(const DisplayItem& a, const DisplayItem& b) {
     if (a.kind != b.kind || a.clipped != b.clipped || a.foreground != b.foreground ||
@@ -238,6 +291,10 @@ Rect text_ink(const XFontStruct* font, int x, int baseline, const std::string& t
 
 std::vector<int> join_reaches(const std::vector<XPoint>& line, int width) {
     std::vector<int> reaches(line.size(), half_reach(width));
+    if (!has_repeated_point(line)) {
+        joins_apart(line, width, reaches);
+        return reaches;
+    }
     size_t first = 0;
     while (first < line.size()) {
         // The run of points equal to line[first].
@@ -245,7 +302,7 @@ std::vector<int> join_reaches(const std::vector<XPoint>& line, int width) {
         while (last + 1 < line.size() && same_point(line[last + 1], line[first])) ++last;
         if (first > 0 && last + 1 < line.size()) {
             const double half_widths = join_reach(line[first - 1], line[first], line[last + 1]);
-            const int reach = static_cast<int>(std::ceil(half_widths * width / 2.0)) + 1;
+            const int reach = join_pixels(half_widths, width);
             std::fill(reaches.begin() + static_cast<long>(first),
                       reaches.begin() + static_cast<long>(last) + 1,
                       std::max(reach, half_reach(width)));

@@ -112,6 +112,9 @@ Rect text_ink(const XFontStruct* font, int x, int baseline, const std::string& t
 // nearest points that differ from it.
 std::vector<int> join_reaches(const std::vector<XPoint>& line, int width);
 
+// Whether two points in a row of the line are the same.
+bool has_repeated_point(const std::vector<XPoint>& line);
+
 // The box a polyline of that width can leave pixels in, the tips of its
 // joins included; empty without points.
 Rect polyline_box(const std::vector<XPoint>& line, int width);
