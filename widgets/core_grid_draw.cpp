@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/styles.hpp"
@@ -26,13 +27,14 @@ struct CellInk {
 
 // One core's cell of the full form: its outline, its label and its
 // sparkline over the centre line, everything from the cell's layout.
-void add_cell(DisplayList& list, const XCoreGrid& grid, const CellInk& ink, const CoreCell& cell) {
+// Its label and sparkline move into the list.
+void add_cell(DisplayList& list, const XCoreGrid& grid, const CellInk& ink, CoreCell& cell) {
     const unsigned long level = widget_pixel(grid, cell.level);
     add_outline(list, ink.muted, Rect{cell.x, cell.y, cell.width, cell.height}, ink.thin);
-    add_text(list, level, ink.label_font, cell.label_x, cell.label_baseline, cell.label);
+    add_text(list, level, ink.label_font, cell.label_x, cell.label_baseline, std::move(cell.label));
     add_line(list, ink.grid, cell.box_x, cell.centre_y, cell.box_x + cell.box_width, cell.centre_y,
              ink.thin);
-    add_polyline(list, level, cell.sparkline, ink.wide);
+    add_polyline(list, level, std::move(cell.sparkline), ink.wide);
 }
 
 // The bars of the label form and the tiles: every track, then the fills of
@@ -53,9 +55,9 @@ void add_filled_parts(DisplayList& list, const XCoreGrid& grid, const CellInk& i
 // The cells in the grid's form: full cells one by one; the label form's
 // outlines, labels, then their bars; tiles alone.
 void add_cells(DisplayList& list, const XCoreGrid& grid, const CellInk& ink, CellForm form,
-               const std::vector<CoreCell>& cells) {
+               std::vector<CoreCell>& cells) {
     if (form == CellForm::full) {
-        for (const CoreCell& cell : cells) add_cell(list, grid, ink, cell);
+        for (CoreCell& cell : cells) add_cell(list, grid, ink, cell);
         return;
     }
     if (form == CellForm::label_bar) {
@@ -103,7 +105,8 @@ void XCoreGrid::draw(DisplayList& list) const {
     XFontStruct* title_font = widget_font(
         display, style, title_line_size(*this, geometry, title_line, font_source), true);
     XFontStruct* label_font = widget_font(display, style, geometry.label_size, true);
-    const CoreGridLayout layout =
+    // Not const: its cells' labels and sparklines move into the list.
+    CoreGridLayout layout =
         core_grid_layout(*this, geometry, text_metrics(title_font), text_metrics(label_font));
     add_text(list, widget_pixel(*this, widget_text_rgb(style)), title_font, layout.title_x,
              layout.title_baseline, title_line);

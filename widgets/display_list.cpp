@@ -46,33 +46,6 @@ double join_reach(const XPoint& a, const XPoint& b, const XPoint& c) {
     return miter > miter_limit ? 1.0 : miter;
 }
 
-// The joins worked out lately, by the two segments' vectors: a sparkline's
-// steps are few and small, so most of a frame's joins were met before. A
-// join's reach follows from its vectors alone, so a slot is never stale.
-struct KnownJoin {
-    uint64_t vectors = 0;  // never a key: both vectors of length zero
-    double half_widths = 1.0;
-};
-
-constexpr int known_join_bits = 12;
-
-std::array<KnownJoin, size_t{1} << known_join_bits>& known_joins() {
-    static std::array<KnownJoin, size_t{1} << known_join_bits> joins;
-    return joins;
-}
-
-// join_reach, remembered where both vectors fit in 16 bits a coordinate.
-double remembered_join_reach(const XPoint& a, const XPoint& b, const XPoint& c) {
-    const int ux = a.x - b.x, uy = a.y - b.y, vx = c.x - b.x, vy = c.y - b.y;
-    auto fits = [](int d) { return d >= INT16_MIN && d <= INT16_MAX; };
-    if (!fits(ux) || !fits(uy) || !fits(vx) || !fits(vy)) return join_reach(a, b, c);
-    auto bits = [](int d) { return static_cast<uint64_t>(static_cast<uint16_t>(d)); };
-    const uint64_t vectors = bits(ux) << 48 | bits(uy) << 32 | bits(vx) << 16 | bits(vy);
-    KnownJoin& known = known_joins()[(vectors * 0x9E3779B97F4A7C15ull) >> (64 - known_join_bits)];
-    if (known.vectors != vectors) known = KnownJoin{vectors, join_reach(a, b, c)};
-    return known.half_widths;
-}
-
 // The reach of a join as join_reaches takes it, in pixels: the join's
 // outside in half widths, rounded up, and a pixel to spare. The reach in
 // half widths is at least one, never negative, so rounding up is the
@@ -89,8 +62,8 @@ int join_pixels(double half_widths, int width) {
 void joins_apart(const std::vector<XPoint>& line, int width, std::vector<int>& reaches) {
     const int least = half_reach(width);
     for (size_t k = 1; k + 1 < line.size(); ++k)
-        reaches[k] = std::max(
-            join_pixels(remembered_join_reach(line[k - 1], line[k], line[k + 1]), width), least);
+        reaches[k] =
+            std::max(join_pixels(join_reach(line[k - 1], line[k], line[k + 1]), width), least);
 }
 
 Rect box_around(int x1, int y1, int x2, int y2, int reach) {
@@ -159,7 +132,7 @@ bool same_item(const DisplayItem& a, const DisplayItem& b) {
         return false;
     if (!std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(), same_point))
         return false;
-    if (a.card.has_value() != b.card.has_value()) return false;
+    if ((a.card != nullptr) != (b.card != nullptr)) return false;
     return !a.card ||
            (a.card->key == b.card->key && a.card->x1 == b.card->x1 && a.card->y1 == b.card->y1);
 }
@@ -257,7 +230,7 @@ void add_card(DisplayList& list, const CardRequest& card, unsigned long pixel,
     item.clipped = false;
     item.foreground = pixel;
     item.rect = fallback;
-    item.card = card;
+    item.card = std::make_shared<const CardRequest>(card);
     // The card's whole image, its shadow's margin included: finding the
     // visible pixels within it would cost a scan of the margin every frame.
     const int margin = card_margin(card.key);
@@ -301,8 +274,8 @@ std::vector<int> join_reaches(const std::vector<XPoint>& line, int width) {
         size_t last = first;
         while (last + 1 < line.size() && same_point(line[last + 1], line[first])) ++last;
         if (first > 0 && last + 1 < line.size()) {
-            const double half_widths = join_reach(line[first - 1], line[first], line[last + 1]);
-            const int reach = join_pixels(half_widths, width);
+            const int reach =
+                join_pixels(join_reach(line[first - 1], line[first], line[last + 1]), width);
             std::fill(reaches.begin() + static_cast<long>(first),
                       reaches.begin() + static_cast<long>(last) + 1,
                       std::max(reach, half_reach(width)));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,9 @@ struct DisplayItem {
     std::vector<XPoint> points;
     // How far each point's join reaches (join_reaches), worked out once.
     std::vector<int> reaches;
-    std::optional<CardRequest> card;
+    // A card's request, shared by the copies of its item: a frame holds a
+    // card or two among its many items, which stay small without it.
+    std::shared_ptr<const CardRequest> card;
     // Every pixel the item can change lies here (within the list's clip,
     // when clipped).
     Rect ink;

@@ -1,5 +1,7 @@
 #include <X11/Xlib.h>
 
+#include <utility>
+
 #include "kit/styles.hpp"
 #include "options/themes.hpp"
 #include "widgets/history_graph.hpp"
@@ -47,7 +49,8 @@ void XHistoryGraph::draw(DisplayList& list) const {
         add_widget_panel(list, *this, style, widget_fill(current_theme, bg_rgb, use_bg_rgb));
 
     const GraphFonts fonts = graph_fonts(*this, style);
-    const HistoryGraphLayout layout = history_graph_layout(
+    // Not const: its lines' points move into the list.
+    HistoryGraphLayout layout = history_graph_layout(
         *this, text_metrics(fonts.title), text_metrics(fonts.legend), text_metrics(fonts.axis));
     const unsigned long text = widget_pixel(*this, widget_text_rgb(style));
     const unsigned long secondary = widget_pixel(*this, secondary_text_rgb());
@@ -60,8 +63,9 @@ void XHistoryGraph::draw(DisplayList& list) const {
         add_placed(list, secondary, fonts.legend, label);
     add_placed(list, secondary, fonts.axis, layout.span_label);
     add_placed(list, secondary, fonts.axis, layout.now_label);
-    for (const Polyline& line : layout.lines)
-        add_polyline(list, widget_pixel(*this, line.color), line.points, wide_line_width(*this));
+    for (Polyline& line : layout.lines)
+        add_polyline(list, widget_pixel(*this, line.color), std::move(line.points),
+                     wide_line_width(*this));
     for (const PlacedLegendLine& entry : layout.legend) {
         if (entry.line.swatch)
             add_fill(
