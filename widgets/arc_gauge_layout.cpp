@@ -101,7 +101,7 @@ ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title
     layout.title_baseline = gauge.y1 + title.ascent + px(4);
     layout.zero_x = geometry.cx - r - px(4);
     layout.hundred_x = geometry.cx + r + px(4) - scale.width("100");
-    layout.percent = format_text(15, "%.0f%%", gauge.value);
+    layout.percent = fixed_text(gauge.value, 0, 15, "%");
     layout.percent_x = geometry.cx - value.width(layout.percent) / 2;
     layout.caption_x = geometry.cx - caption.width(gauge.caption) / 2;
     layout.caption_baseline = geometry.value_baseline + caption.ascent + px(10);

@@ -1,8 +1,6 @@
 #include "widgets/history_graph_layout.hpp"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -10,12 +8,8 @@
 
 namespace {
 
-// As "%.1f" prints it, without parsing a format.
 std::string one_decimal(double value) {
-    std::array<char, 400> digits;  // the largest double in fixed notation fits
-    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                       std::chars_format::fixed, 1);
-    return std::string(digits.data(), written.ptr);
+    return fixed_text(value, 1, std::string::npos);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ constexpr Rgb black{0, 0, 0};
 
 // The three load averages as the badge shows them.
 std::array<std::string, 3> load_texts(const XLoadBadge& badge) {
-    return {format_text(31, "%.2f", badge.load1), format_text(31, "%.2f", badge.load5),
-            format_text(31, "%.2f", badge.load15)};
+    return {fixed_text(badge.load1, 2, 31), fixed_text(badge.load5, 2, 31),
+            fixed_text(badge.load15, 2, 31)};
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font) {
     layout.geometry = usage_bar_geometry(bar);
     const int bh = layout.geometry.bar_height;
     layout.text_baseline = layout.geometry.bar_top + (bh + font.ascent - font.descent) / 2;
-    layout.percent = format_text(15, "%.0f%%", fill_ratio(bar.value, bar.max_value) * 100.0);
+    layout.percent = fixed_text(fill_ratio(bar.value, bar.max_value) * 100.0, 0, 15, "%");
     const int percent_width = font.width(layout.percent);
     auto px = [&bar](int length) { return scaled(bar, length); };
     layout.title_x = bar.x1 + px(8);

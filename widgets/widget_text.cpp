@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -72,6 +73,17 @@ Rgb widget_text_rgb(const Style& style) {
 
 Rgb secondary_text_rgb() {
     return readable_or(&ReadablePalette::secondary, Rgb{100, 100, 100});
+}
+
+std::string fixed_text(double value, int decimals, size_t limit, std::string_view suffix) {
+    // The largest double in fixed notation, with a sign and the decimals.
+    std::array<char, 320 + 32> digits;
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                       std::chars_format::fixed, std::clamp(decimals, 0, 32));
+    std::string text(digits.data(), written.ptr);
+    text += suffix;
+    if (text.size() > limit) text.resize(limit);
+    return text;
 }
 
 std::string format_text(size_t limit, const char* format, ...) {

@@ -68,6 +68,11 @@ Rgb widget_text_rgb(const Style& style);
 // the theme's readable one under PANELKIT_CONTRAST=high.
 Rgb secondary_text_rgb();
 
+// A number with that many decimals and the suffix after it, as "%.*f"
+// prints it (the suffix as such), cut to at most `limit` characters as
+// format_text cuts it, without parsing a format.
+std::string fixed_text(double value, int decimals, size_t limit, std::string_view suffix = {});
+
 // printf-style formatting into a string of at most `limit` characters.
 std::string format_text(size_t limit, const char* format, ...)
     __attribute__((format(printf, 2, 3)));

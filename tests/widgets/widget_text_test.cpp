@@ -3,6 +3,7 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "kit/styles.hpp"
@@ -32,6 +33,23 @@ TEST(FormatText, KeepsToItsLimit) {
     EXPECT_EQ(format_text(31, "%.2f", 1.6), "1.60");
     EXPECT_EQ(format_text(3, "%d", 123456), "123");
     EXPECT_EQ(format_text(31, "%.2f", 1e40).size(), 31u);
+}
+
+// A number printed without a format reads as printf prints it: ties to
+// even on the exact binary value, the sign of zero, infinities, and the cut
+// at the limit, suffix included.
+TEST(FixedText, ReadsAsPrintfWouldPrintIt) {
+    const double values[] = {0.0,  -0.0,  0.125, 0.375, 2.675,  0.005, 2.5,      -0.5,
+                             99.5, 100.0, -1e-9, 1e40,  -1e300, 1e300, INFINITY, -INFINITY};
+    for (double value : values) {
+        SCOPED_TRACE(testing::Message() << value);
+        EXPECT_EQ(fixed_text(value, 2, 31), format_text(31, "%.2f", value));
+        EXPECT_EQ(fixed_text(value, 0, 15, "%"), format_text(15, "%.0f%%", value));
+        EXPECT_EQ(fixed_text(value, 1, std::string::npos), format_text(400, "%.1f", value));
+    }
+    EXPECT_EQ(fixed_text(2.675, 2, 31), "2.67");  // 2.67499999...
+    EXPECT_EQ(fixed_text(0.125, 2, 31), "0.12");  // exactly a tie: to even
+    EXPECT_EQ(fixed_text(99.6, 0, 3, "%"), "100");
 }
 
 TEST(WidgetTextRgb, StyleThenThemeThenNearBlack) {
