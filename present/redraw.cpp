@@ -26,6 +26,9 @@ using Lists = std::array<DisplayList, widget_count>;
 // were played in.
 struct PlayedItems {
     Lists lists;
+    // The lists played the frame before, whose room the next frame records
+    // into.
+    Lists spare;
     std::array<bool, widget_count> drawn{};  // a missing or hidden widget draws nothing
     bool rounded = false;
     bool valid = false;
@@ -39,8 +42,11 @@ PlayedItems& played_items() {
 template <typename Widget>
 void record(const Widget* widget, DisplayList& list, bool& drawn) {
     drawn = widget != nullptr && widget->visible;
-    if (widget == nullptr) return;
-    list = recorded_list(*widget);
+    if (widget == nullptr) {
+        list = DisplayList{};
+        return;
+    }
+    record_list(*widget, list);
 }
 
 // Every widget's items, in the order badge, bar, grid, gauge, graph.
@@ -113,7 +119,7 @@ void redraw(Dashboard& dashboard) {
         fresh = true;
     }
     PlayedItems& played = played_items();
-    Lists lists;
+    Lists& lists = played.spare;
     std::array<bool, widget_count> drawn{};
     record_all(dashboard, lists, drawn);
     fresh = fresh || !drawable_in_parts(played, lists, drawn);
@@ -122,7 +128,7 @@ void redraw(Dashboard& dashboard) {
         changed.clear();
         play_pass(dashboard, frame, true, lists, changed);
     }
-    played.lists = std::move(lists);
+    std::swap(played.lists, played.spare);
     played.drawn = drawn;
     played.rounded = rounding_active();
     played.valid = true;

@@ -161,6 +161,30 @@ bool meets_later(const std::vector<DisplayItem>& items, const InkSquares& square
     return false;
 }
 
+// Puts the item at order[p] at each place p, a permutation of the indices,
+// moving each item once: cycle by cycle, the first item of a cycle held
+// aside while the others move up. The order is used up.
+void put_in_order(std::vector<DisplayItem>& items, std::vector<uint32_t>& order) {
+    constexpr uint32_t done = UINT32_MAX;
+    for (uint32_t start = 0; start < items.size(); ++start) {
+        if (order[start] == done) continue;
+        if (order[start] == start) {
+            order[start] = done;
+            continue;
+        }
+        DisplayItem held = std::move(items[start]);
+        uint32_t to = start;
+        while (order[to] != start) {
+            const uint32_t from = order[to];
+            items[to] = std::move(items[from]);
+            order[to] = done;
+            to = from;
+        }
+        items[to] = std::move(held);
+        order[to] = done;
+    }
+}
+
 }  // namespace
 
 void group_by_gc_values(DisplayList& list) {
@@ -201,10 +225,9 @@ void group_by_gc_values(DisplayList& list) {
     std::vector<uint32_t> starts(runs.count + 1, 0);
     for (uint32_t run : runs.run_of) ++starts[run + 1];
     for (uint32_t run = 0; run < runs.count; ++run) starts[run + 1] += starts[run];
-    std::vector<uint32_t> order(items.size());
+    // The items in their new order, moved in place rather than into a
+    // second list of them.
+    std::vector<uint32_t>& order = seen_by;
     for (uint32_t i = 0; i < items.size(); ++i) order[starts[runs.run_of[i]]++] = i;
-    std::vector<DisplayItem> ordered;
-    ordered.reserve(items.size());
-    for (uint32_t i : order) ordered.push_back(std::move(items[i]));
-    items = std::move(ordered);
+    put_in_order(items, order);
 }

@@ -52,11 +52,19 @@ void add_widget_outline(DisplayList& list, const WidgetHead& head, const Style& 
 void draw_whole(const WidgetHead& head, Drawable target, const DisplayList& list);
 
 // The widget's items, grouped by their GC values: what every frame plays.
+// Recorded into a list of the frame before, its items' room is kept.
 template <typename Widget>
-DisplayList recorded_list(const Widget& widget) {
-    DisplayList list = widget_list(widget);
+void record_list(const Widget& widget, DisplayList& list) {
+    list.clip = widget_list(widget).clip;
+    list.items.clear();
     widget.draw(list);
     group_by_gc_values(list);
+}
+
+template <typename Widget>
+DisplayList recorded_list(const Widget& widget) {
+    DisplayList list;
+    record_list(widget, list);
     return list;
 }
 
