@@ -44,59 +44,99 @@ GcClass gc_class(const DisplayItem& item) {
     return values;
 }
 
+// What grouping needs room for, kept from one list to the next so that a
+// frame's grouping allocates nothing once the lists have been seen.
+struct GroupingRoom {
+    std::vector<uint32_t> last;                        // by square, its latest link
+    std::vector<uint32_t> latest_run;                  // by square, the latest run of its items
+    std::vector<std::pair<uint32_t, uint32_t>> links;  // item, next link
+    std::vector<uint32_t> wide;                        // items over many squares
+    std::vector<uint32_t> run_of;                      // by item
+    std::vector<uint32_t> seen_by;                     // by item
+    std::vector<uint32_t> starts;                      // by run
+};
+
+GroupingRoom& grouping_room() {
+    static GroupingRoom room;
+    return room;
+}
+
 // The items placed so far, by the squares of a coarse grid over the
 // list's clip their ink boxes cross, so that the items an item might meet
 // are found among its neighbours instead of the whole list. A box beyond
 // the clip counts in the squares at its edge, so boxes that meet share a
-// square. Each square's items are a chain through one vector.
+// square. Each square's items are a chain through one vector. A box over
+// many squares (a line across a graph) is kept in a list of its own, which
+// every look goes through, and a look over more squares than there are
+// items placed goes through the items instead.
 class InkSquares {
   public:
-    InkSquares(const Rect& area, size_t items) : area_(area) {
+    InkSquares(const Rect& area, GroupingRoom& room) : area_(area), room_(room) {
         while ((area.width >> shift_) >= most_squares || (area.height >> shift_) >= most_squares)
             ++shift_;
         columns_ = (area.width >> shift_) + 1;
         rows_ = (area.height >> shift_) + 1;
-        last_.assign(static_cast<size_t>(columns_) * rows_, none);
-        latest_run_.assign(last_.size(), 0);
-        links_.reserve(items * 2);
+        room_.last.assign(static_cast<size_t>(columns_) * rows_, none);
+        room_.latest_run.assign(room_.last.size(), 0);
+        room_.links.clear();
+        room_.wide.clear();
     }
 
     void add(const Rect& box, uint32_t item, uint32_t run) {
+        placed_ = std::max(placed_, item + 1);
+        if (squares_crossed(box) > wide_squares) {
+            if (room_.wide.empty() || room_.wide.back() != item) room_.wide.push_back(item);
+            latest_wide_run_ = std::max(latest_wide_run_, run);
+            return;
+        }
         for_squares(box, [&](size_t square) {
-            links_.push_back(Link{item, last_[square]});
-            last_[square] = static_cast<uint32_t>(links_.size() - 1);
-            latest_run_[square] = std::max(latest_run_[square], run);
+            room_.links.emplace_back(item, room_.last[square]);
+            room_.last[square] = static_cast<uint32_t>(room_.links.size() - 1);
+            room_.latest_run[square] = std::max(room_.latest_run[square], run);
             return false;
         });
     }
 
-    // Whether `visit` says true of any item of a run after `run` in a square
-    // the box crosses; an item in several of them may be visited more than
-    // once. A square none of whose items is of a later run is passed over.
+    // Whether `visit` says true of any item of a run after `run` that the
+    // box may meet; `visit` tells the runs apart, and an item may be
+    // visited more than once. A square none of whose items is of a later
+    // run is passed over.
     template <typename Visit>
     bool any_later_near(const Rect& box, uint32_t run, Visit visit) const {
+        if (is_empty(box)) return false;
+        if (squares_crossed(box) > placed_) {
+            for (uint32_t item = 0; item < placed_; ++item)
+                if (visit(item)) return true;
+            return false;
+        }
+        if (latest_wide_run_ > run)
+            for (uint32_t item : room_.wide)
+                if (visit(item)) return true;
         return for_squares(box, [&](size_t square) {
-            if (latest_run_[square] <= run) return false;
-            for (uint32_t link = last_[square]; link != none; link = links_[link].next)
-                if (visit(links_[link].item)) return true;
+            if (room_.latest_run[square] <= run) return false;
+            for (uint32_t link = room_.last[square]; link != none; link = room_.links[link].second)
+                if (visit(room_.links[link].first)) return true;
             return false;
         });
     }
 
   private:
     static constexpr int most_squares = 64;  // each way
+    static constexpr size_t wide_squares = 24;
     static constexpr uint32_t none = UINT32_MAX;
-
-    struct Link {
-        uint32_t item;
-        uint32_t next;
-    };
 
     int column(long x) const {
         return static_cast<int>(std::clamp((x - area_.x) >> shift_, 0L, columns_ - 1L));
     }
     int row(long y) const {
         return static_cast<int>(std::clamp((y - area_.y) >> shift_, 0L, rows_ - 1L));
+    }
+
+    size_t squares_crossed(const Rect& box) const {
+        if (is_empty(box)) return 0;
+        const size_t across = column(right_of(box) - 1) - column(box.x) + 1;
+        const size_t down = row(bottom_of(box) - 1) - row(box.y) + 1;
+        return across * down;
     }
 
     template <typename Each>
@@ -111,11 +151,11 @@ class InkSquares {
     }
 
     Rect area_;
+    GroupingRoom& room_;
     int shift_ = 4;  // squares of 16 pixels, or larger in a large widget
     int columns_ = 1, rows_ = 1;
-    std::vector<uint32_t> last_;        // by square, its latest link
-    std::vector<uint32_t> latest_run_;  // by square, the latest run of its items
-    std::vector<Link> links_;
+    uint32_t placed_ = 0;  // one past the latest item placed
+    uint32_t latest_wide_run_ = 0;
 };
 
 // The run of consecutive items of one class that an item joins or starts.
@@ -123,7 +163,7 @@ class InkSquares {
 // run of its class when it meets no item of a later run, so that it is
 // played after every item it meets that came before it.
 struct Runs {
-    std::vector<uint32_t> run_of;                    // by item
+    std::vector<uint32_t>& run_of;                   // by item
     std::vector<std::pair<GcClass, uint32_t>> last;  // by class, its latest run
     uint32_t count = 0;
     // No item joins a run started before the last item that nothing may
@@ -190,10 +230,12 @@ void put_in_order(std::vector<DisplayItem>& items, std::vector<uint32_t>& order)
 void group_by_gc_values(DisplayList& list) {
     std::vector<DisplayItem>& items = list.items;
     if (items.size() < 3 || is_empty(list.clip)) return;
-    InkSquares squares(list.clip, items.size());
-    Runs runs;
+    GroupingRoom& room = grouping_room();
+    InkSquares squares(list.clip, room);
+    Runs runs{room.run_of, {}};
     runs.run_of.assign(items.size(), 0);
-    std::vector<uint32_t> seen_by(items.size(), UINT32_MAX);
+    std::vector<uint32_t>& seen_by = room.seen_by;
+    seen_by.assign(items.size(), UINT32_MAX);
     const long clip_area = area_of(list.clip);
     for (uint32_t i = 0; i < items.size(); ++i) {
         const DisplayItem& item = items[i];
@@ -222,7 +264,8 @@ void group_by_gc_values(DisplayList& list) {
     }
     if (std::is_sorted(runs.run_of.begin(), runs.run_of.end())) return;
     // The items run by run, each run in the order its items came.
-    std::vector<uint32_t> starts(runs.count + 1, 0);
+    std::vector<uint32_t>& starts = room.starts;
+    starts.assign(runs.count + 1, 0);
     for (uint32_t run : runs.run_of) ++starts[run + 1];
     for (uint32_t run = 0; run < runs.count; ++run) starts[run + 1] += starts[run];
     // The items in their new order, moved in place rather than into a
