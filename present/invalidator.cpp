@@ -89,13 +89,14 @@ std::vector<Rect> changed_rects(const DisplayList& before, const DisplayList& no
         if (old_item != nullptr && new_item != nullptr && same_item(*old_item, *new_item)) continue;
         changes.clear();
         add_item_changes(old_item, new_item, changes);
+        // Neither the count nor the area ever falls, and setting the boxes
+        // apart only adds rectangles: once past either, the widget is whole.
         for (const Rect& change : changes) {
             const Rect box = intersection(change, now.clip);
             boxes_area += area_of(box);
             take(boxes, box);
+            if (boxes.size() > most_rects || boxes_area > whole_area) return {now.clip};
         }
-        // Setting them apart only adds rectangles.
-        if (boxes.size() > most_rects || boxes_area > whole_area) return {now.clip};
     }
     if (boxes.empty()) return {};
     std::vector<Rect> rects = apart(boxes);
