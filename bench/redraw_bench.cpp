@@ -9,9 +9,11 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/bench_server.hpp"
 #include "bench/busy_feed.hpp"
@@ -19,8 +21,11 @@
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
 #include "present/back_buffer.hpp"
+#include "present/invalidator.hpp"
 #include "tests/support/dashboard_scene.hpp"
 #include "widgets/dashboard_layout.hpp"
+#include "widgets/display_list.hpp"
+#include "widgets/widget_frame.hpp"
 
 namespace {
 
@@ -243,3 +248,44 @@ BENCHMARK_CAPTURE(BM_Redraw, plain_retained_level_flipping, nullptr, RenderMode:
                   Change::tick_and_level)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+namespace {
+
+// The client's part of a busy frame before anything is sent: every
+// widget's items recorded and grouped by their GC values, then set beside
+// the frame before's for the rectangles that changed. No request is sent,
+// so the figure is the process's own work, free of the server's.
+void BM_RecordAndCompare(benchmark::State& state, const char* theme_name, Screen screen) {
+    const Theme* theme = theme_name != nullptr ? find_theme(theme_name) : nullptr;
+    select_look(theme);
+    scale_look(screen.scale);
+    RedrawScene& scene = scene_for(theme, screen, true);
+    DashboardWidgets& widgets = scene.scene.widgets;
+    std::array<DisplayList, 5> before;
+    auto frame = [&] {
+        std::array<DisplayList, 5> now = {
+            recorded_list(widgets.load_badge), recorded_list(widgets.usage_bar),
+            recorded_list(widgets.core_grid), recorded_list(widgets.arc_gauge),
+            recorded_list(widgets.history_graph)};
+        size_t rects = 0;
+        for (size_t i = 0; i < now.size(); ++i) rects += changed_rects(before[i], now[i]).size();
+        before = std::move(now);
+        return rects;
+    };
+    frame();
+    for (auto _ : state) {
+        feed_busy_tick(widgets, scene.busy);
+        benchmark::DoNotOptimize(frame());
+    }
+    select_look(nullptr);
+    scale_look(1.0);
+}
+BENCHMARK_CAPTURE(BM_RecordAndCompare, plain, nullptr, Screen{})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RecordAndCompare, github_dark, "github-dark", Screen{})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RecordAndCompare, plain_scale_2, nullptr, scale_2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RecordAndCompare, github_dark_scale_2, "github-dark", scale_2)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
