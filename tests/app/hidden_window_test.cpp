@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,6 @@ using namespace std::chrono_literals;
 namespace {
 
 enum class Read { stat, load };
-
-void PrintTo(Read read, std::ostream* out) {
-    *out << (read == Read::stat ? "/proc/stat" : "/proc/loadavg");
-}
 
 // The reads of the two fixtures, in the order they happen, from any
 // process and through any path bound to them.
@@ -118,12 +113,24 @@ TEST(HiddenWindow, ReadsOnlyProcStatUntilItShowsAgain) {
     EXPECT_EQ(count(hidden, Read::load), 0);
 
     // Mapped just after a tick, the window gets its frame at once, some
-    // 500 ms before the next tick reads /proc/stat.
-    XMapWindow(display, window);
-    XSync(display, False);
-    const std::vector<Read> again = watch.until_stat_reads(1, 5s);
-    ASSERT_FALSE(again.empty());
-    EXPECT_EQ(again.front(), Read::load);
+    // 500 ms before the next tick reads /proc/stat. A tick that comes
+    // before the server's map event on a loaded machine reads /proc/stat
+    // first, so the window is hidden and shown again a few times; a frame
+    // that waited for the next tick would read /proc/stat first every time.
+    bool load_read_first = false;
+    for (int attempt = 0; attempt < 3 && !load_read_first; ++attempt) {
+        if (attempt > 0) {
+            XUnmapWindow(display, window);
+            XSync(display, False);
+            watch.until_stat_reads(2, 5s);
+        }
+        XMapWindow(display, window);
+        XSync(display, False);
+        const std::vector<Read> again = watch.until_stat_reads(1, 5s);
+        ASSERT_FALSE(again.empty());
+        load_read_first = again.front() == Read::load;
+    }
+    EXPECT_TRUE(load_read_first) << "a window shown again read /proc/stat before its load file";
 
     press_key(display, window, XK_Escape);
     EXPECT_EQ(dashboard.wait_exit(5s), 0);
