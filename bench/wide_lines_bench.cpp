@@ -58,13 +58,13 @@ LineTarget& line_target() {
     return target;
 }
 
-// Ten lines a frame, each drawn by the server with line width 2.
-void BM_ServerWideLine(benchmark::State& state, const std::vector<LinePoint>* line) {
+// Ten lines a frame, each drawn by the server at the line width given.
+void time_server_lines(benchmark::State& state, const std::vector<LinePoint>& line, int width) {
     LineTarget& target = line_target();
     std::vector<XPoint> points;
-    for (const LinePoint& p : *line)
+    for (const LinePoint& p : line)
         points.push_back({static_cast<short>(p.x), static_cast<short>(p.y)});
-    XSetLineAttributes(target.display, target.gc, 2, LineSolid, CapButt, JoinMiter);
+    XSetLineAttributes(target.display, target.gc, width, LineSolid, CapButt, JoinMiter);
     XSync(target.display, False);
     FrameCost cost(bench_server().server.pid());
     for (auto _ : state) {
@@ -74,6 +74,11 @@ void BM_ServerWideLine(benchmark::State& state, const std::vector<LinePoint>* li
         XSync(target.display, False);
     }
     cost.report(state);
+    XSetLineAttributes(target.display, target.gc, 0, LineSolid, CapButt, JoinMiter);
+}
+
+void BM_ServerWideLine(benchmark::State& state, const std::vector<LinePoint>* line) {
+    time_server_lines(state, *line, 2);
 }
 BENCHMARK_CAPTURE(BM_ServerWideLine, sparkline, &sparkline)
     ->Unit(benchmark::kMicrosecond)
@@ -181,21 +186,7 @@ std::vector<XRectangle> merged_rectangles(std::vector<LineSpan> spans) {
 }
 
 void BM_CellServerWideLine(benchmark::State& state, const SizedLine* line) {
-    LineTarget& target = line_target();
-    std::vector<XPoint> points;
-    for (const LinePoint& p : line->points)
-        points.push_back({static_cast<short>(p.x), static_cast<short>(p.y)});
-    XSetLineAttributes(target.display, target.gc, line->width, LineSolid, CapButt, JoinMiter);
-    XSync(target.display, False);
-    FrameCost cost(bench_server().server.pid());
-    for (auto _ : state) {
-        for (int i = 0; i < 10; ++i)
-            XDrawLines(target.display, target.pixmap, target.gc, points.data(),
-                       static_cast<int>(points.size()), CoordModeOrigin);
-        XSync(target.display, False);
-    }
-    cost.report(state);
-    XSetLineAttributes(target.display, target.gc, 0, LineSolid, CapButt, JoinMiter);
+    time_server_lines(state, line->points, line->width);
 }
 BENCHMARK_CAPTURE(BM_CellServerWideLine, scale_1, &cell_1)
     ->Unit(benchmark::kMicrosecond)

@@ -24,6 +24,7 @@
 #include "tests/support/dashboard_scene.hpp"
 #include "tests/support/fresh_process.hpp"
 #include "tests/support/temp_file.hpp"
+#include "tests/support/window_image.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/draw_context.hpp"
 
@@ -55,21 +56,6 @@ std::vector<uint32_t> window_words(Display* display, Window window, int width, i
     }
     XDestroyImage(image);
     return words;
-}
-
-// Empty when the two are the same, else how many pixels differ and where
-// the first of them is.
-std::string differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width) {
-    if (a.size() != b.size())
-        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-    size_t count = 0, first = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i]) continue;
-        if (count++ == 0) first = i;
-    }
-    if (count == 0) return "";
-    return std::to_string(count) + ", the first at (" + std::to_string(first % width) + ", " +
-           std::to_string(first / width) + ")";
 }
 
 // A run of frames in one form, each frame handed to `take` once it shows:
@@ -123,7 +109,7 @@ void compare_forms(const Case& c) {
                 std::vector<uint32_t> expected(words.size());
                 ASSERT_EQ(std::fread(expected.data(), sizeof expected[0], expected.size(), in),
                           expected.size());
-                EXPECT_EQ(differences(expected, words, w), "") << "frame " << step;
+                EXPECT_EQ(pixel_differences(expected, words, w), "") << "frame " << step;
             });
             std::fclose(in);
             XCloseDisplay(display);

@@ -63,8 +63,8 @@ inline std::vector<unsigned long> pixel_values(Display* display, Drawable drawab
 
 // How two readings of an area `width` pixels wide differ: empty when they
 // are the same, else how many pixels and the first of them.
-inline std::string pixel_differences(const std::vector<unsigned long>& a,
-                                     const std::vector<unsigned long>& b, int width) {
+template <typename Pixel>
+std::string pixel_differences(const std::vector<Pixel>& a, const std::vector<Pixel>& b, int width) {
     if (a.size() != b.size())
         return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
     size_t count = 0, first = 0;
