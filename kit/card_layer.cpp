@@ -367,14 +367,8 @@ void restore(CardLayer& layer, const LayerCard& card, const Rect& area,
         if (meets_part(area, part)) copy_from_layer(frame, area);
         return;
     }
-    const int right = area.x + area.width, bottom = area.y + area.height;
-    const int flat_right = flat.x + flat.width, flat_bottom = flat.y + flat.height;
-    const Rect around[] = {
-        {area.x, area.y, area.width, flat.y - area.y},
-        {area.x, flat_bottom, area.width, bottom - flat_bottom},
-        {area.x, flat.y, flat.x - area.x, flat.height},
-        {flat_right, flat.y, right - flat_right, flat.height},
-    };
+    std::vector<Rect> around;
+    add_outside(area, flat, around);
     for (const Rect& rim : around)
         if (meets_part(rim, part)) copy_from_layer(frame, rim);
     if (meets_part(flat, part)) fill_tiled(frame, flat_tile(layer, card.bands, bands), bands, flat);

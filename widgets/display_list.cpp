@@ -142,12 +142,14 @@ Rect arc_box(const Rect& box, int start, int extent) {
     return Rect{x1, y1, x2 - x1, y2 - y1};
 }
 
-// The box of the points, each grown by its reach: a segment lies within
-// half a width of its path, and every point's reach is at least that.
-Rect box_of_reaches(const std::vector<XPoint>& line, const std::vector<int>& reaches) {
-    if (line.empty()) return Rect{};
+// The box of the points from `from` to one before `to`, each grown by its
+// reach: a segment lies within half a width of its path, and every
+// point's reach is at least that.
+Rect box_of_reaches(const std::vector<XPoint>& line, const std::vector<int>& reaches, size_t from,
+                    size_t to) {
+    if (from >= to) return Rect{};
     int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-    for (size_t j = 0; j < line.size(); ++j) {
+    for (size_t j = from; j < to; ++j) {
         left = std::min(left, line[j].x - reaches[j]);
         top = std::min(top, line[j].y - reaches[j]);
         right = std::max(right, line[j].x + reaches[j] + 1);
@@ -223,7 +225,7 @@ void add_polyline(DisplayList& list, unsigned long pixel, std::vector<XPoint> po
     item.foreground = pixel;
     item.line_width = line_width;
     item.reaches = join_reaches(points, line_width);
-    item.ink = box_of_reaches(points, item.reaches);
+    item.ink = box_of_reaches(points, item.reaches, 0, points.size());
     item.points = std::move(points);
     push(list, std::move(item));
 }
@@ -331,7 +333,13 @@ std::vector<int> join_reaches(const std::vector<XPoint>& line, int width) {
 }
 
 Rect polyline_box(const std::vector<XPoint>& line, int width) {
-    return box_of_reaches(line, join_reaches(line, width));
+    return box_of_reaches(line, join_reaches(line, width), 0, line.size());
+}
+
+Rect run_box(const DisplayItem& item, size_t from, size_t to) {
+    if (from == 0 && to == item.points.size()) return item.ink;
+    std::vector<int> worked_out;
+    return box_of_reaches(item.points, item_reaches(item, worked_out), from, to);
 }
 
 const std::vector<int>& item_reaches(const DisplayItem& item, std::vector<int>& worked_out) {

@@ -122,6 +122,10 @@ bool has_repeated_point(const std::vector<XPoint>& line);
 // joins included; empty without points.
 Rect polyline_box(const std::vector<XPoint>& line, int width);
 
+// The box of a polyline item's points from `from` to one before `to`, the
+// reach of their joins and caps included.
+Rect run_box(const DisplayItem& item, size_t from, size_t to);
+
 // A polyline item's join reaches: those it was recorded with, else worked
 // out from its points into `worked_out`.
 const std::vector<int>& item_reaches(const DisplayItem& item, std::vector<int>& worked_out);

@@ -108,21 +108,6 @@ std::vector<std::pair<size_t, size_t>> runs_within(const DrawContext& context,
     return runs;
 }
 
-// The box of a run of a polyline's points, the reach of their joins and
-// caps included.
-Rect run_box(const DisplayItem& item, size_t from, size_t to) {
-    if (from == 0 && to == item.points.size()) return item.ink;
-    std::vector<int> worked_out;
-    const std::vector<int>& reaches = item_reaches(item, worked_out);
-    Rect box;
-    for (size_t i = from; i < to; ++i) {
-        const XPoint& p = item.points[i];
-        box = box_holding(
-            box, Rect{p.x - reaches[i], p.y - reaches[i], 2 * reaches[i] + 1, 2 * reaches[i] + 1});
-    }
-    return box;
-}
-
 // A run's bitmap goes where it takes no more than twice the bytes of its
 // points: there the server fills it through a stipple faster than it
 // steps the wide line, above all under a clip of many rectangles, where
