@@ -98,9 +98,12 @@ TEST(HiddenWindow, ReadsOnlyProcStatUntilItShowsAgain) {
     ReadWatch watch(stat.path(), loadavg.path());
     ASSERT_TRUE(watch.watching());
 
-    // Shown, every tick reads both files.
-    const std::vector<Read> shown = watch.until_stat_reads(2, 5s);
-    ASSERT_EQ(count(shown, Read::stat), 2);
+    // Shown, every tick reads both files. The window is viewable before
+    // start-up has taken its two first snapshots of /proc/stat, 100 ms
+    // apart, and a slow start-up lets the watch see both, with no load
+    // read between them.
+    const std::vector<Read> shown = watch.until_stat_reads(4, 10s);
+    ASSERT_EQ(count(shown, Read::stat), 4);
     EXPECT_GE(count(shown, Read::load), 1);
 
     // A tick may be under way as the window goes: after the next tick's
