@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/bitmaps.hpp"
 #include "kit/card_layer.hpp"
 #include "kit/cards.hpp"
 #include "kit/wide_lines.hpp"
@@ -177,8 +178,7 @@ LineBitmapHolder* line_bitmap_of(const DrawContext& context, int width, int heig
     const int new_height = std::max(height, holder->height);
     // Made before the old one is freed, so its id differs from the one
     // the frame's GC may still hold as its stipple.
-    const Pixmap pixmap = XCreatePixmap(display, context.drawable, static_cast<unsigned>(new_width),
-                                        static_cast<unsigned>(new_height), 1);
+    const Pixmap pixmap = create_bitmap(display, context.drawable, new_width, new_height);
     if (holder->pixmap != 0) {
         XFreeGC(display, holder->gc);
         XFreePixmap(display, holder->pixmap);
@@ -198,6 +198,11 @@ void draw_run(DrawContext& context, const DisplayItem& item, size_t from, size_t
                CoordModeOrigin);
 }
 
+// The row of the connection's bitmap a run's pixels are put from. Xlib
+// tells libXcursor of a bitmap put whole at the bitmap's corner, in case it
+// is a cursor's, which costs the two round trips `create_bitmap` avoids.
+constexpr int bitmap_top = 1;
+
 // The run's pixels, worked out here, put into the bitmap and filled in the
 // foreground through it; the GC fills solid again after.
 void fill_stippled_run(DrawContext& context, const DisplayItem& item, size_t from, size_t to) {
@@ -207,13 +212,14 @@ void fill_stippled_run(DrawContext& context, const DisplayItem& item, size_t fro
     LineBitmap bitmap = line_bitmap(wide_polyline_spans(points, item.line_width));
     if (bitmap.width == 0) return;
     Display* display = context.display;
-    const LineBitmapHolder* holder = line_bitmap_of(context, bitmap.width, bitmap.height);
+    const LineBitmapHolder* holder =
+        line_bitmap_of(context, bitmap.width, bitmap_top + bitmap.height);
     if (holder == nullptr) {
         draw_run(context, item, from, to);
         return;
     }
     XImage image = bitmap_image(bitmap);
-    XPutImage(display, holder->pixmap, holder->gc, &image, 0, 0, 0, 0,
+    XPutImage(display, holder->pixmap, holder->gc, &image, 0, 0, 0, bitmap_top,
               static_cast<unsigned>(bitmap.width), static_cast<unsigned>(bitmap.height));
     XGCValues values;
     unsigned long mask = GCFillStyle;
@@ -223,10 +229,10 @@ void fill_stippled_run(DrawContext& context, const DisplayItem& item, size_t fro
         mask |= GCStipple;
         context.stipple = holder->pixmap;
     }
-    const std::pair<int, int> origin{bitmap.x, bitmap.y};
+    const std::pair<int, int> origin{bitmap.x, bitmap.y - bitmap_top};
     if (context.stipple_origin != origin) {
-        values.ts_x_origin = bitmap.x;
-        values.ts_y_origin = bitmap.y;
+        values.ts_x_origin = origin.first;
+        values.ts_y_origin = origin.second;
         mask |= GCTileStipXOrigin | GCTileStipYOrigin;
         context.stipple_origin = origin;
     }
