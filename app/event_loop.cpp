@@ -108,6 +108,11 @@ bool dispatch(XEvent& event, Atom delete_atom, const LoopHandlers& handlers) {
             return true;
         case ClientMessage:
             return !is_close_request(event.xclient, delete_atom);
+        case MappingNotify:
+            // Keys are read through the core keyboard mapping, which Xlib
+            // keeps until told it changed.
+            XRefreshKeyboardMapping(&event.xmapping);
+            return true;
         default:
             return true;
     }

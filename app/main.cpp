@@ -1,5 +1,6 @@
 // cpu-dashboard: a single-window CPU monitor for the X Window System.
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -76,6 +77,10 @@ std::optional<int> read_options(int argc, char** argv, StartOptions& options) {
 }
 
 Display* open_display(const ToolkitOptions& toolkit) {
+    // The keys the window takes, Escape and q, read the same through the
+    // core keyboard mapping, which Xlib fetches at the first key press;
+    // leaving the keyboard extension aside spares start-up two round trips.
+    XkbIgnoreExtension(True);
     Display* display = XOpenDisplay(toolkit.display ? toolkit.display->c_str() : nullptr);
     if (display == nullptr)
         std::fprintf(stderr, "%s\n",

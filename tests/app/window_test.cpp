@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -100,6 +101,28 @@ TEST_F(DashboardWindow, LowerCaseQQuitsButShiftedQDoesNot) {
     EXPECT_FALSE(process_->wait_exit(1500ms).has_value()) << "Q must not quit";
     press_key(display_, window_, XK_q);
     EXPECT_EQ(process_->wait_exit(5s), 0);
+}
+
+// A key given another symbol while the dashboard runs is read by its new
+// one: here the key of `a`, pressed once before, becomes a `q`.
+TEST_F(DashboardWindow, AKeyMappedAnewIsReadByItsNewSymbol) {
+    start();
+    const KeyCode code = XKeysymToKeycode(display_, XK_a);
+    ASSERT_NE(code, 0);
+    auto press = [&] {
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XTestFakeKeyEvent(display_, code, True, 0);
+        XTestFakeKeyEvent(display_, code, False, 0);
+        XSync(display_, False);
+    };
+    press();
+    EXPECT_FALSE(process_->wait_exit(1500ms).has_value()) << "a must not quit";
+    KeySym q = XK_q;
+    XChangeKeyboardMapping(display_, code, 1, &q, 1);
+    XSync(display_, False);
+    std::this_thread::sleep_for(200ms);
+    press();
+    EXPECT_EQ(process_->wait_exit(5s), 0) << "the key now reads q";
 }
 
 TEST_F(DashboardWindow, CloseRequestQuitsWhateverItsMessageType) {
