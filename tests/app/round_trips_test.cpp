@@ -1,19 +1,24 @@
 // What the running dashboard waits for: once its colours and fonts are
-// known, a tick's frame sends requests but waits for no reply. The X
-// server's RECORD extension shows every reply it sends the dashboard.
+// known, a tick's frame sends requests but waits for no reply, and start-up
+// asks after no extension it can do without. The X server's RECORD
+// extension shows every reply it sends the dashboard and every request.
 
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/bound_files.hpp"
 #include "tests/support/process.hpp"
@@ -58,6 +63,60 @@ int replies_over(const Xvfb& server, XID resource, std::chrono::milliseconds tim
     return replies;
 }
 
+void note_extension_asked(XPointer closure, XRecordInterceptData* data) {
+    // QueryExtension: opcode, unused, length, the name's length, unused, the name.
+    if (data->category == XRecordFromClient && data->data_len >= 2) {
+        uint16_t length = 0;
+        std::memcpy(&length, data->data + 4, sizeof length);
+        if (8 + static_cast<size_t>(length) <= 4 * static_cast<size_t>(data->data_len))
+            reinterpret_cast<std::vector<std::string>*>(closure)->emplace_back(
+                reinterpret_cast<const char*>(data->data) + 8, length);
+    }
+    XRecordFreeData(data);
+}
+
+// The names of the extensions asked after by the clients that connect to
+// the server from its making on.
+class ExtensionsAsked {
+  public:
+    explicit ExtensionsAsked(const Xvfb& server) : control_(server.open()), data_(server.open()) {
+        range_ = XRecordAllocRange();
+        range_->core_requests.first = X_QueryExtension;
+        range_->core_requests.last = X_QueryExtension;
+        XRecordClientSpec clients = XRecordFutureClients;
+        context_ = XRecordCreateContext(control_, 0, &clients, 1, &range_, 1);
+        XSync(control_, False);
+        XRecordEnableContextAsync(data_, context_, note_extension_asked,
+                                  reinterpret_cast<XPointer>(&names_));
+    }
+    ~ExtensionsAsked() {
+        XRecordDisableContext(control_, context_);
+        XSync(control_, False);
+        XRecordFreeContext(control_, context_);
+        XFree(range_);
+        XCloseDisplay(data_);
+        XCloseDisplay(control_);
+    }
+    ExtensionsAsked(const ExtensionsAsked&) = delete;
+    ExtensionsAsked& operator=(const ExtensionsAsked&) = delete;
+
+    std::vector<std::string> over(std::chrono::milliseconds time) {
+        const auto deadline = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < deadline) {
+            XRecordProcessReplies(data_);
+            std::this_thread::sleep_for(10ms);
+        }
+        return names_;
+    }
+
+  private:
+    Display* control_;
+    Display* data_;
+    XRecordRange* range_ = nullptr;
+    XRecordContext context_ = 0;
+    std::vector<std::string> names_;
+};
+
 // /proc/stat of four processors, each `busy` ticks busy and `idle` idle.
 std::string stat_of_four(long busy, long idle) {
     const std::string times = std::to_string(busy) + " 0 0 " + std::to_string(idle);
@@ -91,6 +150,29 @@ TEST(RoundTrips, ASteadyFrameWaitsForNoReply) {
         ASSERT_NE(window, 0u) << dashboard.err();
         std::this_thread::sleep_for(2s);  // the first frames meet every colour and font
         EXPECT_EQ(replies_over(server, window, 2500ms), 0);
+        press_key(display, window, XK_Escape);
+        EXPECT_EQ(dashboard.wait_exit(10s), 0);
+        XCloseDisplay(display);
+    }
+}
+
+// Each extension asked after is a round trip before the first frame.
+// Only BIG-REQUESTS is needed. Xlib asks after the keyboard extension as it
+// opens the display unless told not to, and libXcursor after RENDER when
+// Xlib makes or puts a bitmap the way a cursor's is made.
+TEST(RoundTrips, StartUpAsksAfterNoExtensionButBigRequests) {
+    for (const char* theme : {"", "github-dark"}) {
+        SCOPED_TRACE(*theme != '\0' ? theme : "plain");
+        Xvfb server;
+        Display* display = server.open();
+        ExtensionsAsked asked(server);
+        DashboardProcess dashboard({}, {{"DISPLAY", server.display_name()},
+                                        {"PANELKIT_THEME", std::string(theme)},
+                                        {"PANELKIT_RENDER_MODE", std::nullopt}});
+        Window window = wait_for_window(display, "CPU Dashboard - monitor");
+        ASSERT_NE(window, 0u) << dashboard.err();
+        // The first frames draw every kind of item, lines through a bitmap too.
+        EXPECT_EQ(asked.over(2s), std::vector<std::string>{"BIG-REQUESTS"});
         press_key(display, window, XK_Escape);
         EXPECT_EQ(dashboard.wait_exit(10s), 0);
         XCloseDisplay(display);
