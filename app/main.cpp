@@ -153,15 +153,14 @@ int main(int argc, char** argv) {
     };
     if (auto sample = prime_sampling(sampling)) feed(*sample, true);
 
-    refresh_load(load_badge, sampling.load_files);
-    redraw(dashboard);
-
     // The load files are read only for a frame that can be seen: while the
     // window is hidden, a tick reads /proc/stat alone, for the histories.
     auto redraw_with_present_load = [&] {
         refresh_load(load_badge, sampling.load_files);
         redraw(dashboard);
     };
+    redraw_with_present_load();
+
     LoopHandlers handlers;
     CpuSample tick_sample;
     handlers.tick = [&] {

@@ -98,12 +98,39 @@ struct ScreenColours {
     bool true_colour = false;
     TrueColourFormat format;
     // On a true-colour screen, each channel's share of the pixel by the
-    // component's eight bits, worked out at its first use.
+    // component's eight bits, red, green and blue.
     std::array<std::array<unsigned long, 256>, 3> channel_pixels{};
-    std::array<std::array<bool, 256>, 3> channel_known{};
     bool takes_cells = false;
     std::vector<std::pair<uint32_t, unsigned long>> held;  // packed colour, pixel
 };
+
+// The bits a 32-bit visual's pixels carry outside the channels: alpha.
+unsigned long alpha_bits(const TrueColourFormat& format) {
+    if (format.depth < 32) return 0;
+    return ~(format.red_mask | format.green_mask | format.blue_mask) & 0xFFFFFFFFul;
+}
+
+// One channel's part of the pixel for a 16-bit component.
+unsigned long channel_part(unsigned long mask, unsigned short component, int bits_per_rgb) {
+    const Channel channel = channel_of(mask);
+    return channel_index(component, channel, bits_per_rgb) << channel.offset;
+}
+
+void work_out_channel_pixels(ScreenColours& colours) {
+    const TrueColourFormat& format = colours.format;
+    const unsigned long masks[3] = {format.red_mask, format.green_mask, format.blue_mask};
+    for (int c = 0; c < 3; ++c)
+        for (int byte = 0; byte < 256; ++byte)
+            colours.channel_pixels[c][byte] =
+                channel_part(masks[c], xcolor_component(byte), format.bits_per_rgb);
+}
+
+// A colour's pixel on a true-colour screen, as true_colour_pixel works it
+// out, from each channel's share.
+unsigned long known_true_colour_pixel(const ScreenColours& colours, int r, int g, int b) {
+    return alpha_bits(colours.format) | colours.channel_pixels[0][low_byte(r)] |
+           colours.channel_pixels[1][low_byte(g)] | colours.channel_pixels[2][low_byte(b)];
+}
 
 // Cells the program takes at most, so that other clients keep theirs; a
 // gradient would otherwise take one for nearly every length it is drawn at.
@@ -129,6 +156,7 @@ ScreenColours& screen_colours(Display* display, int screen) {
     colours.true_colour = visual->c_class == TrueColor;
     colours.format = TrueColourFormat{visual->red_mask, visual->green_mask, visual->blue_mask,
                                       visual->bits_per_rgb, DefaultDepth(display, screen)};
+    if (colours.true_colour) work_out_channel_pixels(colours);
     colours.takes_cells = visual->c_class == PseudoColor || visual->c_class == GrayScale ||
                           visual->c_class == DirectColor;
     last_key = ScreenKey{display, screen};
@@ -158,37 +186,6 @@ unsigned long nearest_held(const ScreenColours& colours, uint32_t packed, unsign
             best = distance;
             pixel = held_pixel;
         }
-    }
-    return pixel;
-}
-
-// The bits a 32-bit visual's pixels carry outside the channels: alpha.
-unsigned long alpha_bits(const TrueColourFormat& format) {
-    if (format.depth < 32) return 0;
-    return ~(format.red_mask | format.green_mask | format.blue_mask) & 0xFFFFFFFFul;
-}
-
-// One channel's part of the pixel for a 16-bit component.
-unsigned long channel_part(unsigned long mask, unsigned short component, int bits_per_rgb) {
-    const Channel channel = channel_of(mask);
-    return channel_index(component, channel, bits_per_rgb) << channel.offset;
-}
-
-// A colour's pixel on a true-colour screen, from each channel's share as
-// true_colour_pixel works it out, each share worked out once.
-unsigned long known_true_colour_pixel(ScreenColours& colours, int r, int g, int b) {
-    const TrueColourFormat& format = colours.format;
-    const unsigned long masks[3] = {format.red_mask, format.green_mask, format.blue_mask};
-    const int components[3] = {r, g, b};
-    unsigned long pixel = alpha_bits(format);
-    for (int c = 0; c < 3; ++c) {
-        const uint32_t byte = low_byte(components[c]);
-        if (!colours.channel_known[c][byte]) {
-            colours.channel_pixels[c][byte] =
-                channel_part(masks[c], xcolor_component(components[c]), format.bits_per_rgb);
-            colours.channel_known[c][byte] = true;
-        }
-        pixel |= colours.channel_pixels[c][byte];
     }
     return pixel;
 }

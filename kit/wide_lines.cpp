@@ -407,32 +407,35 @@ XImage bitmap_image(LineBitmap& bitmap) {
     return image;
 }
 
+namespace {
+
+// A bitmap row's bytes, padded to whole 32-bit words.
+int row_bytes(int width) {
+    return (width + 31) / 32 * 4;
+}
+
+}  // namespace
+
 int line_bitmap_bytes(int width, int height) {
-    return (width + 31) / 32 * 4 * height;
+    return row_bytes(width) * height;
 }
 
 LineBitmap line_bitmap(const std::vector<LineSpan>& spans) {
     LineBitmap bitmap;
-    bool first = true;
-    int x2 = 0, y2 = 0;
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
     for (const LineSpan& span : spans) {
         if (span.width <= 0) continue;
-        if (first) {
-            bitmap.x = span.x;
-            bitmap.y = span.y;
-            x2 = span.x + span.width;
-            y2 = span.y + 1;
-            first = false;
-        }
-        bitmap.x = std::min(bitmap.x, span.x);
-        bitmap.y = std::min(bitmap.y, span.y);
-        x2 = std::max(x2, span.x + span.width);
-        y2 = std::max(y2, span.y + 1);
+        left = std::min(left, span.x);
+        top = std::min(top, span.y);
+        right = std::max(right, span.x + span.width);
+        bottom = std::max(bottom, span.y + 1);
     }
-    if (first) return bitmap;
-    bitmap.width = x2 - bitmap.x;
-    bitmap.height = y2 - bitmap.y;
-    bitmap.stride = (bitmap.width + 31) / 32 * 4;
+    if (left > right) return bitmap;
+    bitmap.x = left;
+    bitmap.y = top;
+    bitmap.width = right - left;
+    bitmap.height = bottom - top;
+    bitmap.stride = row_bytes(bitmap.width);
     bitmap.bits.assign(static_cast<size_t>(bitmap.stride) * bitmap.height, 0);
     for (const LineSpan& span : spans) {
         if (span.width <= 0) continue;

@@ -135,12 +135,11 @@ LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& ti
     layout.value_baseline = layout.row_top + value.ascent;
     layout.label_baseline = layout.value_baseline + label.ascent + px(6);
 
-    const std::array<std::string, 3> values = load_texts(badge);
+    layout.values = load_texts(badge);
     std::array<int, 3> widths{};
     const int separator = value.width("  ");
     int row_width = 2 * separator;
     for (size_t i = 0; i < 3; ++i) {
-        layout.values[i] = values[i];
         widths[i] = value.width(layout.values[i]);
         row_width += widths[i];
     }
