@@ -11,6 +11,7 @@ struct DashboardAtoms {
     Atom wm_locale_name = None;
     Atom net_wm_pid = None;
     Atom net_wm_name = None;
+    Atom net_wm_icon_name = None;
     Atom utf8_string = None;
     Atom net_wm_icon = None;
     Atom net_workarea = None;

@@ -26,9 +26,11 @@
 #include "kit/look.hpp"
 #include "kit/style_setup.hpp"
 #include "kit/styles.hpp"
+#include "options/contrast.hpp"
 #include "options/render_mode.hpp"
 #include "options/theme_selection.hpp"
 #include "options/toolkit_options.hpp"
+#include "options/unknown_arguments.hpp"
 #include "options/usage.hpp"
 #include "present/back_buffer.hpp"
 #include "present/window_state.hpp"
@@ -56,9 +58,9 @@ std::optional<int> print_information(InfoRequest request) {
 }
 
 // The X toolkit options with --help and --version (which then win over the
-// rest of the command line), the render-mode options, then the theme. Gives
-// the status to end with when an option asks the program to stop before it
-// touches the display.
+// rest of the command line), the render-mode options, the contrast, then the
+// theme; what is left is reported and ignored. Gives the status to end with
+// when an option asks the program to stop before it touches the display.
 std::optional<int> read_options(int argc, char** argv, StartOptions& options) {
     std::vector<std::string> left;
     std::string error;
@@ -70,9 +72,15 @@ std::optional<int> read_options(int argc, char** argv, StartOptions& options) {
     if (!parse_render_options(static_cast<int>(left_argv.size()), left_argv.data(),
                               options.arguments, error))
         return report(error);
+    std::optional<Contrast> contrast;
+    if (!take_contrast_options(options.arguments, contrast, error)) return report(error);
+    // Set as the variable, the option wins over the environment and the
+    // resources as the other options do.
+    if (contrast) setenv("PANELKIT_CONTRAST", *contrast == Contrast::high ? "high" : "normal", 1);
     ThemeSelection selection = select_theme(options.arguments);
     if (selection.outcome != ThemeOutcome::go_on) return exit_status(selection.outcome);
     options.theme = selection.theme;
+    report_unknown_arguments(scan_theme_arguments(options.arguments).others);
     return std::nullopt;
 }
 
@@ -101,6 +109,7 @@ int main(int argc, char** argv) {
     // command line and the environment left open.
     XrmDatabase resources = resource_database(display, options.toolkit.resource_lines);
     fill_variables_from_database(resources, options.toolkit.instance_name);
+    fill_window_options_from_database(resources, options.toolkit);
     const Theme* theme = options.theme;
     if (theme == nullptr) theme = select_theme(options.arguments).theme;
     apply_theme_look(theme);
@@ -123,7 +132,8 @@ int main(int argc, char** argv) {
     UserPlacement user_placement;
     std::tie(scale, user_placement) = plan(assumed_frame(asked_scale));
     MainWindow main_window =
-        create_main_window(display, screen, atoms, background, user_placement.placement);
+        create_main_window(display, screen, atoms, background, user_placement.placement,
+                           window_title(options.toolkit));
     if (auto frame = frame_extents(display, main_window.window, atoms))
         std::tie(scale, user_placement) = plan(*frame);
     scale_look(scale);

@@ -22,9 +22,21 @@ std::optional<std::string> resource_value(XrmDatabase database, const std::strin
     return std::string(value.addr);
 }
 
-void fill_variables_from_database(XrmDatabase database, const std::string& instance_name) {
-    fill_variables_from_resources([&](const ResourceSetting& setting) {
+namespace {
+
+ResourceLookup lookup_in(XrmDatabase database, const std::string& instance_name) {
+    return [database, instance_name](const ResourceSetting& setting) {
         return resource_value(database, instance_name + "." + setting.name,
                               std::string(resource_class) + "." + setting.class_name);
-    });
+    };
+}
+
+}  // namespace
+
+void fill_variables_from_database(XrmDatabase database, const std::string& instance_name) {
+    fill_variables_from_resources(lookup_in(database, instance_name));
+}
+
+void fill_window_options_from_database(XrmDatabase database, ToolkitOptions& options) {
+    fill_window_options_from_resources(lookup_in(database, options.instance_name), options);
 }

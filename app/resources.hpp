@@ -19,6 +19,12 @@ XrmDatabase resource_database(Display* display, const std::vector<std::string>& 
 std::optional<std::string> resource_value(XrmDatabase database, const std::string& name,
                                           const std::string& class_name);
 
+struct ToolkitOptions;
+
 // Sets the PANELKIT_ variables the environment leaves unset from the
 // dashboard's resources under `instance_name` and CpuDashboard.
 void fill_variables_from_database(XrmDatabase database, const std::string& instance_name);
+
+// Fills in the geometry, iconic start and title the command line left out
+// from the window's resources under its instance name and CpuDashboard.
+void fill_window_options_from_database(XrmDatabase database, ToolkitOptions& options);

@@ -25,8 +25,6 @@ constexpr long dashboard_event_mask = KeyPressMask | ButtonPressMask | ButtonRel
                                       VisibilityChangeMask | StructureNotifyMask;
 static_assert(dashboard_event_mask == 0x3806D);
 
-constexpr char title[] = "CPU Dashboard - monitor";
-
 // How long a window manager that offers to say how large its frame is gets
 // to say it.
 constexpr std::chrono::milliseconds frame_extents_wait{200};
@@ -60,9 +58,17 @@ std::vector<long> icon_property() {
     return data;
 }
 
-void describe_to_window_manager(Display* display, Window window, const DashboardAtoms& atoms,
-                                const UserPlacement& user, WindowSize smallest,
-                                const ToolkitOptions& toolkit, int argc, char** argv) {
+void set_utf8_property(Display* display, Window window, Atom property, Atom utf8_string,
+                       const std::string& text) {
+    XChangeProperty(display, window, property, utf8_string, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+}
+
+void describe_to_window_manager(Display* display, const MainWindow& main,
+                                const DashboardAtoms& atoms, const UserPlacement& user,
+                                WindowSize smallest, const ToolkitOptions& toolkit, int argc,
+                                char** argv) {
     const WindowPlacement& placement = user.placement;
     // Resizable down to the smallest size, with no largest. The position is
     // where the frame's corner goes: NorthWest gravity, or the corner a
@@ -88,15 +94,16 @@ void describe_to_window_manager(Display* display, Window window, const Dashboard
     XClassHint class_hint{res_name.data(), res_class.data()};
 
     // Also sets WM_CLIENT_MACHINE; WM_NAME stays as XStoreName left it.
+    const Window window = main.window;
     XSetWMProperties(display, window, nullptr, nullptr, argc > 0 ? argv : nullptr,
                      argc > 0 ? argc : 0, &size, &hints, &class_hint);
-    XSetIconName(display, window, title);
+    XSetIconName(display, window, main.title.c_str());
 
     long pid = getpid();
     XChangeProperty(display, window, atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
-    XChangeProperty(display, window, atoms.net_wm_name, atoms.utf8_string, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title), sizeof title - 1);
+    set_utf8_property(display, window, atoms.net_wm_name, atoms.utf8_string, main.title);
+    set_utf8_property(display, window, atoms.net_wm_icon_name, atoms.utf8_string, main.title);
     std::vector<long> icon = icon_property();
     XChangeProperty(display, window, atoms.net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(icon.data()), static_cast<int>(icon.size()));
@@ -105,8 +112,10 @@ void describe_to_window_manager(Display* display, Window window, const Dashboard
 }  // namespace
 
 MainWindow create_main_window(Display* display, int screen, const DashboardAtoms& atoms,
-                              unsigned long background, const WindowPlacement& placement) {
+                              unsigned long background, const WindowPlacement& placement,
+                              const std::string& title) {
     MainWindow main;
+    main.title = title;
     main.window = XCreateSimpleWindow(display, RootWindow(display, screen), placement.x,
                                       placement.y, static_cast<unsigned>(placement.width),
                                       static_cast<unsigned>(placement.height), window_border,
@@ -119,7 +128,7 @@ MainWindow create_main_window(Display* display, int screen, const DashboardAtoms
     XGCValues fill{};
     fill.foreground = background;
     main.background_gc = XCreateGC(display, main.window, GCForeground, &fill);
-    XStoreName(display, main.window, title);
+    XStoreName(display, main.window, title.c_str());
     XSelectInput(display, main.window, dashboard_event_mask);
     main.delete_atom = atoms.wm_delete_window;
     XSetWMProtocols(display, main.window, &main.delete_atom, 1);
@@ -162,7 +171,7 @@ void map_main_window(Display* display, const MainWindow& main, const DashboardAt
     XMoveResizeWindow(display, main.window, placement.x, placement.y,
                       static_cast<unsigned>(placement.width),
                       static_cast<unsigned>(placement.height));
-    describe_to_window_manager(display, main.window, atoms, user, smallest, toolkit, argc, argv);
+    describe_to_window_manager(display, main, atoms, user, smallest, toolkit, argc, argv);
     XMapWindow(display, main.window);
 }
 

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <optional>
+#include <string>
 
 #include "app/atoms.hpp"
 #include "app/placement.hpp"
@@ -17,13 +18,15 @@ struct ToolkitOptions;
 // in the top-left corner (bit gravity NorthWest).
 struct MainWindow {
     Window window = 0;
+    std::string title;  // also the icon's name
     Atom delete_atom = 0;
     GC background_gc = nullptr;  // fills in the window's background pixel
 };
 
-// Creates the window at its placement, not mapped yet.
+// Creates the window at its placement with its title, not mapped yet.
 MainWindow create_main_window(Display* display, int screen, const DashboardAtoms& atoms,
-                              unsigned long background, const WindowPlacement& placement);
+                              unsigned long background, const WindowPlacement& placement,
+                              const std::string& title);
 
 // The frame the window manager will put around the window, when it offers
 // to say (_NET_REQUEST_FRAME_EXTENTS) and says so within a fifth of a
@@ -32,12 +35,11 @@ std::optional<FrameExtents> frame_extents(Display* display, Window window,
                                           const DashboardAtoms& atoms);
 
 // Moves the window to its placement and maps it. Before that it tells the
-// window manager its class (the instance name of -name), command, machine,
-// process, icon, its position (the frame's corner, with NorthWest gravity or
-// the corner a -geometry's offsets count from) and size (as the user's when
-// -geometry gave them), the smallest size it may be given (there is no
-// largest) and whether it starts iconic; argv is the command line the
-// program was started with.
+// window manager its title as UTF-8 and its icon's name, its class (the instance name of -name),
+// command, machine, process, icon, its position (the frame's corner, with NorthWest gravity or the
+// corner a -geometry's offsets count from) and size (as the user's when -geometry gave them), the
+// smallest size it may be given (there is no largest) and whether it starts iconic; argv is the
+// command line the program was started with.
 void map_main_window(Display* display, const MainWindow& main, const DashboardAtoms& atoms,
                      const UserPlacement& user, WindowSize smallest, const ToolkitOptions& toolkit,
                      int argc, char** argv);

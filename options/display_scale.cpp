@@ -46,7 +46,10 @@ std::optional<double> scale_from_dpi(const char* value) {
     return std::clamp(*dpi / usual_dpi, least_scale, greatest_scale);
 }
 
-double display_scale(const char* setting, const char* xft_dpi) {
+double display_scale(const char* setting, const char* xft_dpi, std::FILE* err) {
     if (std::optional<double> scale = scale_from_setting(setting)) return *scale;
+    if (setting != nullptr && *setting != '\0')
+        std::fprintf(err, "cpu-dashboard: ignoring PANELKIT_SCALE '%s' (want %s)\n", setting,
+                     scale_wanted);
     return scale_from_dpi(xft_dpi).value_or(least_scale);
 }

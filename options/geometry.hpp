@@ -6,6 +6,9 @@
 // A window geometry as X programs take it: [=][WIDTH][xHEIGHT][{+-}X[{+-}Y]],
 // every part optional but not all of them.
 
+// How a message names the form a geometry takes.
+inline constexpr char geometry_form[] = "[WIDTHxHEIGHT][{+-}X{+-}Y]";
+
 // The largest number any part may have: X coordinates and sizes are 16-bit.
 inline constexpr int largest_geometry_number = 32767;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "options/display_scale.hpp"
+#include "options/geometry.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
 
@@ -45,12 +46,21 @@ VariableValue variable_value(const ResourceSetting& setting, std::string_view re
     if (name == "renderMode")
         return taken_if(render_mode_named(value).has_value(), "immediate|dirty|retained");
     if (name == "scale")
-        return taken_if(scale_from_setting(std::string(value).c_str()).has_value(),
-                        "a number from 1 to 4");
+        return taken_if(scale_from_setting(std::string(value).c_str()).has_value(), scale_wanted);
     if (name == "contrast") return taken_if(value == "high" || value == "normal", "high|normal");
     if (std::optional<bool> on = boolean_named(value)) return {*on ? "on" : "off", {}};
     return {std::nullopt, "true|false"};
 }
+
+namespace {
+
+void report_ignored(std::FILE* err, const ResourceSetting& setting, const std::string& resource,
+                    const std::string& wanted) {
+    std::fprintf(err, "cpu-dashboard: ignoring resource %s '%s' (want %s)\n", setting.name,
+                 resource.c_str(), wanted.c_str());
+}
+
+}  // namespace
 
 void fill_variables_from_resources(const ResourceLookup& lookup, std::FILE* err) {
     for (const ResourceSetting& setting : resource_settings) {
@@ -61,8 +71,30 @@ void fill_variables_from_resources(const ResourceLookup& lookup, std::FILE* err)
         if (value.value) {
             setenv(setting.variable, value.value->c_str(), 1);
         } else {
-            std::fprintf(err, "cpu-dashboard: ignoring resource %s '%s' (want %s)\n", setting.name,
-                         resource->c_str(), value.wanted.c_str());
+            report_ignored(err, setting, *resource, value.wanted);
         }
     }
+}
+
+void fill_window_options_from_resources(const ResourceLookup& lookup, ToolkitOptions& options,
+                                        std::FILE* err) {
+    const auto& [geometry, iconic, title] = window_resource_settings;
+    if (!options.geometry) {
+        if (std::optional<std::string> resource = lookup(geometry)) {
+            options.geometry = parse_geometry(trimmed(*resource));
+            if (!options.geometry) report_ignored(err, geometry, *resource, geometry_form);
+        }
+    }
+    // -iconic has no opposite on the command line: without it, the resource
+    // decides.
+    if (!options.iconic) {
+        if (std::optional<std::string> resource = lookup(iconic)) {
+            std::optional<bool> on = boolean_named(trimmed(*resource));
+            if (on)
+                options.iconic = *on;
+            else
+                report_ignored(err, iconic, *resource, "true|false");
+        }
+    }
+    if (!options.title) options.title = lookup(title);
 }

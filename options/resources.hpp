@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "options/toolkit_options.hpp"
+
 // X resources stand in for the PANELKIT_ variables: a resource gives its
 // variable a value only when the variable is not in the environment at all,
 // so the command line wins over the environment and the environment over
@@ -15,7 +17,7 @@
 struct ResourceSetting {
     const char* name;        // looked up as INSTANCE.name
     const char* class_name;  // and as CpuDashboard.ClassName
-    const char* variable;
+    const char* variable;    // null for a resource of the window's
 };
 
 inline constexpr std::array<ResourceSetting, 6> resource_settings{{
@@ -47,3 +49,17 @@ using ResourceLookup = std::function<std::optional<std::string>(const ResourceSe
 // bad resource is reported on `err` ("cpu-dashboard: ignoring resource ...")
 // and leaves it unset.
 void fill_variables_from_resources(const ResourceLookup& lookup, std::FILE* err = stderr);
+
+// The resources of the window, which stand in for the toolkit options of
+// the same names that the command line left out.
+inline constexpr std::array<ResourceSetting, 3> window_resource_settings{{
+    {"geometry", "Geometry", nullptr},
+    {"iconic", "Iconic", nullptr},
+    {"title", "Title", nullptr},
+}};
+
+// Fills in -geometry, -iconic and -title from their resources where the
+// command line gave none (iconic takes the booleans above); a bad resource
+// is reported on `err` as the variables' are and left out.
+void fill_window_options_from_resources(const ResourceLookup& lookup, ToolkitOptions& options,
+                                        std::FILE* err = stderr);

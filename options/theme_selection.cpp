@@ -41,6 +41,8 @@ ThemeArguments scan_theme_arguments(const std::vector<std::string>& arguments) {
         } else if (argument.starts_with(equals_prefix)) {
             found.name = argument.substr(equals_prefix.size());
             found.theme_equals_form = true;
+        } else {
+            found.others.push_back(argument);
         }
     }
     return found;

@@ -15,6 +15,7 @@ struct ThemeArguments {
     std::optional<std::string> name;
     bool theme_value_missing = false;  // a bare --theme lacked its value
     bool theme_equals_form = false;    // some argument had the --theme=NAME form
+    std::vector<std::string> others;   // the arguments after the program name left over, in order
 };
 
 ThemeArguments scan_theme_arguments(const std::vector<std::string>& arguments);

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr char geometry_form[] = "[WIDTHxHEIGHT][{+-}X{+-}Y]";
-
 // An instance name is one component of a resource name.
 bool is_instance_name(const std::string& name) {
     return !name.empty() && name.find_first_of(".*?") == std::string::npos;
@@ -25,6 +23,9 @@ bool take_value(const std::string& option, const std::string& value, ToolkitOpti
             return false;
         }
         options.instance_name = value;
+        options.instance_named = true;
+    } else if (option == "-title") {
+        options.title = value;
     } else if (option == "-xrm") {
         if (!is_resource_line(value)) {
             error = "invalid -xrm '" + value + "' (want 'RESOURCE: VALUE')";
@@ -41,7 +42,7 @@ bool take_value(const std::string& option, const std::string& value, ToolkitOpti
 // or an empty string.
 std::string option_with_value(std::string_view argument) {
     if (argument == "-display" || argument == "--display") return "-display";
-    for (std::string_view option : {"-geometry", "-name", "-xrm"})
+    for (std::string_view option : {"-geometry", "-name", "-title", "-xrm"})
         if (argument == option) return std::string(option);
     return {};
 }
@@ -49,6 +50,7 @@ std::string option_with_value(std::string_view argument) {
 std::string needed_value(const std::string& option) {
     if (option == "-geometry") return std::string("-geometry needs ") + geometry_form;
     if (option == "-name") return "-name needs a name";
+    if (option == "-title") return "-title needs a title";
     if (option == "-xrm") return "-xrm needs 'RESOURCE: VALUE'";
     return "-display needs a display name";
 }
@@ -83,6 +85,12 @@ bool take_toolkit_options(int argc, char** argv, ToolkitOptions& options,
         }
     }
     return true;
+}
+
+std::string window_title(const ToolkitOptions& options) {
+    if (options.title) return *options.title;
+    if (options.instance_named) return options.instance_name;
+    return "CPU Dashboard - monitor";
 }
 
 bool is_resource_line(const std::string& line) {

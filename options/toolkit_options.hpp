@@ -6,8 +6,8 @@
 
 #include "options/geometry.hpp"
 
-// The options every X program takes (-display, -geometry, -name, -iconic,
-// -xrm) and --help and --version, taken out of the command line before the
+// The options every X program takes (-display, -geometry, -name, -title,
+// -iconic, -xrm) and --help and --version, taken out of the command line before the
 // dashboard's own options are read.
 
 // What --help or --version asks for instead of a run.
@@ -17,6 +17,8 @@ struct ToolkitOptions {
     std::optional<std::string> display;           // -display NAME, --display NAME
     std::optional<Geometry> geometry;             // -geometry GEOMETRY
     std::string instance_name = "cpu-dashboard";  // -name NAME
+    bool instance_named = false;                  // -name was given
+    std::optional<std::string> title;             // -title NAME, else the title resource
     bool iconic = false;                          // -iconic
     std::vector<std::string> resource_lines;      // -xrm LINE, in order
     InfoRequest request = InfoRequest::none;      // the first of --help and --version
@@ -32,6 +34,10 @@ inline constexpr char resource_class[] = "CpuDashboard";
 // "error: " and without a newline.
 bool take_toolkit_options(int argc, char** argv, ToolkitOptions& options,
                           std::vector<std::string>& remaining, std::string& error);
+
+// The window's title (and icon name): -title's or the title resource's,
+// else the name -name gave, as the X toolkit does, else the dashboard's own.
+std::string window_title(const ToolkitOptions& options);
 
 // Whether `line` reads as one resource line, "NAME: VALUE" with a name.
 bool is_resource_line(const std::string& line);

@@ -49,7 +49,46 @@ TEST(CommandLine, OptionsEndTheProgramBeforeTheDisplayIsOpened) {
         {{"--render-mode=dirty", "--prerender", "--theme=nord"}, {}, 1, "", no_display},
         {{"--theme", ""}, {{"PANELKIT_THEME", "bogus"}}, 1, "", no_display},
         {{}, {{"PANELKIT_THEME", ""}, {"PANELKIT_RENDER_MODE", "fast"}}, 1, "", no_display},
-        {{"stray", "--unknown", "-x", "-helpful", "--version=2"}, {}, 1, "", no_display},
+        // What no pass takes is named once each, and the program goes on.
+        {{"stray", "--unknown", "-x", "-helpful", "--version=2", "-x", "-", ""},
+         {},
+         1,
+         "",
+         "cpu-dashboard: ignoring argument 'stray'\n"
+         "cpu-dashboard: ignoring unknown option '--unknown'\n"
+         "cpu-dashboard: ignoring unknown option '-x'\n"
+         "cpu-dashboard: ignoring unknown option '-helpful'\n"
+         "cpu-dashboard: ignoring unknown option '--version=2'\n"
+         "cpu-dashboard: ignoring argument '-'\n"
+         "cpu-dashboard: ignoring argument ''\n" +
+             no_display},
+        {{"-fg", "red", "--theme", "--them", "nord"}, {}, 0, list, ""},
+        {{"--theme", "nord", "--them", "nord", "-rv"},
+         {},
+         1,
+         "",
+         "cpu-dashboard: ignoring unknown option '--them'\n"
+         "cpu-dashboard: ignoring argument 'nord'\n"
+         "cpu-dashboard: ignoring unknown option '-rv'\n" +
+             no_display},
+        // --contrast is read after the render mode, before the theme.
+        {{"--contrast"}, {}, 2, "", "error: --contrast needs high|normal\n"},
+        {{"--contrast", "High"},
+         {},
+         2,
+         "",
+         "error: invalid --contrast 'High' (want high|normal)\n"},
+        {{"--contrast="}, {}, 2, "", "error: invalid --contrast '' (want high|normal)\n"},
+        {{"--render-mode=x", "--contrast"}, {}, 2, "", invalid + "x" + want},
+        {{"--contrast=hi", "--theme=bogus"},
+         {},
+         2,
+         "",
+         "error: invalid --contrast 'hi' (want high|normal)\n"},
+        {{"--theme", "--contrast", "normal"}, {}, 0, list, ""},
+        {{"--contrast", "normal", "--contrast=high", "--theme", "nord"}, {}, 1, "", no_display},
+        {{"-title"}, {}, 2, "", "error: -title needs a title\n"},
+        {{"-title", "--theme=bogus", "-title", ""}, {}, 1, "", no_display},
         // The X toolkit options are taken out first, each with its value.
         {{"-geometry"}, {}, 2, "", "error: -geometry needs [WIDTHxHEIGHT][{+-}X{+-}Y]\n"},
         {{"-geometry", "0x10"}, {}, 2, "", geometry_error("0x10")},

@@ -328,30 +328,38 @@ INSTANTIATE_TEST_SUITE_P(EveryLook, ReadableColours,
 // The program itself reads the variable: "high" draws the theme's readable
 // secondary colour where the fixed grey was, and a word it does not know is
 // reported and leaves the grey in place. The contrast resource stands in
-// for the variable only when the environment leaves it unset.
+// for the variable only when the environment leaves it unset, and --contrast
+// wins over both.
 TEST(ReadableColours, TheProgramReadsPanelkitContrast) {
     const Theme* nord = find_theme("nord");
     const Rgb readable_grey = readable_palette(nord).secondary;
     struct Case {
         std::optional<std::string> value;
         const char* resource;  // a -xrm line, or null
+        const char* option;    // the value of --contrast, or null
         bool readable;
         const char* message;
     };
     const Case cases[] = {
-        {std::nullopt, nullptr, false, ""},
-        {"high", nullptr, true, ""},
-        {"loud", nullptr, false,
+        {std::nullopt, nullptr, nullptr, false, ""},
+        {"high", nullptr, nullptr, true, ""},
+        {"loud", nullptr, nullptr, false,
          "cpu-dashboard: ignoring PANELKIT_CONTRAST 'loud' (want high|normal)\n"},
-        {std::nullopt, "cpu-dashboard*contrast: high", true, ""},
-        {"normal", "cpu-dashboard*contrast: high", false, ""},
+        {std::nullopt, "cpu-dashboard*contrast: high", nullptr, true, ""},
+        {"normal", "cpu-dashboard*contrast: high", nullptr, false, ""},
+        {std::nullopt, nullptr, "high", true, ""},
+        {"normal", "cpu-dashboard*contrast: normal", "high", true, ""},
+        {"loud", nullptr, "high", true, ""},
+        {"high", nullptr, "normal", false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value.value_or("unset") + ", " + (c.resource ? c.resource : "no resource"));
+        SCOPED_TRACE(c.value.value_or("unset") + ", " + (c.resource ? c.resource : "no resource") +
+                     ", --contrast " + (c.option ? c.option : "not given"));
         Xvfb server;
         Display* display = server.open();
         std::vector<std::string> arguments{"--theme=nord"};
         if (c.resource != nullptr) arguments.insert(arguments.end(), {"-xrm", c.resource});
+        if (c.option != nullptr) arguments.insert(arguments.end(), {"--contrast", c.option});
         DashboardProcess dashboard(arguments, {{"DISPLAY", server.display_name()},
                                                {"PANELKIT_THEME", std::nullopt},
                                                {"PANELKIT_ROUNDED", std::nullopt},

@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -55,21 +56,32 @@ void load_resources(const Xvfb& server, const std::string& resources) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// The title of a run's window: -name alone titles it.
+std::string title_for(const std::vector<std::string>& arguments) {
+    auto name = std::find(arguments.begin(), arguments.end(), "-name");
+    return name != arguments.end() && name + 1 != arguments.end() ? *(name + 1) : title;
+}
+
 // One run of the dashboard on the server, ended when the object goes away;
 // the next run finds no window of this one.
 class DashboardRun {
   public:
     DashboardRun(const Xvfb& server, Display* display, const std::vector<std::string>& arguments,
                  const EnvChanges& env = {})
-        : display_(display), process_(arguments, clean_environment(server, env)) {
-        window_ = wait_for_window(display_, title);
+        : DashboardRun(server, display, arguments, env, title_for(arguments)) {}
+    DashboardRun(const Xvfb& server, Display* display, const std::vector<std::string>& arguments,
+                 const EnvChanges& env, const std::string& window_title)
+        : display_(display),
+          process_(arguments, clean_environment(server, env)),
+          title_(window_title) {
+        window_ = wait_for_window(display_, title_);
     }
     ~DashboardRun() {
         if (window_ != 0) press_key(display_, window_, XK_Escape);
         process_.wait_exit(5s);
         wait_until(5s, [&] {
             XSync(display_, False);
-            return viewable_window(display_, title) == 0;
+            return viewable_window(display_, title_) == 0;
         });
     }
     DashboardRun(const DashboardRun&) = delete;
@@ -89,6 +101,7 @@ class DashboardRun {
   private:
     Display* display_;
     DashboardProcess process_;
+    std::string title_;
     Window window_ = 0;
 };
 
@@ -185,6 +198,111 @@ TEST(ToolkitOptions, GeometryNameAndIconicReachTheWindowAndItsManager) {
             (WindowPlacement{attributes.x, attributes.y, attributes.width, attributes.height}),
             c.placement);
         EXPECT_EQ(run.process().err(), "");
+    }
+    XCloseDisplay(display);
+}
+
+// A text property as its bytes, with its type's name; "(none)" when unset.
+std::string text_property(Display* display, Window window, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::string text = "(none)";
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
+                           AnyPropertyType, &type, &format, &count, &remaining, &data) == Success &&
+        type != 0 && format == 8) {
+        char* type_name = XGetAtomName(display, type);
+        text = std::string(type_name) + " " + std::string(reinterpret_cast<char*>(data), count);
+        XFree(type_name);
+    }
+    if (data != nullptr) XFree(data);
+    return text;
+}
+
+// -title, -name and the title, geometry and iconic resources, each beneath
+// the command line: what the window's properties say.
+TEST(ToolkitOptions, TitleGeometryAndIconicComeFromTheCommandLineElseTheResources) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string title;
+        WindowPlacement placement;
+        bool user_placed;  // USPosition and USSize
+        int initial_state;
+        std::string err;
+    };
+    const WindowPlacement usual{100, 100, 1024, 768};
+    const std::string want_geometry = "(want [WIDTHxHEIGHT][{+-}X{+-}Y])";
+    const std::vector<Case> cases = {
+        {{"-title", "Build box"}, "Build box", usual, false, NormalState, ""},
+        {{"-name", "foo"}, "foo", usual, false, NormalState, ""},
+        {{"-xrm", "*title: From resources"}, "From resources", usual, false, NormalState, ""},
+        // The title resource, found under the instance name, beats -name's.
+        {{"-name", "foo", "-xrm", "foo.title: Foo's"}, "Foo's", usual, false, NormalState, ""},
+        {{"-xrm", "foo.title: Another's"}, title, usual, false, NormalState, ""},
+        {{"-title", "Mine", "-xrm", "*title: Theirs", "-name", "foo"},
+         "Mine",
+         usual,
+         false,
+         NormalState,
+         ""},
+        {{"-xrm", "cpu-dashboard.geometry: 300x200+10+20"},
+         title,
+         {10, 20, 300, 200},
+         true,
+         NormalState,
+         ""},
+        {{"-geometry", "400x300+5+6", "-xrm", "CpuDashboard*Geometry: 300x200+10+20"},
+         title,
+         {5, 6, 400, 300},
+         true,
+         NormalState,
+         ""},
+        {{"-xrm", "*geometry: huge"},
+         title,
+         usual,
+         false,
+         NormalState,
+         "cpu-dashboard: ignoring resource geometry 'huge' " + want_geometry + "\n"},
+        {{"-xrm", "*iconic: True"}, title, usual, false, IconicState, ""},
+        {{"-xrm", "*iconic: off"}, title, usual, false, NormalState, ""},
+        {{"-iconic", "-xrm", "*iconic: false"}, title, usual, false, IconicState, ""},
+        {{"-xrm", "*iconic: maybe"},
+         title,
+         usual,
+         false,
+         NormalState,
+         "cpu-dashboard: ignoring resource iconic 'maybe' (want true|false)\n"},
+    };
+    Xvfb server;
+    Display* display = server.open();
+    for (const Case& c : cases) {
+        std::string trace = "arguments:";
+        for (const std::string& argument : c.arguments) trace += " [" + argument + "]";
+        SCOPED_TRACE(trace);
+        // Without a window manager an iconic window is mapped all the same.
+        DashboardRun run(server, display, c.arguments, {}, c.title);
+        ASSERT_NE(run.window(), 0u) << run.process().err();
+        for (const char* name : {"WM_NAME", "WM_ICON_NAME"})
+            EXPECT_EQ(text_property(display, run.window(), name), "STRING " + c.title) << name;
+        for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
+            EXPECT_EQ(text_property(display, run.window(), name), "UTF8_STRING " + c.title) << name;
+
+        XSizeHints size{};
+        long supplied = 0;
+        ASSERT_TRUE(XGetWMNormalHints(display, run.window(), &size, &supplied));
+        EXPECT_EQ(size.flags & (USPosition | USSize), c.user_placed ? USPosition | USSize : 0);
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(display, run.window(), &attributes));
+        EXPECT_EQ(
+            (WindowPlacement{attributes.x, attributes.y, attributes.width, attributes.height}),
+            c.placement);
+
+        XWMHints* hints = XGetWMHints(display, run.window());
+        ASSERT_NE(hints, nullptr);
+        EXPECT_EQ(hints->initial_state, c.initial_state);
+        XFree(hints);
+        EXPECT_EQ(run.process().err(), c.err);
     }
     XCloseDisplay(display);
 }
@@ -350,9 +468,16 @@ TEST(Resources, ChooseTheScaleBeneathTheEnvironment) {
          1024,
          768,
          "cpu-dashboard: ignoring resource scale '1,5' (want a number from 1 to 4)\n"},
+        // A bad variable is named and ignored; so the resource does not stand in.
+        {{"-xrm", "*scale: 2"},
+         {{"PANELKIT_SCALE", "9"}},
+         1024,
+         768,
+         "cpu-dashboard: ignoring PANELKIT_SCALE '9' (want a number from 1 to 4)\n"},
+        {{}, {{"PANELKIT_SCALE", ""}}, 1024, 768, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.back());
+        SCOPED_TRACE(c.arguments.empty() ? "no arguments" : c.arguments.back());
         DashboardRun run(server, display, c.arguments, c.env);
         ASSERT_NE(run.window(), 0u) << run.process().err();
         XWindowAttributes attributes;

@@ -140,6 +140,9 @@ TEST(WindowManagerView, EveryPropertyIsSetWhenTheWindowAsksToBeMapped) {
     EXPECT_EQ(net_name.type, XInternAtom(display, "UTF8_STRING", False));
     EXPECT_EQ(net_name.format, 8);
     EXPECT_EQ(net_name.bytes, "CPU Dashboard - monitor");
+    Property net_icon_name = read_property(display, window, "_NET_WM_ICON_NAME");
+    EXPECT_EQ(net_icon_name.type, XInternAtom(display, "UTF8_STRING", False));
+    EXPECT_EQ(net_icon_name.bytes, "CPU Dashboard - monitor");
     for (const char* name : {"WM_NAME", "WM_ICON_NAME"}) {
         Property property = read_property(display, window, name);
         EXPECT_EQ(property.type, XA_STRING) << name;
@@ -188,7 +191,7 @@ TEST(WindowManagerView, EveryPropertyIsSetWhenTheWindowAsksToBeMapped) {
     ASSERT_NE(wait_for_window(display, "CPU Dashboard - monitor"), 0u);
     press_key(display, window, XK_Escape);
     EXPECT_EQ(dashboard.wait_exit(5s), 0);
-    EXPECT_EQ(dashboard.err(), "");
+    EXPECT_EQ(dashboard.err(), "cpu-dashboard: ignoring argument 'a stray word'\n");
     XCloseDisplay(display);
 }
 
@@ -234,10 +237,10 @@ TEST(WindowManagerView, PropertiesAreSetBeforeTheWindowIsMapped) {
         XFree(name);
     }
     std::sort(before.begin(), before.end());
-    EXPECT_EQ(before, (std::vector<std::string>{"WM_CLASS", "WM_CLIENT_MACHINE", "WM_COMMAND",
-                                                "WM_HINTS", "WM_ICON_NAME", "WM_LOCALE_NAME",
-                                                "WM_NAME", "WM_NORMAL_HINTS", "WM_PROTOCOLS",
-                                                "_NET_WM_ICON", "_NET_WM_NAME", "_NET_WM_PID"}));
+    EXPECT_EQ(before, (std::vector<std::string>{
+                          "WM_CLASS", "WM_CLIENT_MACHINE", "WM_COMMAND", "WM_HINTS", "WM_ICON_NAME",
+                          "WM_LOCALE_NAME", "WM_NAME", "WM_NORMAL_HINTS", "WM_PROTOCOLS",
+                          "_NET_WM_ICON", "_NET_WM_ICON_NAME", "_NET_WM_NAME", "_NET_WM_PID"}));
     EXPECT_EQ(after, std::vector<std::string>{});
 
     XRecordDisableContext(control, context);

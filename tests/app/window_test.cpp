@@ -85,7 +85,11 @@ TEST_F(DashboardWindow, HasTheDashboardsPlaceTitleMaskAndProtocol) {
     Window root = DefaultRootWindow(display_);
     EXPECT_EQ(pixel_rgb(display_, root, 100, 100), (Rgb{0, 0, 0})) << "border";
     EXPECT_EQ(pixel_rgb(display_, window_, 4, 4), (Rgb{255, 255, 255})) << "background";
-    EXPECT_EQ(process_->err(), "");
+    EXPECT_EQ(process_->err(),
+              "cpu-dashboard: ignoring unknown option '--an-unknown-option'\n"
+              "cpu-dashboard: ignoring argument 'stray'\n"
+              "cpu-dashboard: ignoring unknown option '-helpful'\n"
+              "cpu-dashboard: ignoring unknown option '--version=2'\n");
     EXPECT_EQ(process_->out(), "");
 }
 

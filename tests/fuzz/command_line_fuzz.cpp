@@ -56,8 +56,8 @@ bool is_render_option(std::string_view word) {
 }
 
 bool is_toolkit_option(std::string_view word) {
-    for (std::string_view option : {"-display", "--display", "-geometry", "-name", "-iconic",
-                                    "-xrm", "--help", "-help", "--version", "-version"})
+    for (std::string_view option : {"-display", "--display", "-geometry", "-name", "-title",
+                                    "-iconic", "-xrm", "--help", "-help", "--version", "-version"})
         if (word == option) return true;
     return false;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,50 @@ TEST(ContrastNamed, ComparesExactly) {
     EXPECT_EQ(contrast_named("normal"), Contrast::normal);
     EXPECT_EQ(contrast_named("HIGH"), std::nullopt);
     EXPECT_EQ(contrast_named(""), std::nullopt);
+}
+
+TEST(TakeContrastOptions, TakesEachFormAndLeavesTheRestInOrder) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<Contrast> asked;
+        std::vector<std::string> left;
+    };
+    const std::vector<Case> cases = {
+        {{"cpu-dashboard"}, std::nullopt, {"cpu-dashboard"}},
+        {{"cpu-dashboard", "--contrast", "high", "x"}, Contrast::high, {"cpu-dashboard", "x"}},
+        {{"cpu-dashboard", "--contrast=high", "--theme", "--contrast", "normal"},
+         Contrast::normal,
+         {"cpu-dashboard", "--theme"}},
+        {{"--contrast", "--contrast=high", "--contrasts"},
+         Contrast::high,
+         {"--contrast", "--contrasts"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        std::optional<Contrast> asked;
+        std::string error;
+        ASSERT_TRUE(take_contrast_options(arguments, asked, error)) << error;
+        EXPECT_EQ(asked, c.asked) << c.arguments.back();
+        EXPECT_EQ(arguments, c.left);
+    }
+}
+
+TEST(TakeContrastOptions, AMissingOrUnknownWordIsAnError) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"cpu-dashboard", "--contrast"}, "--contrast needs high|normal"},
+        {{"cpu-dashboard", "--contrast", "High"}, "invalid --contrast 'High' (want high|normal)"},
+        {{"cpu-dashboard", "--contrast=", "--contrast"},
+         "invalid --contrast '' (want high|normal)"},
+        {{"cpu-dashboard", "--contrast", "--contrast=high"},
+         "invalid --contrast '--contrast=high' (want high|normal)"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        std::vector<std::string> taken = arguments;
+        std::optional<Contrast> asked;
+        std::string error;
+        EXPECT_FALSE(take_contrast_options(taken, asked, error));
+        EXPECT_EQ(error, message);
+    }
 }
 
 }  // namespace

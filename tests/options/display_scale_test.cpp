@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "options/display_scale.hpp"
+#include "tests/support/captured_stdout.hpp"
 
 TEST(DisplayScale, SettingTakesPlainNumbersFromOneToFour) {
     struct Case {
@@ -57,11 +59,30 @@ TEST(DisplayScale, DotsPerInchOverNinetySixHeldWithinOneToFour) {
     }
 }
 
+// A setting that is not a scale is named on the stream and ignored.
 TEST(DisplayScale, TheSettingComesFirstThenTheResourceThenOne) {
-    EXPECT_EQ(display_scale("1.5", "192"), 1.5);
-    EXPECT_EQ(display_scale("9", "192"), 2.0);
-    EXPECT_EQ(display_scale(nullptr, "192"), 2.0);
-    EXPECT_EQ(display_scale("off", nullptr), 1.0);
-    EXPECT_EQ(display_scale(nullptr, "lots"), 1.0);
-    EXPECT_EQ(display_scale(nullptr, nullptr), 1.0);
+    struct Case {
+        const char* setting;
+        const char* dpi;
+        double scale;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"1.5", "192", 1.5, ""},
+        {"9", "192", 2.0,
+         "cpu-dashboard: ignoring PANELKIT_SCALE '9' (want a number from 1 to 4)\n"},
+        {nullptr, "192", 2.0, ""},
+        {"", "192", 2.0, ""},
+        {"off", nullptr, 1.0,
+         "cpu-dashboard: ignoring PANELKIT_SCALE 'off' (want a number from 1 to 4)\n"},
+        {nullptr, "lots", 1.0, ""},
+        {nullptr, nullptr, 1.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting != nullptr ? c.setting : "unset");
+        double scale = 0;
+        EXPECT_EQ(written_by([&](std::FILE* err) { scale = display_scale(c.setting, c.dpi, err); }),
+                  c.message);
+        EXPECT_EQ(scale, c.scale);
+    }
 }

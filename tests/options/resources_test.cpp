@@ -116,4 +116,53 @@ TEST(FillVariablesFromResources, FillsOnlyTheVariablesThatAreUnset) {
         EXPECT_EQ(std::getenv(setting.variable), nullptr) << setting.variable;
 }
 
+// The command line's geometry, iconic start and title win; a resource only
+// fills in what it left out.
+TEST(FillWindowOptionsFromResources, FillsWhatTheCommandLineLeftOut) {
+    struct Case {
+        std::map<std::string, std::string> database;
+        ToolkitOptions given;
+        std::optional<Geometry> geometry;
+        bool iconic;
+        std::optional<std::string> title;
+        std::string err;
+    };
+    ToolkitOptions from_command_line;
+    from_command_line.geometry = parse_geometry("10x10");
+    from_command_line.iconic = true;
+    from_command_line.title = "given";
+    const std::map<std::string, std::string> all = {
+        {"geometry", " 300x200-0+5 "}, {"iconic", "Yes"}, {"title", " Spaced  "}};
+    const std::vector<Case> cases = {
+        {{}, {}, std::nullopt, false, std::nullopt, ""},
+        {all, {}, parse_geometry("300x200-0+5"), true, " Spaced  ", ""},
+        {all, from_command_line, parse_geometry("10x10"), true, "given", ""},
+        {{{"iconic", "0"}}, from_command_line, parse_geometry("10x10"), true, "given", ""},
+        {{{"iconic", "off"}, {"title", ""}}, {}, std::nullopt, false, "", ""},
+        {{{"geometry", "0x0"}, {"iconic", "iconic"}},
+         {},
+         std::nullopt,
+         false,
+         std::nullopt,
+         "cpu-dashboard: ignoring resource geometry '0x0' (want [WIDTHxHEIGHT][{+-}X{+-}Y])\n"
+         "cpu-dashboard: ignoring resource iconic 'iconic' (want true|false)\n"},
+    };
+    for (const Case& c : cases) {
+        ToolkitOptions options = c.given;
+        std::FILE* err = std::tmpfile();
+        fill_window_options_from_resources(
+            [&](const ResourceSetting& setting) -> std::optional<std::string> {
+                auto found = c.database.find(setting.name);
+                if (found == c.database.end()) return std::nullopt;
+                return found->second;
+            },
+            options, err);
+        EXPECT_EQ(options.geometry, c.geometry);
+        EXPECT_EQ(options.iconic, c.iconic);
+        EXPECT_EQ(options.title, c.title);
+        EXPECT_EQ(read_back(err), c.err);
+        std::fclose(err);
+    }
+}
+
 }  // namespace

@@ -140,4 +140,13 @@ TEST(ScanThemeArguments, RecordsTheFormsSeenEvenWhenReplaced) {
     EXPECT_FALSE(found.theme_equals_form);
 }
 
+// What the scan leaves over is what the program reports as unknown: an
+// option after a bare --theme stays its own argument, a value does not.
+TEST(ScanThemeArguments, KeepsTheOtherArgumentsInOrder) {
+    ThemeArguments found = scan_theme_arguments(
+        {"cpu-dashboard", "stray", "--theme", "--other", "--theme", "-x", "nord", "--theme"});
+    EXPECT_EQ(found.others, (std::vector<std::string>{"stray", "--other", "nord"}));
+    EXPECT_TRUE(scan_theme_arguments({"cpu-dashboard", "--theme=a", "--theme", ""}).others.empty());
+}
+
 }  // namespace

@@ -11,9 +11,28 @@
 namespace {
 
 TEST(TakeToolkitOptions, TakesEachOptionWithItsValueAndLeavesTheRestInOrder) {
-    Argv argv({"--theme", "nord", "-display", ":3", "-geometry", "300x200-0+5", "-name",
-               "--render-mode", "-iconic", "-xrm", "*theme: dracula", "stray", "-xrm",
-               "cpu-dashboard.scale:2", "--display", "host:1.0", "-name", "second"});
+    Argv argv({"--theme",
+               "nord",
+               "-display",
+               ":3",
+               "-geometry",
+               "300x200-0+5",
+               "-name",
+               "--render-mode",
+               "-iconic",
+               "-xrm",
+               "*theme: dracula",
+               "stray",
+               "-xrm",
+               "cpu-dashboard.scale:2",
+               "--display",
+               "host:1.0",
+               "-name",
+               "second",
+               "-title",
+               "-name",
+               "-title",
+               "A title"});
     ToolkitOptions options;
     std::vector<std::string> remaining;
     std::string error;
@@ -22,6 +41,7 @@ TEST(TakeToolkitOptions, TakesEachOptionWithItsValueAndLeavesTheRestInOrder) {
     EXPECT_EQ(options.display, "host:1.0");
     EXPECT_EQ(options.geometry, parse_geometry("300x200-0+5"));
     EXPECT_EQ(options.instance_name, "second");
+    EXPECT_EQ(options.title, "A title");
     EXPECT_TRUE(options.iconic);
     EXPECT_EQ(options.resource_lines,
               (std::vector<std::string>{"*theme: dracula", "cpu-dashboard.scale:2"}));
@@ -38,6 +58,7 @@ TEST(TakeToolkitOptions, WithoutThemChangesNothing) {
     EXPECT_EQ(options.display, std::nullopt);
     EXPECT_EQ(options.geometry, std::nullopt);
     EXPECT_EQ(options.instance_name, "cpu-dashboard");
+    EXPECT_EQ(options.title, std::nullopt);
     EXPECT_FALSE(options.iconic);
     EXPECT_TRUE(options.resource_lines.empty());
 
@@ -81,6 +102,7 @@ TEST(TakeToolkitOptions, AMissingOrMalformedValueIsAnError) {
         {{"--display"}, "-display needs a display name"},
         {{"-geometry"}, "-geometry needs " + geometry_form},
         {{"-name"}, "-name needs a name"},
+        {{"-title"}, "-title needs a title"},
         {{"-xrm"}, "-xrm needs 'RESOURCE: VALUE'"},
         {{"-geometry", "big"}, "invalid -geometry 'big' (want " + geometry_form + ")"},
         {{"-geometry", ""}, "invalid -geometry '' (want " + geometry_form + ")"},
@@ -100,6 +122,18 @@ TEST(TakeToolkitOptions, AMissingOrMalformedValueIsAnError) {
         EXPECT_FALSE(take_toolkit_options(argv.argc(), argv.argv(), options, remaining, error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+// As the X toolkit titles a window: -title (or its resource), else the
+// name -name gave, whatever it is.
+TEST(WindowTitle, TitleElseNameElseTheDashboards) {
+    ToolkitOptions options;
+    EXPECT_EQ(window_title(options), "CPU Dashboard - monitor");
+    options.instance_name = "cpu-dashboard";
+    options.instance_named = true;
+    EXPECT_EQ(window_title(options), "cpu-dashboard");
+    options.title = "";
+    EXPECT_EQ(window_title(options), "");
 }
 
 TEST(IsResourceLine, WantsANameBeforeAColon) {

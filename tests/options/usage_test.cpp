@@ -19,13 +19,15 @@ TEST(Usage, FitsOneScreenAndNamesEveryOptionVariableAndResource) {
     EXPECT_TRUE(usage.ends_with("\n"));
     for (const char* word :
          {"--theme NAME", "--theme=NAME", "--render-mode MODE", "--render-mode=MODE", "--prerender",
-          "-display NAME", "--display", "-geometry", "-name NAME", "-iconic", "-xrm", "--help",
-          "--version", "DISPLAY", "Escape", " q "})
+          "--contrast high|normal", "-display NAME", "--display", "-geometry", "-name NAME",
+          "-title NAME", "-iconic", "-xrm", "--help", "--version", "DISPLAY", "Escape", " q "})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     for (const ResourceSetting& setting : resource_settings) {
         EXPECT_NE(usage.find(setting.variable), std::string::npos) << setting.variable;
         EXPECT_NE(usage.find(std::string(setting.name)), std::string::npos) << setting.name;
     }
+    for (const ResourceSetting& setting : window_resource_settings)
+        EXPECT_NE(usage.find(std::string(setting.name)), std::string::npos) << setting.name;
 }
 
 }  // namespace

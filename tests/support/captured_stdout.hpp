@@ -23,3 +23,14 @@ inline std::string captured_stdout(const std::function<void()>& body) {
     std::fclose(capture);
     return text;
 }
+
+// What body writes to the stream it is given.
+inline std::string written_by(const std::function<void(std::FILE*)>& body) {
+    std::FILE* stream = std::tmpfile();
+    body(stream);
+    std::string text;
+    std::rewind(stream);
+    for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+    std::fclose(stream);
+    return text;
+}
