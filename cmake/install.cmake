@@ -12,7 +12,11 @@ include(GNUInstallDirs)
 # tools read them too.
 configure_file(${PROJECT_SOURCE_DIR}/data/cpu-dashboard.1.in
                ${PROJECT_BINARY_DIR}/cpu-dashboard.1 @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_BINARY_DIR}/changelog COPYONLY)
+# The changelog's trailer names the package's maintainer, whom
+# scripts/package fills in; an install of its own names the authors, with no
+# address, as the manual page does.
+set(MAINTAINER "the cpu-dashboard authors")
+configure_file(${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_BINARY_DIR}/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/README.md COPYONLY)
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(compressed_documents cpu-dashboard.1 changelog README.md)
