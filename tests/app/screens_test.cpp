@@ -93,10 +93,11 @@ EnvChanges plain_look(const Xvfb& server, EnvChanges more = {}) {
     return env;
 }
 
-void quit(Display* display, Window window, DashboardProcess& dashboard) {
+void quit(Display* display, Window window, DashboardProcess& dashboard,
+          const std::string& err = "") {
     press_key(display, window, XK_Escape);
     EXPECT_EQ(dashboard.wait_exit(10s), 0);
-    EXPECT_EQ(dashboard.err(), "");
+    EXPECT_EQ(dashboard.err(), err);
 }
 
 std::vector<long> root_cardinals(Display* display, const char* name) {
@@ -131,12 +132,19 @@ TEST(Screens, TheScaleComesFromTheSettingElseTheServersResources) {
         const char* dpi;  // null: no Xft.dpi resource
         double scale;
         WindowSize size;
+        std::string err;
     };
-    const Case cases[] = {{"2", nullptr, 2.0, {2048, 1536}},
-                          {std::nullopt, "192", 2.0, {2048, 1536}},
-                          {"1.5", "192", 1.5, {1536, 1152}},
-                          {"none", "144", 1.5, {1536, 1152}},
-                          {std::nullopt, nullptr, 1.0, {1024, 768}}};
+    const Case cases[] = {
+        {"2", nullptr, 2.0, {2048, 1536}, ""},
+        {std::nullopt, "192", 2.0, {2048, 1536}, ""},
+        {"1.5", "192", 1.5, {1536, 1152}, ""},
+        // A setting that is not a scale is named and leaves it to the resource.
+        {"none",
+         "144",
+         1.5,
+         {1536, 1152},
+         "cpu-dashboard: ignoring PANELKIT_SCALE 'none' (want a number from 1 to 4)\n"},
+        {std::nullopt, nullptr, 1.0, {1024, 768}, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "PANELKIT_SCALE " << c.setting.value_or("unset")
                                         << ", Xft.dpi " << (c.dpi != nullptr ? c.dpi : "unset"));
@@ -158,7 +166,7 @@ TEST(Screens, TheScaleComesFromTheSettingElseTheServersResources) {
         EXPECT_EQ(geometry.y - geometry.border, 100);
         EXPECT_TRUE(
             wait_until(5s, [&] { return laid_out_whole(display, window, c.size, c.scale); }));
-        quit(display, window, dashboard);
+        quit(display, window, dashboard, c.err);
         XCloseDisplay(display);
     }
 }
