@@ -58,6 +58,25 @@ std::vector<long> icon_property() {
     return data;
 }
 
+// A title as X programs store it for WM_NAME and WM_ICON_NAME: STRING where
+// Latin-1 holds it, else COMPOUND_TEXT; a text that is not UTF-8 goes as it
+// is.
+void set_title_property(Display* display, Window window, const std::string& text,
+                        void (*set)(Display*, Window, XTextProperty*)) {
+    char* list[] = {const_cast<char*>(text.c_str())};
+    XTextProperty property{};
+    if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) < Success) {
+        property.value = reinterpret_cast<unsigned char*>(list[0]);
+        property.encoding = XA_STRING;
+        property.format = 8;
+        property.nitems = text.size();
+        set(display, window, &property);
+        return;
+    }
+    set(display, window, &property);
+    XFree(property.value);
+}
+
 void set_utf8_property(Display* display, Window window, Atom property, Atom utf8_string,
                        const std::string& text) {
     XChangeProperty(display, window, property, utf8_string, 8, PropModeReplace,
@@ -97,7 +116,7 @@ void describe_to_window_manager(Display* display, const MainWindow& main,
     const Window window = main.window;
     XSetWMProperties(display, window, nullptr, nullptr, argc > 0 ? argv : nullptr,
                      argc > 0 ? argc : 0, &size, &hints, &class_hint);
-    XSetIconName(display, window, main.title.c_str());
+    set_title_property(display, window, main.title, XSetWMIconName);
 
     long pid = getpid();
     XChangeProperty(display, window, atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
@@ -128,7 +147,7 @@ MainWindow create_main_window(Display* display, int screen, const DashboardAtoms
     XGCValues fill{};
     fill.foreground = background;
     main.background_gc = XCreateGC(display, main.window, GCForeground, &fill);
-    XStoreName(display, main.window, title.c_str());
+    set_title_property(display, main.window, title, XSetWMName);
     XSelectInput(display, main.window, dashboard_event_mask);
     main.delete_atom = atoms.wm_delete_window;
     XSetWMProtocols(display, main.window, &main.delete_atom, 1);

@@ -220,6 +220,25 @@ std::string text_property(Display* display, Window window, const char* name) {
     return text;
 }
 
+// A text property's encoding and its text as UTF-8; "(none)" when unset.
+std::string decoded_property(Display* display, Window window, const char* name) {
+    XTextProperty property{};
+    if (!XGetTextProperty(display, window, &property, XInternAtom(display, name, False)) ||
+        property.value == nullptr)
+        return "(none)";
+    char** list = nullptr;
+    int count = 0;
+    std::string text;
+    if (Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success && count > 0)
+        text = list[0];
+    if (list != nullptr) XFreeStringList(list);
+    char* encoding = XGetAtomName(display, property.encoding);
+    text = std::string(encoding) + " " + text;
+    XFree(encoding);
+    XFree(property.value);
+    return text;
+}
+
 // -title, -name and the title, geometry and iconic resources, each beneath
 // the command line: what the window's properties say.
 TEST(ToolkitOptions, TitleGeometryAndIconicComeFromTheCommandLineElseTheResources) {
@@ -230,11 +249,21 @@ TEST(ToolkitOptions, TitleGeometryAndIconicComeFromTheCommandLineElseTheResource
         bool user_placed;  // USPosition and USSize
         int initial_state;
         std::string err;
+        std::string encoding = "STRING";  // of WM_NAME and WM_ICON_NAME
     };
     const WindowPlacement usual{100, 100, 1024, 768};
     const std::string want_geometry = "(want [WIDTHxHEIGHT][{+-}X{+-}Y])";
     const std::vector<Case> cases = {
         {{"-title", "Build box"}, "Build box", usual, false, NormalState, ""},
+        // UTF-8 on the command line: Latin-1 where it holds the title.
+        {{"-title", "\u00dcber"}, "\u00dcber", usual, false, NormalState, ""},
+        {{"-title", "CPU \u2713 \u65e5\u672c"},
+         "CPU \u2713 \u65e5\u672c",
+         usual,
+         false,
+         NormalState,
+         "",
+         "COMPOUND_TEXT"},
         {{"-name", "foo"}, "foo", usual, false, NormalState, ""},
         {{"-xrm", "*title: From resources"}, "From resources", usual, false, NormalState, ""},
         // The title resource, found under the instance name, beats -name's.
@@ -284,7 +313,8 @@ TEST(ToolkitOptions, TitleGeometryAndIconicComeFromTheCommandLineElseTheResource
         DashboardRun run(server, display, c.arguments, {}, c.title);
         ASSERT_NE(run.window(), 0u) << run.process().err();
         for (const char* name : {"WM_NAME", "WM_ICON_NAME"})
-            EXPECT_EQ(text_property(display, run.window(), name), "STRING " + c.title) << name;
+            EXPECT_EQ(decoded_property(display, run.window(), name), c.encoding + " " + c.title)
+                << name;
         for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
             EXPECT_EQ(text_property(display, run.window(), name), "UTF8_STRING " + c.title) << name;
 

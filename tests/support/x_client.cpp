@@ -12,19 +12,28 @@
 
 namespace {
 
+// WM_NAME as UTF-8, whichever encoding it was stored in; empty when unset.
+std::string utf8_name(Display* display, Window window) {
+    XTextProperty property{};
+    if (!XGetWMName(display, window, &property) || property.value == nullptr) return {};
+    char** list = nullptr;
+    int count = 0;
+    std::string name;
+    if (Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success && count > 0)
+        name = list[0];
+    if (list != nullptr) XFreeStringList(list);
+    XFree(property.value);
+    return name;
+}
+
 Window find_named_child(Display* display, Window parent, const std::string& title) {
     Window root = 0, parent_out = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, parent, &root, &parent_out, &children, &count)) return 0;
     Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name != nullptr) {
-            if (title == name) found = children[i];
-            XFree(name);
-        }
-    }
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        if (utf8_name(display, children[i]) == title) found = children[i];
     // A reparenting window manager keeps the window inside a frame of its own.
     for (unsigned int i = 0; i < count && found == 0; ++i)
         found = find_named_child(display, children[i], title);
