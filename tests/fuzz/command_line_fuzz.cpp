@@ -1,4 +1,5 @@
-// The command-line passes, X toolkit options, render mode then theme, over
+// The command-line passes, X toolkit options, render mode, contrast then
+// theme, with what is left over reported as unknown, over
 // an argument vector and an environment taken from the input; and every word
 // read as a geometry and as the value of every resource.
 //
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "options/contrast.hpp"
 #include "options/display_scale.hpp"
 #include "options/geometry.hpp"
 #include "options/render_mode.hpp"
@@ -134,6 +136,36 @@ void check_render_pass(bool parsed, const std::vector<std::string>& arguments,
     check_left(arguments, remaining, is_render_option, "a render-mode option was left over");
 }
 
+bool is_contrast_option(std::string_view word) {
+    return word == "--contrast" || word.starts_with("--contrast=");
+}
+
+void check_contrast_pass(bool parsed, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& remaining, const std::string& error) {
+    if (!parsed) {
+        constexpr std::string_view invalid = "invalid --contrast '";
+        constexpr std::string_view wanted = "' (want high|normal)";
+        bool known = error == "--contrast needs high|normal" ||
+                     (error.starts_with(invalid) && error.ends_with(wanted) &&
+                      error.size() >= invalid.size() + wanted.size());
+        if (!known) finding("an unknown contrast error");
+        return;
+    }
+    check_left(arguments, remaining, is_contrast_option, "a contrast option was left over");
+}
+
+bool is_theme_option(std::string_view word) {
+    return word == "--theme" || word.starts_with("--theme=");
+}
+
+// What the theme's scan leaves over, the unknown arguments, holds no theme
+// option and comes from the arguments in order.
+void check_left_over(const std::vector<std::string>& arguments) {
+    std::vector<std::string> others = scan_theme_arguments(arguments).others;
+    if (!arguments.empty()) others.insert(others.begin(), arguments[0]);
+    check_left(arguments, others, is_theme_option, "a theme option was left over as unknown");
+}
+
 void check_theme_pass(const ThemeSelection& selection) {
     if (selection.outcome != ThemeOutcome::go_on) {
         if (selection.theme != nullptr) finding("a theme came with an ending outcome");
@@ -188,6 +220,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool parsed =
         parse_render_options(static_cast<int>(left.size()), left_argv.data(), remaining, error);
     check_render_pass(parsed, left, remaining, error);
-    if (parsed) check_theme_pass(select_theme(remaining, discard, discard));
+    if (!parsed) return 0;
+
+    std::vector<std::string> theme_arguments = remaining;
+    std::optional<Contrast> contrast;
+    bool contrast_taken = take_contrast_options(theme_arguments, contrast, error);
+    check_contrast_pass(contrast_taken, remaining, theme_arguments, error);
+    if (!contrast_taken) return 0;
+    check_theme_pass(select_theme(theme_arguments, discard, discard));
+    check_left_over(theme_arguments);
     return 0;
 }
