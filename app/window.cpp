@@ -65,16 +65,12 @@ void set_title_property(Display* display, Window window, const std::string& text
                         void (*set)(Display*, Window, XTextProperty*)) {
     char* list[] = {const_cast<char*>(text.c_str())};
     XTextProperty property{};
-    if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) < Success) {
-        property.value = reinterpret_cast<unsigned char*>(list[0]);
-        property.encoding = XA_STRING;
-        property.format = 8;
-        property.nitems = text.size();
-        set(display, window, &property);
-        return;
-    }
+    const bool converted =
+        Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) >= Success;
+    if (!converted)
+        property = {reinterpret_cast<unsigned char*>(list[0]), XA_STRING, 8, text.size()};
     set(display, window, &property);
-    XFree(property.value);
+    if (converted) XFree(property.value);
 }
 
 void set_utf8_property(Display* display, Window window, Atom property, Atom utf8_string,
@@ -112,7 +108,7 @@ void describe_to_window_manager(Display* display, const MainWindow& main,
     std::string res_class = resource_class;
     XClassHint class_hint{res_name.data(), res_class.data()};
 
-    // Also sets WM_CLIENT_MACHINE; WM_NAME stays as XStoreName left it.
+    // Also sets WM_CLIENT_MACHINE; WM_NAME stays as the window was created.
     const Window window = main.window;
     XSetWMProperties(display, window, nullptr, nullptr, argc > 0 ? argv : nullptr,
                      argc > 0 ? argc : 0, &size, &hints, &class_hint);

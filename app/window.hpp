@@ -35,11 +35,12 @@ std::optional<FrameExtents> frame_extents(Display* display, Window window,
                                           const DashboardAtoms& atoms);
 
 // Moves the window to its placement and maps it. Before that it tells the
-// window manager its title as UTF-8 and its icon's name, its class (the instance name of -name),
-// command, machine, process, icon, its position (the frame's corner, with NorthWest gravity or the
-// corner a -geometry's offsets count from) and size (as the user's when -geometry gave them), the
-// smallest size it may be given (there is no largest) and whether it starts iconic; argv is the
-// command line the program was started with.
+// window manager its title as UTF-8 and its icon's name, its class (the
+// instance name of -name), command, machine, process, icon, its position
+// (the frame's corner, with NorthWest gravity or the corner a -geometry's
+// offsets count from) and size (as the user's when -geometry gave them), the
+// smallest size it may be given (there is no largest) and whether it starts
+// iconic; argv is the command line the program was started with.
 void map_main_window(Display* display, const MainWindow& main, const DashboardAtoms& atoms,
                      const UserPlacement& user, WindowSize smallest, const ToolkitOptions& toolkit,
                      int argc, char** argv);

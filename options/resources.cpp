@@ -24,6 +24,8 @@ bool same_words(std::string_view a, std::string_view b) {
     return true;
 }
 
+constexpr char boolean_wanted[] = "true|false";
+
 // The words X programs take for a boolean resource.
 std::optional<bool> boolean_named(std::string_view word) {
     for (std::string_view yes : {"true", "yes", "on", "1"})
@@ -49,7 +51,7 @@ VariableValue variable_value(const ResourceSetting& setting, std::string_view re
         return taken_if(scale_from_setting(std::string(value).c_str()).has_value(), scale_wanted);
     if (name == "contrast") return taken_if(value == "high" || value == "normal", "high|normal");
     if (std::optional<bool> on = boolean_named(value)) return {*on ? "on" : "off", {}};
-    return {std::nullopt, "true|false"};
+    return {std::nullopt, boolean_wanted};
 }
 
 namespace {
@@ -93,7 +95,7 @@ void fill_window_options_from_resources(const ResourceLookup& lookup, ToolkitOpt
             if (on)
                 options.iconic = *on;
             else
-                report_ignored(err, iconic, *resource, "true|false");
+                report_ignored(err, iconic, *resource, boolean_wanted);
         }
     }
     if (!options.title) options.title = lookup(title);
