@@ -31,18 +31,21 @@ void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& a
     show_total_cpu(history_graph);
 }
 
-void feed_core_grid(XCoreGrid& grid, const CpuSample& sample, bool priming) {
+void feed(XCoreGrid& grid, const CpuSample& sample, bool priming) {
     if (sample.count_changed) grid.set_core_count(static_cast<int>(sample.usage.size()));
     int pushes = priming ? 60 : 1;
     for (int i = 0; i < pushes; ++i) grid.push_samples(sample.usage);
 }
 
-void feed_history_graph(XHistoryGraph& graph, const CpuSample& sample, bool priming) {
+void feed(XHistoryGraph& graph, const CpuSample& sample, bool priming) {
     int appends = priming ? 120 : 1;
     for (int i = 0; i < appends; ++i) graph.append_sample(sample.mean);
 }
 
-void feed_totals(XUsageBar& usage_bar, XArcGauge& arc_gauge, const CpuSample& sample) {
-    arc_gauge.value = std::clamp(sample.mean, 0.0, 100.0);
+void feed(XUsageBar& usage_bar, const CpuSample& sample, bool) {
     usage_bar.value = std::min(std::max(sample.mean, 0.0), usage_bar.max_value);
+}
+
+void feed(XArcGauge& arc_gauge, const CpuSample& sample, bool) {
+    arc_gauge.value = std::clamp(sample.mean, 0.0, 100.0);
 }

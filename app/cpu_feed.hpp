@@ -22,13 +22,15 @@ void show_total_cpu(XHistoryGraph& graph);
 void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& arc_gauge,
                         XHistoryGraph& history_graph, long online_processors);
 
-// The priming sample fills every history, so no synthetic sample is left;
-// a tick's sample is pushed once. The first sample after the number of
-// processors changed during the run re-counts the grid to it, so no cell is
-// left for a processor that is gone; at start-up the grid keeps the count
-// the system reports, whatever /proc/stat lists.
-void feed_core_grid(XCoreGrid& grid, const CpuSample& sample, bool priming);
-void feed_history_graph(XHistoryGraph& graph, const CpuSample& sample, bool priming);
+// Each widget's part of a sample, its feed in the widget table. The priming
+// sample fills every history, so no synthetic sample is left; a tick's
+// sample is pushed once. The first sample after the number of processors
+// changed during the run re-counts the grid to it, so no cell is left for a
+// processor that is gone; at start-up the grid keeps the count the system
+// reports, whatever /proc/stat lists.
+void feed(XCoreGrid& grid, const CpuSample& sample, bool priming);
+void feed(XHistoryGraph& graph, const CpuSample& sample, bool priming);
 
 // The mean usage, limited to the scales of the bar and the gauge.
-void feed_totals(XUsageBar& usage_bar, XArcGauge& arc_gauge, const CpuSample& sample);
+void feed(XUsageBar& usage_bar, const CpuSample& sample, bool priming);
+void feed(XArcGauge& arc_gauge, const CpuSample& sample, bool priming);

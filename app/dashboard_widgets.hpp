@@ -2,18 +2,21 @@
 
 #include <X11/Xlib.h>
 
+#include <vector>
+
 #include "kit/styles.hpp"
 #include "present/dashboard.hpp"
 #include "present/window_state.hpp"
 #include "widgets/arc_gauge.hpp"
 #include "widgets/core_grid.hpp"
 #include "widgets/dashboard_layout.hpp"
+#include "widgets/dashboard_widget.hpp"
 #include "widgets/history_graph.hpp"
 #include "widgets/load_badge.hpp"
 #include "widgets/usage_bar.hpp"
 
-// The dashboard's five widgets at their places, sharing the registry's
-// connection, window and GC.
+// The dashboard's five widgets, sharing the registry's connection, window
+// and GC.
 struct DashboardWidgets {
     XLoadBadge load_badge;
     XUsageBar usage_bar;
@@ -22,19 +25,24 @@ struct DashboardWidgets {
     XHistoryGraph history_graph;
 };
 
-// Sets the widgets up at their places and scale in the order badge (which
-// reads the load figures), bar, grid, gauge, graph, then as the dashboard
-// shows them until the first sample (a grid cell per online processor).
-DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_processors,
-                                        const DashboardLayout& layout = dashboard_layout,
-                                        double scale = 1.0);
+// The table the dashboard goes over: the widgets in the order badge, bar,
+// grid, gauge, graph, which must stay where they are while it is in use.
+std::vector<DashboardWidget> widget_table(DashboardWidgets& widgets);
 
-// Moves the widgets to the places of another layout; false when they are
-// there already.
-bool place_dashboard_widgets(DashboardWidgets& widgets, const DashboardLayout& layout);
+// The places of the five widgets in a window of the given size.
+DashboardLayout dashboard_layout_for(WindowSize window, double scale);
+
+// Sets the widgets up at their places in the layout and scale in the order
+// badge (which reads the load figures), bar, grid, gauge, graph, then as
+// the dashboard shows them until the first sample (a grid cell per online
+// processor). A widget the layout steps aside is set up at its place in the
+// default window, hidden, so that its figures never meet an empty
+// rectangle. Without a layout, the widgets' places in the default window.
+DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_processors,
+                                        const DashboardLayout& layout = {}, double scale = 1.0);
 
 // The record a redraw walks: the given connection and window variables,
-// what the events said of the window, the widgets, which must stay where
-// they are while it is in use, and the window's background pixel.
+// what the events said of the window, the table of widgets and the window's
+// background pixel.
 Dashboard dashboard_of(Display** display, Window* window, const WindowState& window_state,
-                       DashboardWidgets& widgets, unsigned long background);
+                       std::vector<DashboardWidget> widgets, unsigned long background);

@@ -147,19 +147,18 @@ int main(int argc, char** argv) {
     StyleRegistry styles = bound_style_registry(display, main_window.window);
     DashboardWidgets widgets = make_dashboard_widgets(
         styles, sysconf(_SC_NPROCESSORS_ONLN), dashboard_layout_for(start_size, scale), scale);
-    prefetch_dashboard_fonts(display, widgets, {dashboard_style_font});
+    const std::vector<DashboardWidget> table = widget_table(widgets);
+    prefetch_dashboard_fonts(display, table, {dashboard_style_font});
     add_dashboard_styles(styles);
     XLoadBadge& load_badge = widgets.load_badge;
     WindowState window_state{false, false, placement.width, placement.height,
                              DefaultDepth(display, screen)};
     Dashboard dashboard =
-        dashboard_of(&display, &main_window.window, window_state, widgets, background);
+        dashboard_of(&display, &main_window.window, window_state, table, background);
 
     SamplingState sampling;
     auto feed = [&](const CpuSample& sample, bool priming) {
-        feed_core_grid(widgets.core_grid, sample, priming);
-        feed_history_graph(widgets.history_graph, sample, priming);
-        feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
+        feed_widgets(table, sample, priming);
     };
     if (auto sample = prime_sampling(sampling)) feed(*sample, true);
 
@@ -195,9 +194,9 @@ int main(int argc, char** argv) {
         if (!follow_window(window_state, event)) return;
         fill_uncovered_strips(display, main_window, before,
                               {window_state.width, window_state.height});
-        place_dashboard_widgets(
-            widgets, dashboard_layout_for({window_state.width, window_state.height}, scale));
-        prefetch_dashboard_fonts(display, widgets);
+        place_widgets(table,
+                      dashboard_layout_for({window_state.width, window_state.height}, scale));
+        prefetch_dashboard_fonts(display, table);
         redraw(dashboard);
     };
     // Uncovered or mapped again after ticks it did not draw: the present

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/dashboard_widgets.hpp"
 #include "bench/bench_server.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/x_client.hpp"
@@ -36,7 +37,7 @@ struct Marker {
 };
 
 Marker plot_marker(WindowSize size, double scale) {
-    const WidgetRect graph = dashboard_layout_for(size, scale).history_graph;
+    const WidgetRect graph = dashboard_layout_for(size, scale).at(4);
     return Marker{graph.x2 - static_cast<int>(std::lround(8 * scale)), (graph.y1 + graph.y2) / 2};
 }
 
@@ -188,7 +189,7 @@ BENCHMARK(BM_EscapeAfterExposures)->Iterations(3)->UseManualTime()->Unit(benchma
 
 void BM_EscapeAfterBadgePresses(benchmark::State& state) {
     time_storm_then_escape(state, nullptr, [](Display* display, Window window) {
-        const WidgetRect& badge = dashboard_layout.load_badge;
+        const WidgetRect& badge = load_badge_needs.place;
         for (int i = 0; i < 200; ++i)
             click(display, window, (badge.x1 + badge.x2) / 2, (badge.y1 + badge.y2) / 2);
     });

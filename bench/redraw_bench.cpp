@@ -23,6 +23,7 @@
 #include "present/back_buffer.hpp"
 #include "present/invalidator.hpp"
 #include "tests/support/dashboard_scene.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "widgets/dashboard_layout.hpp"
 #include "widgets/display_list.hpp"
 #include "widgets/widget_frame.hpp"
@@ -59,9 +60,7 @@ void feed_busy_tick(DashboardWidgets& widgets, BusyFeed& feed) {
     CpuSample sample;
     sample.usage = advance_busy_feed(feed);
     for (double usage : sample.usage) sample.mean += usage / sample.usage.size();
-    feed_core_grid(widgets.core_grid, sample, false);
-    feed_history_graph(widgets.history_graph, sample, false);
-    feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
+    feed_widgets(widget_table(widgets), sample, false);
 }
 
 // The busy scenes have histories full of the busy feed's figures, and a feed
@@ -177,7 +176,7 @@ void BM_RedrawResized(benchmark::State& state, const char* theme_name, Screen sc
         XResizeWindow(display, scene.scene.window, size.width, size.height);
         scene.scene.shown.width = size.width;
         scene.scene.shown.height = size.height;
-        place_dashboard_widgets(scene.scene.widgets, dashboard_layout_for(size, screen.scale));
+        place_widgets(widget_table(scene.scene.widgets), dashboard_layout_for(size, screen.scale));
         scene.scene.tick();
         redraw(scene.dashboard);
         XSync(display, False);

@@ -7,10 +7,12 @@
 #include <X11/Xlib.h>
 
 #include "app/cpu_feed.hpp"
+#include "app/dashboard_widgets.hpp"
 #include "bench/bench_server.hpp"
 #include "kit/look.hpp"
 #include "kit/style_setup.hpp"
 #include "tests/support/placed_widgets.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "tests/support/x_client.hpp"
 #include "widgets/core_grid_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -40,15 +42,14 @@ XHistoryGraph full_graph(const WidgetHead& place) {
 }
 
 void BM_CoreGridLayout(benchmark::State& state) {
-    XCoreGrid grid =
-        busy_grid(head_at(dashboard_layout.core_grid), static_cast<int>(state.range(0)));
+    XCoreGrid grid = busy_grid(head_at(core_grid_needs.place), static_cast<int>(state.range(0)));
     const TextMetrics fallback;
     for (auto _ : state) benchmark::DoNotOptimize(core_grid_layout(grid, fallback, fallback));
 }
 BENCHMARK(BM_CoreGridLayout)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void BM_HistoryGraphLayout(benchmark::State& state) {
-    XHistoryGraph graph = full_graph(head_at(dashboard_layout.history_graph));
+    XHistoryGraph graph = full_graph(head_at(history_graph_needs.place));
     const TextMetrics fallback;
     for (auto _ : state) {
         benchmark::DoNotOptimize(history_graph_layout(graph, fallback, fallback, fallback));
@@ -73,13 +74,13 @@ DrawTarget& draw_target() {
 
 void BM_DrawCoreGrid(benchmark::State& state) {
     DrawTarget& target = draw_target();
-    XCoreGrid grid = busy_grid(widget_place(target.styles, dashboard_layout.core_grid),
+    XCoreGrid grid = busy_grid(widget_place(target.styles, core_grid_needs.place),
                                static_cast<int>(state.range(0)));
-    grid.draw();  // fonts and colours into their caches
+    draw_whole(grid);  // fonts and colours into their caches
     XSync(target.display, False);
     FrameCost cost(bench_server().server.pid());
     for (auto _ : state) {
-        grid.draw();
+        draw_whole(grid);
         XSync(target.display, False);
     }
     cost.report(state);
@@ -92,7 +93,7 @@ BENCHMARK(BM_DrawCoreGrid)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond)->UseR
 // costs.
 void BM_RecordCoreGrid(benchmark::State& state) {
     DrawTarget& target = draw_target();
-    XCoreGrid grid = busy_grid(widget_place(target.styles, dashboard_layout.core_grid),
+    XCoreGrid grid = busy_grid(widget_place(target.styles, core_grid_needs.place),
                                static_cast<int>(state.range(0)));
     for (auto _ : state) {
         DisplayList list = widget_list(grid);
@@ -104,7 +105,7 @@ BENCHMARK(BM_RecordCoreGrid)->Arg(16)->Arg(256)->Arg(1024)->Unit(benchmark::kMic
 
 void BM_GroupCoreGrid(benchmark::State& state) {
     DrawTarget& target = draw_target();
-    XCoreGrid grid = busy_grid(widget_place(target.styles, dashboard_layout.core_grid),
+    XCoreGrid grid = busy_grid(widget_place(target.styles, core_grid_needs.place),
                                static_cast<int>(state.range(0)));
     const bool grouped = state.range(1) != 0;
     DisplayList recorded = widget_list(grid);
@@ -123,12 +124,12 @@ BENCHMARK(BM_GroupCoreGrid)
 
 void BM_DrawHistoryGraph(benchmark::State& state) {
     DrawTarget& target = draw_target();
-    XHistoryGraph graph = full_graph(widget_place(target.styles, dashboard_layout.history_graph));
-    graph.draw();
+    XHistoryGraph graph = full_graph(widget_place(target.styles, history_graph_needs.place));
+    draw_whole(graph);
     XSync(target.display, False);
     FrameCost cost(bench_server().server.pid());
     for (auto _ : state) {
-        graph.draw();
+        draw_whole(graph);
         XSync(target.display, False);
     }
     cost.report(state);

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dashboard_widgets.hpp"
 #include "bench/bench_server.hpp"
 #include "bench/busy_feed.hpp"
 #include "bench/x_proxy.hpp"
@@ -57,7 +58,7 @@ EnvChanges through(const XProxy& proxy) {
 // The window once a complete frame is on it (the plot's outline shows),
 // watched over a connection of its own; 0 after the time-out.
 Window complete_frame(Display* display, Rgb outline, std::chrono::seconds timeout) {
-    const WidgetRect graph = dashboard_layout.history_graph;
+    const WidgetRect graph = history_graph_needs.place;
     const int x = graph.x2 - 8, y = (graph.y1 + graph.y2) / 2;
     auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
@@ -268,7 +269,7 @@ BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, github_dark, github_dark)
 // size at that scale: where it shows, the frame of that layout is complete.
 bool frame_complete_at(Display* display, Window window, Rgb outline, WindowSize size,
                        double scale) {
-    const WidgetRect graph = dashboard_layout_for(size, scale).history_graph;
+    const WidgetRect graph = dashboard_layout_for(size, scale).at(4);
     const int x = graph.x2 - static_cast<int>(std::lround(8 * scale));
     return pixel_rgb(display, window, x, (graph.y1 + graph.y2) / 2) == outline;
 }

@@ -2,26 +2,20 @@
 
 #include <X11/Xlib.h>
 
+#include <vector>
+
+#include "widgets/dashboard_widget.hpp"
+
 struct WindowState;
-struct XLoadBadge;
-struct XUsageBar;
-struct XCoreGrid;
-struct XArcGauge;
-struct XHistoryGraph;
 
 // What a redraw walks: the connection and window (through the entry
-// point's variables), what the events said of the window, and the five
-// widgets, drawn in the order of the fields, over the window's background
-// pixel.
+// point's variables), what the events said of the window, and the table of
+// widgets, drawn in its order, over the window's background pixel.
 struct Dashboard {
     Display** display = nullptr;
     Window* window = nullptr;
     const WindowState* window_state = nullptr;
-    XLoadBadge* load_badge = nullptr;
-    XUsageBar* usage_bar = nullptr;
-    XCoreGrid* core_grid = nullptr;
-    XArcGauge* arc_gauge = nullptr;
-    XHistoryGraph* history_graph = nullptr;
+    std::vector<DashboardWidget> widgets;
     unsigned long background = 0;
 };
 

@@ -1,4 +1,4 @@
-#include <array>
+#include <vector>
 
 #include "kit/card_layer.hpp"
 #include "kit/cards.hpp"
@@ -8,19 +8,12 @@
 #include "present/frame.hpp"
 #include "present/invalidator.hpp"
 #include "present/window_state.hpp"
-#include "widgets/arc_gauge.hpp"
-#include "widgets/core_grid.hpp"
 #include "widgets/display_list.hpp"
 #include "widgets/draw_context.hpp"
-#include "widgets/history_graph.hpp"
-#include "widgets/load_badge.hpp"
-#include "widgets/usage_bar.hpp"
-#include "widgets/widget_frame.hpp"
 
 namespace {
 
-constexpr size_t widget_count = 5;
-using Lists = std::array<DisplayList, widget_count>;
+using Lists = std::vector<DisplayList>;
 
 // The items each widget played into the frame last time, and the look they
 // were played in.
@@ -29,7 +22,7 @@ struct PlayedItems {
     // The lists played the frame before, whose room the next frame records
     // into.
     Lists spare;
-    std::array<bool, widget_count> drawn{};  // a missing or hidden widget draws nothing
+    std::vector<bool> drawn;  // a hidden widget draws nothing
     bool rounded = false;
     bool valid = false;
 };
@@ -39,32 +32,26 @@ PlayedItems& played_items() {
     return played;
 }
 
-template <typename Widget>
-void record(const Widget* widget, DisplayList& list, bool& drawn) {
-    drawn = widget != nullptr && widget->visible;
-    if (widget == nullptr) {
-        list = DisplayList{};
-        return;
+// Every widget's items, in the table's order.
+void record_all(const Dashboard& dashboard, Lists& lists, std::vector<bool>& drawn) {
+    const size_t count = dashboard.widgets.size();
+    lists.resize(count);
+    drawn.assign(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        const DashboardWidget& widget = dashboard.widgets[i];
+        drawn[i] = widget.head->visible;
+        widget.record(*widget.head, lists[i]);
     }
-    record_list(*widget, list);
-}
-
-// Every widget's items, in the order badge, bar, grid, gauge, graph.
-void record_all(const Dashboard& dashboard, Lists& lists, std::array<bool, widget_count>& drawn) {
-    record(dashboard.load_badge, lists[0], drawn[0]);
-    record(dashboard.usage_bar, lists[1], drawn[1]);
-    record(dashboard.core_grid, lists[2], drawn[2]);
-    record(dashboard.arc_gauge, lists[3], drawn[3]);
-    record(dashboard.history_graph, lists[4], drawn[4]);
 }
 
 // Whether the frame can be drawn again in parts from what was played: the
 // same look, and every widget where it was and still drawing (a widget that
 // moved or stopped drawing would leave its old pixels).
 bool drawable_in_parts(const PlayedItems& played, const Lists& lists,
-                       const std::array<bool, widget_count>& drawn) {
+                       const std::vector<bool>& drawn) {
     if (!played.valid || played.rounded != rounding_active()) return false;
-    for (size_t i = 0; i < widget_count; ++i) {
+    if (played.lists.size() != lists.size()) return false;
+    for (size_t i = 0; i < lists.size(); ++i) {
         if (played.drawn[i] != drawn[i] || !(played.lists[i].clip == lists[i].clip)) return false;
     }
     return true;
@@ -92,7 +79,7 @@ bool play_pass(const Dashboard& dashboard, Frame& frame, bool fresh, const Lists
         for (const DisplayList& list : lists) play(context, list);
         changed.assign(1, Rect{0, 0, frame.width, frame.height});
     } else {
-        for (size_t i = 0; i < widget_count; ++i) {
+        for (size_t i = 0; i < lists.size(); ++i) {
             const std::vector<Rect> rects = changed_rects(played.lists[i], lists[i]);
             play_changes(context, lists[i], rects);
             changed.insert(changed.end(), rects.begin(), rects.end());
@@ -120,7 +107,7 @@ void redraw(Dashboard& dashboard) {
     }
     PlayedItems& played = played_items();
     Lists& lists = played.spare;
-    std::array<bool, widget_count> drawn{};
+    std::vector<bool> drawn;
     record_all(dashboard, lists, drawn);
     fresh = fresh || !drawable_in_parts(played, lists, drawn);
     std::vector<Rect> changed;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/rgb.hpp"
+#include "widgets/layout_needs.hpp"
 #include "widgets/widget.hpp"
 
 struct DisplayList;
@@ -23,10 +24,12 @@ struct XArcGauge : WidgetHead {
 
     // Records the gauge's display items into the list.
     void draw(DisplayList& list) const;
-    // Draws the whole gauge into the target; changes nothing in the record.
-    void draw(Drawable target) const;
-    void draw() const;  // into `window`
 };
+
+// The gauge's place in the default window, beside the grid; its least size
+// holds the half circle with its figure and scale beneath. It steps aside
+// after the graph.
+inline constexpr LayoutNeeds arc_gauge_needs{{672, 116, 1008, 416}, {96, 80}, 2};
 
 // Set-up over the place's connection and rectangle, with the selected
 // theme's colours (or the light defaults without a theme).

@@ -36,14 +36,6 @@ void add_arc_band(DisplayList& list, const WidgetHead& head, const ArcGaugeGeome
 
 }  // namespace
 
-void XArcGauge::draw() const {
-    draw(window);
-}
-
-void XArcGauge::draw(Drawable target) const {
-    record_and_draw_whole(*this, target);
-}
-
 void XArcGauge::draw(DisplayList& list) const {
     if (!visible) return;
     const Style style = widget_style(*this);

@@ -107,3 +107,10 @@ ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title
     layout.caption_baseline = geometry.value_baseline + caption.ascent + px(10);
     return layout;
 }
+
+void fit_fonts(const XArcGauge& gauge, const FontSource& fonts) {
+    const ArcGaugeGeometry sizes = fitted_arc_gauge_geometry(gauge, fonts);
+    fonts(sizes.title_size, true);
+    fonts(sizes.value_size, true);
+    fonts(sizes.scale_size, false);
+}

@@ -78,3 +78,8 @@ struct ArcGaugeLayout {
 ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title,
                                 const TextMetrics& value, const TextMetrics& scale,
                                 const TextMetrics& caption);
+
+// The gauge's font face: works out its fitted sizes through the source, then
+// asks it for the fonts its draw takes at them, in the draw's order and
+// weights. The fonts are loaded ahead of a frame by going through it.
+void fit_fonts(const XArcGauge& gauge, const FontSource& fonts);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/rgb.hpp"
+#include "widgets/layout_needs.hpp"
 #include "widgets/widget.hpp"
 
 struct DisplayList;
@@ -39,10 +40,11 @@ struct XCoreGrid : WidgetHead {
     // straight into the record is drawn as set_core_count would leave the
     // lists, and the record is left as it is.
     void draw(DisplayList& list) const;
-    // Draws the whole grid into the target.
-    void draw(Drawable target) const;
-    void draw() const;  // into `window`
 };
+
+// The grid's place in the default window, under the badge and the bar; at
+// its least size its cells hold a tile. It steps aside before the bar.
+inline constexpr LayoutNeeds core_grid_needs{{16, 116, 656, 416}, {120, 90}, 3};
 
 // Set-up over the place's connection and rectangle, through the constructor.
 XCoreGrid make_core_grid(const WidgetHead& place);

@@ -77,14 +77,6 @@ bool counted(const XCoreGrid& grid) {
 
 }  // namespace
 
-void XCoreGrid::draw() const {
-    draw(window);
-}
-
-void XCoreGrid::draw(Drawable target) const {
-    record_and_draw_whole(*this, target);
-}
-
 void XCoreGrid::draw(DisplayList& list) const {
     if (!visible) return;
     if (!counted(*this)) {

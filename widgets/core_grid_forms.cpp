@@ -211,3 +211,10 @@ int core_under(const XCoreGrid& grid, int x, int y) {
     return core_at(grid, fitted_core_grid_geometry(grid, widget_fonts(grid, widget_style(grid))), x,
                    y);
 }
+
+void fit_fonts(const XCoreGrid& grid, const FontSource& fonts) {
+    const CoreGridGeometry sizes = fitted_core_grid_geometry(grid, fonts);
+    const std::string line = core_grid_title_line(grid, sizes.form);
+    fonts(title_line_size(grid, sizes, line, fonts), true);
+    fonts(sizes.label_size, true);
+}

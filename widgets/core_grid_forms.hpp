@@ -48,3 +48,8 @@ int core_at(const XCoreGrid& grid, const CoreGridGeometry& geometry, int x, int 
 // The core under a window point in the grid as it is drawn, with the fonts
 // of its style, or -1.
 int core_under(const XCoreGrid& grid, int x, int y);
+
+// The grid's font face: works out its fitted sizes through the source, then
+// asks it for the fonts its draw takes at them, in the draw's order and
+// weights. The fonts are loaded ahead of a frame by going through it.
+void fit_fonts(const XCoreGrid& grid, const FontSource& fonts);

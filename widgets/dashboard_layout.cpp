@@ -8,10 +8,6 @@
 
 namespace {
 
-// From this height on (at scale 1) the badge's title, value and label rows
-// and its uptime line do not touch.
-constexpr int top_row_least_height = 76;
-
 // Neighbours keep at least this far apart (at scale 1): a card's shadow
 // fades out within it.
 constexpr int least_gap = 16;
@@ -48,91 +44,110 @@ WindowSize smallest_layout_size(double scale) {
 
 namespace {
 
-// The layout of the table, its edges following the window in proportion,
-// for windows of at least the smallest layout size.
-DashboardLayout proportional_layout(WindowSize window, double scale) {
+// Indices into the table of widgets, a row left to right, the rows top to
+// bottom.
+using Row = std::vector<size_t>;
+using Arrangement = std::vector<Row>;
+
+// The table's rows: the widgets whose places begin at the same height, in
+// the order of their places.
+Arrangement table_rows(const std::vector<LayoutNeeds>& widgets) {
+    std::vector<size_t> order(widgets.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const WidgetRect &first = widgets[a].place, &second = widgets[b].place;
+        return first.y1 != second.y1 ? first.y1 < second.y1 : first.x1 < second.x1;
+    });
+    Arrangement rows;
+    for (size_t i : order) {
+        if (rows.empty() || widgets[rows.back().front()].place.y1 != widgets[i].place.y1)
+            rows.emplace_back();
+        rows.back().push_back(i);
+    }
+    return rows;
+}
+
+// The lowest bottom edge of a row's places.
+int row_bottom(const std::vector<LayoutNeeds>& widgets, const Row& row) {
+    int bottom = widgets[row.front()].place.y2;
+    for (size_t i : row) bottom = std::max(bottom, widgets[i].place.y2);
+    return bottom;
+}
+
+// The table's places, their edges following the window in proportion, for
+// windows of at least the smallest layout size.
+DashboardLayout proportional_layout(const std::vector<LayoutNeeds>& widgets, WindowSize window,
+                                    double scale) {
     const Axis x{static_cast<double>(window.width) / default_window_size.width};
     const Axis y{static_cast<double>(window.height) / default_window_size.height};
     const int gap = rounded(least_gap * scale);
-    const DashboardLayout& table = dashboard_layout;
-    DashboardLayout layout;
+    const Arrangement rows = table_rows(widgets);
+    DashboardLayout layout(widgets.size());
 
-    // Columns: the badge and the bar, the grid and the gauge, the graph alone.
-    auto columns = [&](const WidgetRect& left, const WidgetRect& right, WidgetRect& placed_left,
-                       WidgetRect& placed_right) {
-        placed_left.x1 = x(left.x1);
-        placed_left.x2 = x(left.x2);
-        placed_right.x1 = std::max(x(right.x1), placed_left.x2 + gap);
-        placed_right.x2 = x(right.x2);
-    };
-    columns(table.load_badge, table.usage_bar, layout.load_badge, layout.usage_bar);
-    columns(table.core_grid, table.arc_gauge, layout.core_grid, layout.arc_gauge);
-    layout.history_graph.x1 = x(table.history_graph.x1);
-    layout.history_graph.x2 = x(table.history_graph.x2);
+    // Columns: each widget after the first of its row a gap from the one
+    // before it, or more in proportion.
+    for (const Row& row : rows) {
+        for (size_t k = 0; k < row.size(); ++k) {
+            const WidgetRect& place = widgets[row[k]].place;
+            WidgetRect& placed = layout[row[k]];
+            placed.x1 = k == 0 ? x(place.x1) : std::max(x(place.x1), layout[row[k - 1]].x2 + gap);
+            placed.x2 = x(place.x2);
+        }
+    }
 
-    // Rows: the top one no lower than its text needs; then the rows below
+    // Rows: the top one no lower than its widgets need; then the rows below
     // share what is left in their proportions.
-    const int top = y(table.load_badge.y1);
-    const int top_bottom =
-        std::max(y(table.load_badge.y2), top + rounded(top_row_least_height * scale));
-    const int middle_top = std::max(y(table.core_grid.y1), top_bottom + gap);
-    const int bottom = y(table.history_graph.y2);
-    auto lower = [&](int edge) {
-        return remap(edge, table.core_grid.y1, table.history_graph.y2, middle_top, bottom);
+    auto set_row = [&](const Row& row, int top, int bottom) {
+        for (size_t i : row) {
+            layout[i].y1 = top;
+            layout[i].y2 = bottom;
+        }
     };
-    const int middle_bottom = lower(table.core_grid.y2);
-    const int bottom_top = std::max(lower(table.history_graph.y1), middle_bottom + gap);
-    for (WidgetRect* rect : {&layout.load_badge, &layout.usage_bar}) {
-        rect->y1 = top;
-        rect->y2 = top_bottom;
+    const Row& top_row = rows.front();
+    int top_least = 0;
+    for (size_t i : top_row) top_least = std::max(top_least, widgets[i].least.height);
+    const int top = y(widgets[top_row.front()].place.y1);
+    int above = std::max(y(row_bottom(widgets, top_row)), top + rounded(top_least * scale));
+    set_row(top_row, top, above);
+    if (rows.size() == 1) return layout;
+    const int from = widgets[rows[1].front()].place.y1;
+    const int to = row_bottom(widgets, rows.back());
+    const int middle_top = std::max(y(from), above + gap);
+    const int bottom = y(to);
+    auto lower = [&](int edge) { return remap(edge, from, to, middle_top, bottom); };
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const int row_top =
+            std::max(lower(widgets[rows[r].front()].place.y1), r == 1 ? middle_top : above + gap);
+        above = lower(row_bottom(widgets, rows[r]));
+        set_row(rows[r], row_top, above);
     }
-    for (WidgetRect* rect : {&layout.core_grid, &layout.arc_gauge}) {
-        rect->y1 = middle_top;
-        rect->y2 = middle_bottom;
-    }
-    layout.history_graph.y1 = bottom_top;
-    layout.history_graph.y2 = bottom;
     return layout;
 }
 
 // Below the smallest layout size the widgets are laid out in rows: each row
-// shares the height, each widget of a row its width, by weight, but never
-// below what the widget needs to be read. A layout that cannot give every
-// widget that is shown its least size is not taken.
+// shares the height, each widget of a row its width, by weight (the width
+// and height of its own place), but never below what the widget needs to be
+// read. A layout that cannot give every widget that is shown its least size
+// is not taken.
 
-enum Widget { badge, bar, grid, gauge, graph, widget_count };
-
-// What a widget needs (at scale 1) and how it shares what there is beyond.
-struct Needs {
-    WindowSize least;
-    int width_weight;
-    int height_weight;
-};
-
-// The least sizes: the badge's three figures and lines of text; the bar's
-// label, bar and value side by side; a grid whose cells hold a tile; a
-// gauge's half circle with its figure and scale beneath; a graph whose plot
-// keeps about 60 pixels under its header and legend (below that it shows
-// no more than a line). The weights are the table's widths and heights.
-constexpr std::array<Needs, widget_count> needs{{
-    {{120, top_row_least_height}, 320, 84},
-    {{140, 40}, 656, 84},
-    {{120, 90}, 640, 300},
-    {{96, 80}, 336, 300},
-    {{160, 110}, 992, 320},
-}};
-
-// Rows of widgets, top to bottom, each left to right.
-using Arrangement = std::vector<std::vector<Widget>>;
-
-// In the order they are tried: the table's three rows; the graph beside the
-// grid and the gauge; all in one row; all in one column.
-const std::array<Arrangement, 4> arrangements{{
-    {{badge, bar}, {grid, gauge}, {graph}},
-    {{badge, bar}, {grid, gauge, graph}},
-    {{badge, bar, grid, gauge, graph}},
-    {{badge}, {bar}, {grid}, {gauge}, {graph}},
-}};
+// In the order they are tried: the table's rows; its last row joined to the
+// one above; all in one row; all in one column.
+std::vector<Arrangement> arrangements(const std::vector<LayoutNeeds>& widgets) {
+    const Arrangement rows = table_rows(widgets);
+    Row all;
+    for (const Row& row : rows) all.insert(all.end(), row.begin(), row.end());
+    std::vector<Arrangement> tried{rows};
+    if (rows.size() > 2) {
+        Arrangement joined(rows.begin(), rows.end() - 1);
+        joined.back().insert(joined.back().end(), rows.back().begin(), rows.back().end());
+        tried.push_back(joined);
+    }
+    tried.push_back({all});
+    Arrangement column;
+    for (size_t i : all) column.push_back({i});
+    tried.push_back(column);
+    return tried;
+}
 
 // Margins and gaps at scale 1, from the smallest layout size's down to the
 // least that keeps neighbours apart.
@@ -141,10 +156,6 @@ struct Spacing {
     int gap;
 };
 constexpr std::array<Spacing, 3> spacings{{{8, 16}, {6, 10}, {4, 6}}};
-
-// The widgets that step aside, in turn, when the others do not fit: the
-// graph first, the badge never.
-constexpr std::array<Widget, 4> stepping_aside{graph, gauge, grid, bar};
 
 struct Piece {
     int least;
@@ -193,53 +204,48 @@ std::optional<std::vector<int>> shares(int length, const std::vector<Piece>& pie
     }
 }
 
-WidgetRect& place_of(DashboardLayout& layout, Widget widget) {
-    WidgetRect* places[] = {&layout.load_badge, &layout.usage_bar, &layout.core_grid,
-                            &layout.arc_gauge, &layout.history_graph};
-    return *places[widget];
-}
-
 // The widgets shown laid out in the arrangement, or nullopt when one of
 // them would get less than it needs.
-std::optional<DashboardLayout> arranged(WindowSize window, double scale,
-                                        const Arrangement& arrangement,
-                                        const std::array<bool, widget_count>& shown,
-                                        Spacing spacing) {
+std::optional<DashboardLayout> arranged(const std::vector<LayoutNeeds>& widgets, WindowSize window,
+                                        double scale, const Arrangement& arrangement,
+                                        const std::vector<bool>& shown, Spacing spacing) {
     const int margin = rounded(spacing.margin * scale);
     const int gap = rounded(spacing.gap * scale);
     auto least = [&](int length) { return rounded(length * scale); };
     Arrangement rows;
-    for (const std::vector<Widget>& row : arrangement) {
-        std::vector<Widget> kept;
-        for (Widget widget : row)
+    for (const Row& row : arrangement) {
+        Row kept;
+        for (size_t widget : row)
             if (shown[widget]) kept.push_back(widget);
         if (!kept.empty()) rows.push_back(kept);
     }
     std::vector<Piece> row_pieces;
-    for (const std::vector<Widget>& row : rows) {
+    for (const Row& row : rows) {
         Piece piece{0, 0};
-        for (Widget widget : row) {
-            piece.least = std::max(piece.least, least(needs[widget].least.height));
-            piece.weight = std::max(piece.weight, needs[widget].height_weight);
+        for (size_t widget : row) {
+            const LayoutNeeds& needs = widgets[widget];
+            piece.least = std::max(piece.least, least(needs.least.height));
+            piece.weight = std::max(piece.weight, needs.place.y2 - needs.place.y1);
         }
         row_pieces.push_back(piece);
     }
     const int rows_gaps = gap * static_cast<int>(rows.size() - 1);
     const auto heights = shares(window.height - 2 * margin - rows_gaps, row_pieces);
     if (!heights) return std::nullopt;
-    DashboardLayout layout;
+    DashboardLayout layout(widgets.size());
     int top = margin;
     for (size_t r = 0; r < rows.size(); ++r) {
         std::vector<Piece> pieces;
-        for (Widget widget : rows[r])
-            pieces.push_back({least(needs[widget].least.width), needs[widget].width_weight});
+        for (size_t widget : rows[r]) {
+            const LayoutNeeds& needs = widgets[widget];
+            pieces.push_back({least(needs.least.width), needs.place.x2 - needs.place.x1});
+        }
         const int gaps = gap * static_cast<int>(rows[r].size() - 1);
         const auto widths = shares(window.width - 2 * margin - gaps, pieces);
         if (!widths) return std::nullopt;
         int left = margin;
         for (size_t i = 0; i < rows[r].size(); ++i) {
-            place_of(layout, rows[r][i]) =
-                WidgetRect{left, top, left + (*widths)[i], top + (*heights)[r]};
+            layout[rows[r][i]] = WidgetRect{left, top, left + (*widths)[i], top + (*heights)[r]};
             left += (*widths)[i] + gap;
         }
         top += (*heights)[r] + gap;
@@ -249,37 +255,46 @@ std::optional<DashboardLayout> arranged(WindowSize window, double scale,
 
 // The first layout that fits: with fewer widgets only when no arrangement
 // of these fits, in another arrangement only when no spacing of this one
-// fits. When not even the badge fits it takes what there is.
-DashboardLayout degraded_layout(WindowSize window, double scale) {
+// fits. When not even the widgets that never step aside fit, the first of
+// them takes what there is.
+DashboardLayout degraded_layout(const std::vector<LayoutNeeds>& widgets, WindowSize window,
+                                double scale) {
+    const std::vector<Arrangement> tried = arrangements(widgets);
     // A window taller than wide, already below the smallest size, reads
     // best as one column.
     std::vector<const Arrangement*> order;
-    if (window.width * 4 < window.height * 3) order.push_back(&arrangements.back());
-    for (const Arrangement& arrangement : arrangements) order.push_back(&arrangement);
-    std::array<bool, widget_count> shown;
-    shown.fill(true);
-    for (size_t aside = 0; aside <= stepping_aside.size(); ++aside) {
-        if (aside > 0) shown[stepping_aside[aside - 1]] = false;
+    if (window.width * 4 < window.height * 3) order.push_back(&tried.back());
+    for (const Arrangement& arrangement : tried) order.push_back(&arrangement);
+    int last_aside = 0;
+    for (const LayoutNeeds& needs : widgets) last_aside = std::max(last_aside, needs.steps_aside);
+    std::vector<bool> shown(widgets.size(), true);
+    for (int aside = 0; aside <= last_aside; ++aside) {
+        for (size_t i = 0; i < widgets.size(); ++i)
+            shown[i] = widgets[i].steps_aside == 0 || widgets[i].steps_aside > aside;
         for (const Arrangement* arrangement : order) {
             for (Spacing spacing : spacings) {
-                if (auto layout = arranged(window, scale, *arrangement, shown, spacing))
+                if (auto layout = arranged(widgets, window, scale, *arrangement, shown, spacing))
                     return *layout;
             }
         }
     }
     const int margin = std::min(rounded(spacings.back().margin * scale),
                                 std::min(window.width, window.height) / 4);
-    DashboardLayout layout;
-    layout.load_badge = WidgetRect{margin, margin, std::max(window.width - margin, margin + 1),
-                                   std::max(window.height - margin, margin + 1)};
+    DashboardLayout layout(widgets.size());
+    size_t stays = 0;
+    while (stays + 1 < widgets.size() && widgets[stays].steps_aside != 0) ++stays;
+    layout[stays] = WidgetRect{margin, margin, std::max(window.width - margin, margin + 1),
+                               std::max(window.height - margin, margin + 1)};
     return layout;
 }
 
 }  // namespace
 
-DashboardLayout dashboard_layout_for(WindowSize window, double scale) {
+DashboardLayout dashboard_layout_for(const std::vector<LayoutNeeds>& widgets, WindowSize window,
+                                     double scale) {
+    if (widgets.empty()) return {};
     const WindowSize least = smallest_layout_size(scale);
     if (window.width >= least.width && window.height >= least.height)
-        return proportional_layout(window, scale);
-    return degraded_layout(window, scale);
+        return proportional_layout(widgets, window, scale);
+    return degraded_layout(widgets, window, scale);
 }

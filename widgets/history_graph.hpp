@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/rgb.hpp"
+#include "widgets/layout_needs.hpp"
 #include "widgets/widget.hpp"
 
 struct DisplayList;
@@ -44,10 +45,12 @@ struct XHistoryGraph : WidgetHead {
     void append_sample(double value);
     // Records the graph's display items into the list.
     void draw(DisplayList& list) const;
-    // Draws the whole graph into the target; changes nothing in the record.
-    void draw(Drawable target) const;
-    void draw() const;  // into `window`
 };
+
+// The graph's place in the default window, along its bottom; at its least
+// size the plot keeps about 60 pixels under its header and legend (below
+// that it shows no more than a line). It steps aside first.
+inline constexpr LayoutNeeds history_graph_needs{{16, 432, 1008, 752}, {160, 110}, 1};
 
 // Set-up over the place's connection and rectangle, through the constructor.
 XHistoryGraph make_history_graph(const WidgetHead& place);

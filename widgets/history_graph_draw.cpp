@@ -34,14 +34,6 @@ GraphFonts graph_fonts(const XHistoryGraph& graph, const Style& style) {
 
 }  // namespace
 
-void XHistoryGraph::draw() const {
-    draw(window);
-}
-
-void XHistoryGraph::draw(Drawable target) const {
-    record_and_draw_whole(*this, target);
-}
-
 void XHistoryGraph::draw(DisplayList& list) const {
     if (!visible) return;
     const Style style = widget_style(*this);

@@ -177,3 +177,10 @@ HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMe
     }
     return layout;
 }
+
+void fit_fonts(const XHistoryGraph& graph, const FontSource& fonts) {
+    const HistoryGraphGeometry sizes = fitted_history_graph_geometry(graph, fonts);
+    fonts(sizes.title_size, true);
+    fonts(sizes.legend_size, false);
+    fonts(sizes.axis_size, false);
+}

@@ -95,3 +95,8 @@ struct HistoryGraphLayout {
 };
 HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMetrics& title,
                                         const TextMetrics& legend, const TextMetrics& axis);
+
+// The graph's font face: works out its fitted sizes through the source, then
+// asks it for the fonts its draw takes at them, in the draw's order and
+// weights. The fonts are loaded ahead of a frame by going through it.
+void fit_fonts(const XHistoryGraph& graph, const FontSource& fonts);

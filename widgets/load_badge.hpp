@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kit/rgb.hpp"
+#include "widgets/layout_needs.hpp"
 #include "widgets/widget.hpp"
 
 struct DisplayList;
@@ -27,9 +28,6 @@ struct XLoadBadge : WidgetHead {
 
     // Records the badge's display items into the list.
     void draw(DisplayList& list) const;
-    // Draws the whole badge into the target; changes nothing in the record.
-    void draw(Drawable target) const;
-    void draw() const;  // into `window`
 
     // A primary-button press on the visible badge refreshes the load
     // figures and returns true: the caller then redraws at once. Other
@@ -37,6 +35,10 @@ struct XLoadBadge : WidgetHead {
     bool handle_press(const XButtonEvent& event, const char* loadavg_path = "/proc/loadavg",
                       const char* uptime_path = "/proc/uptime");
 };
+
+// The badge's place in the default window, its top left corner; its least
+// size holds its three figures and lines of text. It never steps aside.
+inline constexpr LayoutNeeds load_badge_needs{{16, 16, 336, 100}, {120, 76}, 0};
 
 // Set-up over the place's connection and rectangle: the processor count,
 // a first reading (the sample figures when it leaves everything at zero)

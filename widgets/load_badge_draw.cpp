@@ -30,14 +30,6 @@ CardRequest request_of(const CardShape& shape, double shadow_scale, std::optiona
 
 }  // namespace
 
-void XLoadBadge::draw() const {
-    draw(window);
-}
-
-void XLoadBadge::draw(Drawable target) const {
-    record_and_draw_whole(*this, target);
-}
-
 void XLoadBadge::draw(DisplayList& list) const {
     if (!visible) return;
     const Style style = widget_style(*this);

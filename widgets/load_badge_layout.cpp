@@ -155,3 +155,10 @@ LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& ti
     layout.uptime_baseline = badge.y2 - px(10);
     return layout;
 }
+
+void fit_fonts(const XLoadBadge& badge, const FontSource& fonts) {
+    const LoadBadgeGeometry sizes = fitted_load_badge_geometry(badge, fonts);
+    fonts(sizes.title_size, true);
+    fonts(sizes.value_size, true);
+    fonts(sizes.label_size, false);
+}

@@ -102,3 +102,8 @@ struct LoadBadgeLayout {
 };
 LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& title,
                                   const TextMetrics& value, const TextMetrics& label);
+
+// The badge's font face: works out its fitted sizes through the source, then
+// asks it for the fonts its draw takes at them, in the draw's order and
+// weights. The fonts are loaded ahead of a frame by going through it.
+void fit_fonts(const XLoadBadge& badge, const FontSource& fonts);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/rgb.hpp"
+#include "widgets/layout_needs.hpp"
 #include "widgets/widget.hpp"
 
 struct DisplayList;
@@ -17,10 +18,11 @@ struct XUsageBar : WidgetHead {
 
     // Records the bar's display items into the list.
     void draw(DisplayList& list) const;
-    // Draws the whole bar into the target; changes nothing in the record.
-    void draw(Drawable target) const;
-    void draw() const;  // into `window`
 };
+
+// The bar's place in the default window, beside the badge; its least size
+// holds its label, bar and value side by side. It steps aside last.
+inline constexpr LayoutNeeds usage_bar_needs{{352, 16, 1008, 100}, {140, 40}, 4};
 
 // Set-up over the place's connection and rectangle, with the selected
 // theme's colours (or the light defaults without a theme).

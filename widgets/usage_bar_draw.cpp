@@ -22,14 +22,6 @@ BarFont bar_font(const XUsageBar& bar, const Style& style) {
 
 }  // namespace
 
-void XUsageBar::draw() const {
-    draw(window);
-}
-
-void XUsageBar::draw(Drawable target) const {
-    record_and_draw_whole(*this, target);
-}
-
 void XUsageBar::draw(DisplayList& list) const {
     if (!visible) return;
     const Style style = widget_style(*this);

@@ -89,3 +89,7 @@ UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font) {
     layout.segments = usage_bar_segments(layout.track, bar.value, bar.max_value);
     return layout;
 }
+
+void fit_fonts(const XUsageBar& bar, const FontSource& fonts) {
+    fonts(fitted_usage_bar_font_size(bar, fonts), true);
+}

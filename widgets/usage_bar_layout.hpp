@@ -49,3 +49,8 @@ struct UsageBarLayout {
     std::vector<BarSegment> segments;
 };
 UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font);
+
+// The bar's font face: works out its fitted sizes through the source, then
+// asks it for the fonts its draw takes at them, in the draw's order and
+// weights. The fonts are loaded ahead of a frame by going through it.
+void fit_fonts(const XUsageBar& bar, const FontSource& fonts);

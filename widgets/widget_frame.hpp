@@ -45,12 +45,6 @@ bool add_widget_panel(DisplayList& list, const WidgetHead& head, const Style& st
 void add_widget_outline(DisplayList& list, const WidgetHead& head, const Style& style,
                         bool panel_was_a_card);
 
-// Plays the whole list into the target with the widget's GC, leaving the GC
-// unclipped; one into the widget's window is flushed, one into any other
-// target (a frame's pixmap) is left in Xlib's buffer for the frame's one
-// flush.
-void draw_whole(const WidgetHead& head, Drawable target, const DisplayList& list);
-
 // The widget's items, grouped by their GC values: what every frame plays.
 // Recorded into a list of the frame before, its items' room is kept.
 template <typename Widget>
@@ -59,17 +53,4 @@ void record_list(const Widget& widget, DisplayList& list) {
     list.items.clear();
     widget.draw(list);
     group_by_gc_values(list);
-}
-
-template <typename Widget>
-DisplayList recorded_list(const Widget& widget) {
-    DisplayList list;
-    record_list(widget, list);
-    return list;
-}
-
-// Records the widget's items and plays them whole into the target.
-template <typename Widget>
-void record_and_draw_whole(const Widget& widget, Drawable target) {
-    draw_whole(widget, target, recorded_list(widget));
 }

@@ -3,7 +3,6 @@
 #include "kit/panels.hpp"
 #include "kit/styles.hpp"
 #include "kit/x_rect.hpp"
-#include "widgets/draw_context.hpp"
 #include "widgets/widget_frame.hpp"
 #include "widgets/widget_lines.hpp"
 
@@ -33,11 +32,4 @@ void add_widget_outline(DisplayList& list, const WidgetHead& head, const Style& 
                         bool panel_was_a_card) {
     if (panel_was_a_card) return;
     add_outline(list, style.frame_pixel, outline_path(head), thin_line_width(head));
-}
-
-void draw_whole(const WidgetHead& head, Drawable target, const DisplayList& list) {
-    DrawContext context = drawing_into(head.display, target, head.gc);
-    play(context, list);
-    end_play(context);
-    if (target == head.window) XFlush(head.display);
 }

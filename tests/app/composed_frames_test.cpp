@@ -23,6 +23,7 @@
 #include "tests/support/dashboard_scene.hpp"
 #include "tests/support/fresh_process.hpp"
 #include "tests/support/temp_file.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -63,11 +64,11 @@ struct Scene : DashboardScene {
     // Every widget drawn into the cleared window itself.
     void draw_straight() {
         XClearWindow(display, window);
-        widgets.load_badge.draw();
-        widgets.usage_bar.draw();
-        widgets.core_grid.draw();
-        widgets.arc_gauge.draw();
-        widgets.history_graph.draw();
+        draw_whole(widgets.load_badge);
+        draw_whole(widgets.usage_bar);
+        draw_whole(widgets.core_grid);
+        draw_whole(widgets.arc_gauge);
+        draw_whole(widgets.history_graph);
         XSync(display, False);
     }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cpu_feed.hpp"
+#include "app/dashboard_widgets.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "widgets/history_graph_layout.hpp"
 
@@ -48,9 +49,9 @@ TEST(CpuFeed, TheGraphShowsOnlyTheTotalOnAFixedScale) {
 }
 
 TEST(CpuFeed, TheSetUpShowsTheTotalAt63UntilTheFirstSample) {
-    XUsageBar bar = make_usage_bar(head_at(dashboard_layout.usage_bar));
+    XUsageBar bar = make_usage_bar(head_at(usage_bar_needs.place));
     XCoreGrid grid = placed_core_grid();
-    XArcGauge gauge = make_arc_gauge(head_at(dashboard_layout.arc_gauge));
+    XArcGauge gauge = make_arc_gauge(head_at(arc_gauge_needs.place));
     XHistoryGraph graph = placed_history_graph();
     set_up_cpu_widgets(bar, grid, gauge, graph, 3);
     EXPECT_EQ(bar.title, "Total CPU");
@@ -69,8 +70,8 @@ TEST(CpuFeed, TheSetUpShowsTheTotalAt63UntilTheFirstSample) {
 TEST(CpuFeed, ThePrimingSampleFillsEveryHistory) {
     XCoreGrid grid = dashboard_grid(4);
     XHistoryGraph graph = dashboard_graph();
-    feed_core_grid(grid, four_cores, true);
-    feed_history_graph(graph, four_cores, true);
+    feed(grid, four_cores, true);
+    feed(graph, four_cores, true);
     for (size_t core = 0; core < 4; ++core) {
         EXPECT_EQ(grid.core_history[core], std::vector<double>(60, four_cores.usage[core]));
         EXPECT_EQ(grid.core_value[core], four_cores.usage[core]);
@@ -79,8 +80,8 @@ TEST(CpuFeed, ThePrimingSampleFillsEveryHistory) {
 
     // A tick moves each history on by one.
     CpuSample tick{{100.0, 0.0, 0.0, 0.0}, 25.0};
-    feed_core_grid(grid, tick, false);
-    feed_history_graph(graph, tick, false);
+    feed(grid, tick, false);
+    feed(graph, tick, false);
     EXPECT_EQ(grid.core_history[0].size(), 60u);
     EXPECT_EQ(grid.core_history[0].front(), 20.0);
     EXPECT_EQ(grid.core_history[0].back(), 100.0);
@@ -114,7 +115,9 @@ TEST(CpuFeed, TheBarAndTheGaugeShowTheMeanWithinTheirScales) {
         XUsageBar bar;
         bar.max_value = c.bar_max;
         XArcGauge gauge;
-        feed_totals(bar, gauge, CpuSample{{c.mean}, c.mean});
+        const CpuSample sample{{c.mean}, c.mean};
+        feed(bar, sample, false);
+        feed(gauge, sample, false);
         EXPECT_EQ(bar.value, c.bar) << "mean " << c.mean;
         EXPECT_EQ(gauge.value, c.gauge) << "mean " << c.mean;
     }
@@ -123,13 +126,13 @@ TEST(CpuFeed, TheBarAndTheGaugeShowTheMeanWithinTheirScales) {
 TEST(CpuFeed, OnlyAChangeDuringTheRunReCountsTheGrid) {
     // At start-up the grid keeps the system's count, whatever /proc/stat lists.
     XCoreGrid grid = dashboard_grid(8);
-    feed_core_grid(grid, four_cores, true);
+    feed(grid, four_cores, true);
     EXPECT_EQ(grid.core_count, 8);
     EXPECT_EQ(grid.core_value[0], 20.0);
     EXPECT_EQ(grid.core_history[7].size(), 60u) << "the synthetic samples of core 7";
 
     CpuSample two_cores{{30.0, 70.0}, 50.0, true};
-    feed_core_grid(grid, two_cores, false);
+    feed(grid, two_cores, false);
     EXPECT_EQ(grid.core_count, 2);
     ASSERT_EQ(grid.core_history.size(), 2u);
     EXPECT_EQ(grid.core_history[0], std::vector<double>{30.0});
@@ -137,6 +140,6 @@ TEST(CpuFeed, OnlyAChangeDuringTheRunReCountsTheGrid) {
 
     // A change back to a count the grid already has keeps its data.
     two_cores.count_changed = true;
-    feed_core_grid(grid, two_cores, false);
+    feed(grid, two_cores, false);
     EXPECT_EQ(grid.core_history[1], (std::vector<double>{70.0, 70.0}));
 }

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/cpu_feed.hpp"
+#include "app/dashboard_widgets.hpp"
 #include "kit/fonts.hpp"
 #include "kit/theme_colors.hpp"
 #include "tests/support/fresh_process.hpp"
@@ -42,9 +43,9 @@ const Rgb green{0, 170, 70};
 const Rgb frame{60, 60, 60};  // the "default" style's outline without a theme
 
 // The five widgets' rectangles: badge, bar, grid, gauge, graph.
-const WidgetRect widget_rects[5] = {dashboard_layout.load_badge, dashboard_layout.usage_bar,
-                                    dashboard_layout.core_grid, dashboard_layout.arc_gauge,
-                                    dashboard_layout.history_graph};
+const WidgetRect widget_rects[5] = {load_badge_needs.place, usage_bar_needs.place,
+                                    core_grid_needs.place, arc_gauge_needs.place,
+                                    history_graph_needs.place};
 
 // A child that keeps one processor busy until it is killed.
 class BusyCore {

@@ -25,6 +25,7 @@
 #include "options/themes.hpp"
 #include "tests/support/dashboard_scene.hpp"
 #include "tests/support/fresh_process.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/core_grid_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -420,7 +421,7 @@ TEST(DisplayItems, WidgetsWhoseItemsAreUnchangedSendNothing) {
             EXPECT_EQ(count_of(requests, X_PolyLine), 0u);
             EXPECT_EQ(count_of(requests, X_PolyArc), 0u);
             for (const Shape& shape : drawn_shapes(requests)) {
-                const WidgetRect& badge = dashboard_layout.load_badge;
+                const WidgetRect& badge = load_badge_needs.place;
                 if (shape.kind != "text") continue;
                 EXPECT_GE(shape.numbers[0], badge.x1) << shape;
                 EXPECT_LE(shape.numbers[0], badge.x2) << shape;
@@ -579,7 +580,7 @@ TEST(DisplayItems, ABusyGridChangesTheGcWhereItsColoursChange) {
             ASSERT_GT(colour_changes(), 3u) << "the scene's levels hardly differ";
             {
                 SentRequests whole(display);
-                grid.draw(target);
+                draw_whole(grid, target);
                 const std::vector<Request> requests = whole.requests();
                 ASSERT_GT(count_of(requests, X_PolyText8), 16u);
                 EXPECT_LE(count_of(requests, X_ChangeGC), 2 * colour_changes() + besides);

@@ -53,7 +53,7 @@ TEST(FontWishes, AFrameAsksForNoFontBeyondThem) {
             scale_look(c.scale);
             render_mode() = RenderMode::retained;
             DashboardScene scene(display, theme, 101, 60, c.size, c.scale);
-            prefetch_dashboard_fonts(display, scene.widgets);
+            prefetch_dashboard_fonts(display, widget_table(scene.widgets));
             const std::vector<FixedFontWish> loaded = cached_fixed_fonts();
             ASSERT_FALSE(loaded.empty());
             Dashboard dashboard = scene.dashboard_on(scene.window);

@@ -29,6 +29,7 @@
 #include "tests/support/fresh_process.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/wait.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
@@ -210,11 +211,11 @@ struct ReadableScene : DashboardScene {
 
     void draw_straight() {
         XClearWindow(display, window);
-        widgets.load_badge.draw();
-        widgets.usage_bar.draw();
-        widgets.core_grid.draw();
-        widgets.arc_gauge.draw();
-        widgets.history_graph.draw();
+        draw_whole(widgets.load_badge);
+        draw_whole(widgets.usage_bar);
+        draw_whole(widgets.core_grid);
+        draw_whole(widgets.arc_gauge);
+        draw_whole(widgets.history_graph);
         XSync(display, False);
     }
 };
@@ -245,9 +246,9 @@ void check_look(Display* display, const Theme* theme, bool rounding_vetoed) {
             << "composed against straight";
 
         const WindowImage image(display, scene.window, width, height);
-        const WidgetRect rects[] = {dashboard_layout.load_badge, dashboard_layout.usage_bar,
-                                    dashboard_layout.core_grid, dashboard_layout.arc_gauge,
-                                    dashboard_layout.history_graph};
+        const WidgetRect rects[] = {load_badge_needs.place, usage_bar_needs.place,
+                                    core_grid_needs.place, arc_gauge_needs.place,
+                                    history_graph_needs.place};
         const char* names[] = {"badge", "bar", "grid", "gauge", "graph"};
         for (size_t i = 0; i < std::size(rects); ++i) {
             const bool is_bar = i == 1;
@@ -276,7 +277,7 @@ void check_look(Display* display, const Theme* theme, bool rounding_vetoed) {
         }
 
         // The strip's length shows the level: a third of it for each.
-        const WidgetRect& badge = dashboard_layout.load_badge;
+        const WidgetRect& badge = load_badge_needs.place;
         const int full = square ? badge.y2 - badge.y1 : badge.y2 - badge.y1 - 28;
         const int expected = full * (load.level + 1) / 3;
         EXPECT_NEAR(strip_rows(image, badge, square), expected, 3);
@@ -367,7 +368,7 @@ TEST(ReadableColours, TheProgramReadsPanelkitContrast) {
         Window window = wait_for_window(display, "CPU Dashboard - monitor");
         ASSERT_NE(window, 0u) << dashboard.err();
         // The badge's "1 min" label, drawn in the secondary colour.
-        const WidgetRect& badge = dashboard_layout.load_badge;
+        const WidgetRect& badge = load_badge_needs.place;
         auto count = [&](Rgb colour) {
             const WindowImage image(display, window, width, height);
             return image.count(colour, badge.x1, badge.y1, badge.x2 - badge.x1,

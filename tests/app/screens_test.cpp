@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/dashboard_widgets.hpp"
 #include "app/placement.hpp"
 #include "options/themes.hpp"
 #include "tests/support/bound_files.hpp"
@@ -71,8 +72,7 @@ WindowSize size_of(const Geometry& geometry) {
 bool laid_out_whole(Display* display, Window window, WindowSize size, double scale) {
     const DashboardLayout layout = dashboard_layout_for(size, scale);
     WindowImage image(display, window, size.width, size.height);
-    for (const WidgetRect& rect : {layout.load_badge, layout.usage_bar, layout.core_grid,
-                                   layout.arc_gauge, layout.history_graph}) {
+    for (const WidgetRect& rect : layout) {
         if (!laid_out(rect)) continue;
         for (int x : {rect.x1, rect.x2}) {
             for (int y : {rect.y1, rect.y2}) {
@@ -497,7 +497,7 @@ TEST(Screens, UncoveredAfterThreeSecondsItShowsThePresentFiguresAtOnce) {
     Window window = wait_for_window(display, title);
     ASSERT_NE(window, 0u) << dashboard.err();
     ASSERT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, {1024, 768}, 1); }));
-    const WidgetRect bar = dashboard_layout.usage_bar;
+    const WidgetRect bar = usage_bar_needs.place;
     auto bar_pixels = [&] {
         std::vector<unsigned long> all = pixel_values(display, window, bar.x2 + 1, bar.y2 + 1);
         std::vector<unsigned long> inside;

@@ -15,6 +15,7 @@
 #include "options/themes.hpp"
 #include "tests/support/dashboard_scene.hpp"
 #include "tests/support/fresh_process.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -44,14 +45,14 @@ void compare_at_sizes(Display* display, const char* theme, double scale,
         XMoveResizeWindow(display, composed, size.width + 16, 0, size.width, size.height);
         scene.shown.width = size.width;
         scene.shown.height = size.height;
-        place_dashboard_widgets(scene.widgets, dashboard_layout_for(size, scale));
+        place_widgets(widget_table(scene.widgets), dashboard_layout_for(size, scale));
         scene.tick();
         XClearWindow(display, scene.window);
-        scene.widgets.load_badge.draw();
-        scene.widgets.usage_bar.draw();
-        scene.widgets.core_grid.draw();
-        scene.widgets.arc_gauge.draw();
-        scene.widgets.history_graph.draw();
+        draw_whole(scene.widgets.load_badge);
+        draw_whole(scene.widgets.usage_bar);
+        draw_whole(scene.widgets.core_grid);
+        draw_whole(scene.widgets.arc_gauge);
+        draw_whole(scene.widgets.history_graph);
         Dashboard dashboard = scene.dashboard_on(composed);
         redraw(dashboard);
         XSync(display, False);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/dashboard_widgets.hpp"
 #include "options/themes.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/wait.hpp"
@@ -40,9 +41,9 @@ TEST_P(WholeFrames, APanelNeverShowsTheBareBackground) {
     const Theme* theme = find_theme(GetParam());
     ASSERT_NE(theme, nullptr);
     const Rgb background{theme->background.red, theme->background.green, theme->background.blue};
-    const Probe probes[] = {probe(dashboard_layout.load_badge), probe(dashboard_layout.usage_bar),
-                            probe(dashboard_layout.core_grid), probe(dashboard_layout.arc_gauge),
-                            probe(dashboard_layout.history_graph)};
+    const Probe probes[] = {probe(load_badge_needs.place), probe(usage_bar_needs.place),
+                            probe(core_grid_needs.place), probe(arc_gauge_needs.place),
+                            probe(history_graph_needs.place)};
 
     Xvfb server;
     Display* display = server.open();

@@ -55,9 +55,7 @@ struct DashboardScene {
             sample.usage.push_back(core % busy_every == 0 ? (ticks * 37 + core * 53) % spread : 0);
             sample.mean += sample.usage.back() / cores;
         }
-        feed_core_grid(widgets.core_grid, sample, false);
-        feed_history_graph(widgets.history_graph, sample, false);
-        feed_totals(widgets.usage_bar, widgets.arc_gauge, sample);
+        feed_widgets(widget_table(widgets), sample, false);
         ++ticks;
     }
 
@@ -73,6 +71,6 @@ struct DashboardScene {
     // The record a redraw of these widgets on `target`, a window of the
     // scene's size, walks.
     Dashboard dashboard_on(Window& target) {
-        return dashboard_of(&display, &target, shown, widgets, background);
+        return dashboard_of(&display, &target, shown, widget_table(widgets), background);
     }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "widgets/arc_gauge.hpp"
 #include "widgets/core_grid.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -9,6 +11,34 @@
 
 // The widgets at their places in the dashboard, for checks of set-up and
 // layout that need no server: no connection, no registry.
+
+// The five widgets' places by name, from a layout in the dashboard's order:
+// badge, bar, grid, gauge, graph.
+struct FivePlaces {
+    WidgetRect load_badge;
+    WidgetRect usage_bar;
+    WidgetRect core_grid;
+    WidgetRect arc_gauge;
+    WidgetRect history_graph;
+
+    friend bool operator==(const FivePlaces&, const FivePlaces&) = default;
+};
+
+inline FivePlaces five_places(const DashboardLayout& layout) {
+    return {layout.at(0), layout.at(1), layout.at(2), layout.at(3), layout.at(4)};
+}
+
+// Their places in the default window.
+inline constexpr FivePlaces default_places{load_badge_needs.place, usage_bar_needs.place,
+                                           core_grid_needs.place, arc_gauge_needs.place,
+                                           history_graph_needs.place};
+
+// Their places in a window of the given size, as the dashboard lays them out.
+inline FivePlaces five_widget_layout(WindowSize window, double scale) {
+    return five_places(dashboard_layout_for(
+        {load_badge_needs, usage_bar_needs, core_grid_needs, arc_gauge_needs, history_graph_needs},
+        window, scale));
+}
 
 inline WidgetHead head_at(const WidgetRect& rect) {
     WidgetHead head;
@@ -22,14 +52,14 @@ inline WidgetHead head_at(const WidgetRect& rect) {
 // The badge's record at its place, without reading the load figures.
 inline XLoadBadge placed_badge() {
     XLoadBadge badge;
-    static_cast<WidgetHead&>(badge) = head_at(dashboard_layout.load_badge);
+    static_cast<WidgetHead&>(badge) = head_at(load_badge_needs.place);
     badge.title = "Load avg";
     return badge;
 }
 
 inline XUsageBar placed_bar(double value = 63) {
     XUsageBar bar;
-    static_cast<WidgetHead&>(bar) = head_at(dashboard_layout.usage_bar);
+    static_cast<WidgetHead&>(bar) = head_at(usage_bar_needs.place);
     bar.title = "Total CPU";
     bar.value = value;
     return bar;
@@ -37,17 +67,17 @@ inline XUsageBar placed_bar(double value = 63) {
 
 inline XArcGauge placed_gauge(double value = 63) {
     XArcGauge gauge;
-    static_cast<WidgetHead&>(gauge) = head_at(dashboard_layout.arc_gauge);
+    static_cast<WidgetHead&>(gauge) = head_at(arc_gauge_needs.place);
     gauge.value = value;
     return gauge;
 }
 
 inline XCoreGrid placed_core_grid() {
-    return make_core_grid(head_at(dashboard_layout.core_grid));
+    return make_core_grid(head_at(core_grid_needs.place));
 }
 
 inline XHistoryGraph placed_history_graph() {
-    return make_history_graph(head_at(dashboard_layout.history_graph));
+    return make_history_graph(head_at(history_graph_needs.place));
 }
 
 // The graph at `place` with the dashboard's one "CPU" series on a fixed

@@ -61,10 +61,9 @@ inline std::vector<PixelBox> widget_bounds(const WidgetRect& rect, const Style& 
 inline std::vector<PixelBox> dashboard_bounds(const Style& style) {
     std::vector<PixelBox> boxes;
     for (const WidgetRect* rect :
-         {&dashboard_layout.load_badge, &dashboard_layout.usage_bar, &dashboard_layout.core_grid,
-          &dashboard_layout.arc_gauge, &dashboard_layout.history_graph}) {
-        for (const PixelBox& box :
-             widget_bounds(*rect, style, rect == &dashboard_layout.load_badge))
+         {&load_badge_needs.place, &usage_bar_needs.place, &core_grid_needs.place,
+          &arc_gauge_needs.place, &history_graph_needs.place}) {
+        for (const PixelBox& box : widget_bounds(*rect, style, rect == &load_badge_needs.place))
             boxes.push_back(box);
     }
     return boxes;

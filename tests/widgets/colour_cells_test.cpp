@@ -11,6 +11,7 @@
 
 #include "kit/style_setup.hpp"
 #include "tests/support/fresh_process.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -29,11 +30,11 @@ TEST(ColourCells, TheBarAtEveryLengthLeavesCellsForOthersAndIsNeverStriped) {
         XMapWindow(display, window);
         XSync(display, False);
         StyleRegistry styles = make_style_registry(display, window);
-        XUsageBar bar = make_usage_bar(widget_place(styles, dashboard_layout.usage_bar));
+        XUsageBar bar = make_usage_bar(widget_place(styles, usage_bar_needs.place));
         bar.title = "Total CPU";
         for (int tenths = 0; tenths <= 1000; ++tenths) {
             bar.value = tenths / 10.0;
-            bar.draw();
+            draw_whole(bar);
         }
         XSync(display, False);
 

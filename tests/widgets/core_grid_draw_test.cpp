@@ -4,6 +4,7 @@
 
 #include "kit/fonts.hpp"
 #include "kit/panels.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "widgets/core_grid_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
 
@@ -16,7 +17,7 @@ const Rgb white{255, 255, 255};
 
 class CoreGridDrawing : public WidgetWindow {
   protected:
-    XCoreGrid make_grid() { return make_core_grid(place(dashboard_layout.core_grid)); }
+    XCoreGrid make_grid() { return make_core_grid(place(core_grid_needs.place)); }
 
     CoreGridLayout layout_of(const XCoreGrid& grid) {
         CoreGridGeometry geometry = core_grid_geometry(grid);
@@ -41,7 +42,7 @@ TEST_F(CoreGridDrawing, CellsLabelsAndSparklinesInTheirColours) {
     grid.bg_rgb = Rgb{240, 236, 230};
     grid.set_core_count(4);
     for (int k = 0; k < 60; ++k) grid.push_samples({10.0, 60.0, 90.0, k < 30 ? 0.0 : 100.0});
-    grid.draw();
+    draw_whole(grid);
     auto image = capture();
     CoreGridLayout layout = layout_of(grid);
     const Style& style = styles_->styles[styles_->default_index];
@@ -84,7 +85,7 @@ TEST_F(CoreGridDrawing, ASingleSampleShowsLabelAndCentreLineOnly) {
     XCoreGrid grid = make_grid();
     grid.set_core_count(2);
     grid.push_samples({30.0, 30.0});
-    grid.draw();
+    draw_whole(grid);
     auto image = capture();
     CoreGridLayout layout = layout_of(grid);
     const CoreCell& cell = layout.cells[0];
@@ -96,7 +97,7 @@ TEST_F(CoreGridDrawing, ASingleSampleShowsLabelAndCentreLineOnly) {
 TEST_F(CoreGridDrawing, AHiddenGridDrawsNothing) {
     XCoreGrid grid = make_grid();
     grid.visible = false;
-    grid.draw();
+    draw_whole(grid);
     auto image = capture();
     EXPECT_EQ(image->count(white, grid.x1 - 2, grid.y1 - 2, 644, 304), 644 * 304);
 }
@@ -104,7 +105,7 @@ TEST_F(CoreGridDrawing, AHiddenGridDrawsNothing) {
 TEST_F(CoreGridDrawing, ACountChangedBehindItsBackIsDrawnAsIfRepaired) {
     XCoreGrid grid = make_grid();
     grid.core_count = 3;
-    grid.draw();
+    draw_whole(grid);
     // Drawing changes nothing in the record.
     EXPECT_EQ(grid.core_history.size(), 8u);
     auto image = capture();
@@ -121,7 +122,7 @@ TEST_F(CoreGridDrawing, AThemedGridTakesTheThemeColoursOnACard) {
     EXPECT_EQ(grid.grid_rgb, to_rgb(current_theme->border));
     grid.set_core_count(2);
     for (int k = 0; k < 60; ++k) grid.push_samples({10.0, 95.0});
-    grid.draw();
+    draw_whole(grid);
     auto image = capture();
     CoreGridLayout layout = layout_of(grid);
     const Style& style = styles_->styles[styles_->default_index];

@@ -19,7 +19,7 @@ const XFontStruct* server_font(int size, bool bold) {
 }
 
 XCoreGrid grid_in(WindowSize window, double scale, int cores) {
-    XCoreGrid grid = make_core_grid(head_at(dashboard_layout_for(window, scale).core_grid));
+    XCoreGrid grid = make_core_grid(head_at(five_widget_layout(window, scale).core_grid));
     grid.scale = scale;
     grid.set_core_count(cores);
     return grid;

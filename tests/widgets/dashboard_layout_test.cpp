@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "tests/support/placed_widgets.hpp"
 #include "widgets/dashboard_layout.hpp"
 
 void PrintTo(const WidgetRect& rect, std::ostream* out) {
@@ -12,7 +13,7 @@ void PrintTo(const WidgetRect& rect, std::ostream* out) {
 
 namespace {
 
-std::array<WidgetRect, 5> places(const DashboardLayout& layout) {
+std::array<WidgetRect, 5> places(const FivePlaces& layout) {
     return {layout.load_badge, layout.usage_bar, layout.core_grid, layout.arc_gauge,
             layout.history_graph};
 }
@@ -41,15 +42,15 @@ const Sized windows[] = {
 }  // namespace
 
 TEST(DashboardLayout, AtTheDefaultSizeIsTheTable) {
-    EXPECT_EQ(dashboard_layout_for({1024, 768}, 1.0), dashboard_layout);
+    EXPECT_EQ(five_widget_layout({1024, 768}, 1.0), default_places);
     EXPECT_EQ(scaled_window_size(1.0), (WindowSize{1024, 768}));
     EXPECT_EQ(smallest_layout_size(1.0), (WindowSize{512, 384}));
 }
 
 TEST(DashboardLayout, FollowsTheWindowInProportion) {
     // Twice the size at twice the scale: every edge twice as far.
-    const auto doubled = places(dashboard_layout_for({2048, 1536}, 2.0));
-    const auto table = places(dashboard_layout);
+    const auto doubled = places(five_widget_layout({2048, 1536}, 2.0));
+    const auto table = places(default_places);
     for (size_t i = 0; i < 5; ++i) {
         const WidgetRect& base = table[i];
         EXPECT_EQ(doubled[i], (WidgetRect{2 * base.x1, 2 * base.y1, 2 * base.x2, 2 * base.y2}));
@@ -60,7 +61,7 @@ TEST(DashboardLayout, FollowsTheWindowInProportion) {
 
     // Wider and shorter: the columns stretch by 1600 / 1024, the rows by
     // 600 / 768, but the top row keeps the 76 pixels the badge's text needs.
-    const DashboardLayout stretched = dashboard_layout_for({1600, 600}, 1.0);
+    const FivePlaces stretched = five_widget_layout({1600, 600}, 1.0);
     EXPECT_EQ(stretched.load_badge, (WidgetRect{25, 13, 525, 89}));
     EXPECT_EQ(stretched.usage_bar, (WidgetRect{550, 13, 1575, 89}));
     EXPECT_EQ(stretched.core_grid.x2, 1025);
@@ -80,7 +81,7 @@ TEST(DashboardLayout, FillsEveryWindowWithoutOverlapOrClipping) {
         const WindowSize least = smallest_layout_size(window.scale);
         const WindowSize laid_out{std::max(window.size.width, least.width),
                                   std::max(window.size.height, least.height)};
-        const DashboardLayout layout = dashboard_layout_for(window.size, window.scale);
+        const FivePlaces layout = five_widget_layout(window.size, window.scale);
         const auto rects = places(layout);
         const int margin_x = static_cast<int>(std::lround(16.0 * laid_out.width / 1024));
         const int margin_y = static_cast<int>(std::lround(16.0 * laid_out.height / 768));
@@ -133,7 +134,7 @@ constexpr WindowSize least_sizes[] = {{120, 76}, {140, 40}, {120, 90}, {96, 80},
 // The shown widgets lie whole inside the window, apart from each other
 // (outlines included), each at least as large as it needs; the badge is
 // always shown, and widgets step aside in the order graph, gauge, grid, bar.
-void expect_whole(const DashboardLayout& layout, WindowSize window, double scale) {
+void expect_whole(const FivePlaces& layout, WindowSize window, double scale) {
     const auto rects = places(layout);
     ASSERT_TRUE(laid_out(layout.load_badge));
     for (size_t i = 0; i < rects.size(); ++i) {
@@ -162,7 +163,7 @@ void expect_whole(const DashboardLayout& layout, WindowSize window, double scale
     }
 }
 
-int shown_count(const DashboardLayout& layout) {
+int shown_count(const FivePlaces& layout) {
     int count = 0;
     for (const WidgetRect& rect : places(layout)) count += laid_out(rect) ? 1 : 0;
     return count;
@@ -182,7 +183,7 @@ TEST(DashboardLayout, BelowTheSmallestSizeEveryWidgetShownIsWhole) {
             for (int height = least.height + 30; height >= first_height; height -= 5) {
                 SCOPED_TRACE(testing::Message()
                              << width << " x " << height << " at scale " << scale);
-                const DashboardLayout layout = dashboard_layout_for({width, height}, scale);
+                const FivePlaces layout = five_widget_layout({width, height}, scale);
                 expect_whole(layout, {width, height}, scale);
                 // A shorter window never shows more widgets.
                 const int shown = shown_count(layout);
@@ -197,46 +198,46 @@ TEST(DashboardLayout, BelowTheSmallestSizeEveryWidgetShownIsWhole) {
 
 TEST(DashboardLayout, BelowTheSmallestSizeFirstShrinksGapsThenRearrangesThenStepsAside) {
     // Just below the smallest size: the table's rows, the gaps as they were.
-    const DashboardLayout almost = dashboard_layout_for({511, 383}, 1.0);
+    const FivePlaces almost = five_widget_layout({511, 383}, 1.0);
     EXPECT_EQ(shown_count(almost), 5);
     EXPECT_EQ(almost.usage_bar.x1 - almost.load_badge.x2, 16);
     EXPECT_GT(almost.history_graph.y1, almost.core_grid.y2);
     // Shorter: the same rows with narrower gaps.
-    const DashboardLayout tight = dashboard_layout_for({900, 300}, 1.0);
+    const FivePlaces tight = five_widget_layout({900, 300}, 1.0);
     EXPECT_EQ(shown_count(tight), 5);
     EXPECT_GT(tight.history_graph.y1, tight.core_grid.y2);
     EXPECT_LT(tight.core_grid.y1 - tight.load_badge.y2, 16);
     // An i3 split: all five, the graph tall enough to read.
-    const DashboardLayout split = dashboard_layout_for({1362, 350}, 1.0);
+    const FivePlaces split = five_widget_layout({1362, 350}, 1.0);
     EXPECT_EQ(shown_count(split), 5);
     EXPECT_GE(split.history_graph.y2 - split.history_graph.y1, 100);
     // Shorter still: the graph beside the grid and the gauge.
-    const DashboardLayout short_wide = dashboard_layout_for({1274, 200}, 1.0);
+    const FivePlaces short_wide = five_widget_layout({1274, 200}, 1.0);
     EXPECT_EQ(shown_count(short_wide), 5);
     EXPECT_EQ(short_wide.history_graph.y1, short_wide.core_grid.y1);
     EXPECT_GT(short_wide.history_graph.x1, short_wide.arc_gauge.x2);
     // Very short: one row.
-    const DashboardLayout strip = dashboard_layout_for({1000, 120}, 1.0);
+    const FivePlaces strip = five_widget_layout({1000, 120}, 1.0);
     EXPECT_EQ(shown_count(strip), 5);
     for (const WidgetRect& rect : places(strip)) EXPECT_EQ(rect.y1, strip.load_badge.y1);
     // Narrow and tall: one column, every widget as wide as the window.
-    const DashboardLayout column = dashboard_layout_for({337, 723}, 1.0);
+    const FivePlaces column = five_widget_layout({337, 723}, 1.0);
     EXPECT_EQ(shown_count(column), 5);
     for (const WidgetRect& rect : places(column)) {
         EXPECT_EQ(rect.x1, column.load_badge.x1);
         EXPECT_EQ(rect.x2, column.load_badge.x2);
     }
     // Small: the graph steps aside first, the badge stays alone at the end.
-    const DashboardLayout small = dashboard_layout_for({300, 200}, 1.0);
+    const FivePlaces small = five_widget_layout({300, 200}, 1.0);
     EXPECT_EQ(shown_count(small), 4);
     EXPECT_FALSE(laid_out(small.history_graph));
-    const DashboardLayout smallest = dashboard_layout_for({120, 90}, 1.0);
+    const FivePlaces smallest = five_widget_layout({120, 90}, 1.0);
     EXPECT_EQ(shown_count(smallest), 1);
     EXPECT_TRUE(laid_out(smallest.load_badge));
     // At scale 2 a window below its smallest size is laid out alike, at
     // twice the lengths.
-    const DashboardLayout doubled = dashboard_layout_for({2548, 400}, 2.0);
-    const DashboardLayout single = dashboard_layout_for({1274, 200}, 1.0);
+    const FivePlaces doubled = five_widget_layout({2548, 400}, 2.0);
+    const FivePlaces single = five_widget_layout({1274, 200}, 1.0);
     for (size_t i = 0; i < 5; ++i) {
         const WidgetRect a = places(doubled)[i], b = places(single)[i];
         EXPECT_NEAR(a.x1, 2 * b.x1, 2);
@@ -246,6 +247,6 @@ TEST(DashboardLayout, BelowTheSmallestSizeFirstShrinksGapsThenRearrangesThenStep
 
 TEST(DashboardLayout, AtTheSmallestSizeAndAboveNothingStepsAside) {
     for (const Sized& window : windows)
-        EXPECT_EQ(shown_count(dashboard_layout_for(window.size, window.scale)), 5)
+        EXPECT_EQ(shown_count(five_widget_layout(window.size, window.scale)), 5)
             << testing::PrintToString(window);
 }

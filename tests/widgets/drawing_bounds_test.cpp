@@ -17,6 +17,7 @@
 #include "kit/colors.hpp"
 #include "kit/look.hpp"
 #include "tests/support/placed_widgets.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "tests/support/widget_bounds.hpp"
 
 namespace {
@@ -50,39 +51,39 @@ XLoadBadge badge_at(const WidgetHead& place, double load, int32_t uptime, int32_
 
 BoundsCase badge_case(const char* name, double load, int32_t uptime, int32_t cores,
                       bool visible = true) {
-    return {name, dashboard_layout.load_badge,
+    return {name, load_badge_needs.place,
             [=](const WidgetHead& place, Drawable target) {
                 XLoadBadge badge = badge_at(place, load, uptime, cores);
                 badge.visible = visible;
-                badge.draw(target);
+                draw_whole(badge, target);
             },
             true, !visible};
 }
 
 BoundsCase bar_case(const char* name, double value, std::string title = "Total CPU",
                     double max_value = 100.0) {
-    return {name, dashboard_layout.usage_bar, [=](const WidgetHead& place, Drawable target) {
+    return {name, usage_bar_needs.place, [=](const WidgetHead& place, Drawable target) {
                 XUsageBar bar = make_usage_bar(place);
                 bar.title = title;
                 bar.value = value;
                 bar.max_value = max_value;
-                bar.draw(target);
+                draw_whole(bar, target);
             }};
 }
 
 BoundsCase gauge_case(const char* name, double value, std::string caption = "load") {
-    return {name, dashboard_layout.arc_gauge, [=](const WidgetHead& place, Drawable target) {
+    return {name, arc_gauge_needs.place, [=](const WidgetHead& place, Drawable target) {
                 XArcGauge gauge = make_arc_gauge(place);
                 gauge.value = value;
                 gauge.caption = caption;
-                gauge.draw(target);
+                draw_whole(gauge, target);
             }};
 }
 
 // A grid of `cores` cells, every history filled with `value` (stored as
 // pushed, so out-of-range values land in the record unclamped).
 BoundsCase grid_case(const char* name, int cores, double value, std::string title = "CPU cores") {
-    return {name, dashboard_layout.core_grid, [=](const WidgetHead& place, Drawable target) {
+    return {name, core_grid_needs.place, [=](const WidgetHead& place, Drawable target) {
                 XCoreGrid grid = make_core_grid(place);
                 grid.title = title;
                 grid.set_core_count(cores);
@@ -90,21 +91,21 @@ BoundsCase grid_case(const char* name, int cores, double value, std::string titl
                     grid.push_samples(std::vector<double>(cores, 100.0));
                 for (auto& history : grid.core_history) history.assign(history.size(), value);
                 grid.core_value.assign(cores, value);
-                grid.draw(target);
+                draw_whole(grid, target);
             }};
 }
 
 // The dashboard's graph of the total over `values`; `extra` more series
 // with long names and the same values.
 BoundsCase graph_case(const char* name, std::vector<double> values, int extra = 0) {
-    return {name, dashboard_layout.history_graph, [=](const WidgetHead& place, Drawable target) {
+    return {name, history_graph_needs.place, [=](const WidgetHead& place, Drawable target) {
                 XHistoryGraph graph = total_cpu_graph(place);
                 graph.series[0].values = values;
                 for (int i = 0; i < extra; ++i) {
                     graph.add_series(std::string(60, 'S'), Rgb{0, 100, 200});
                     graph.series.back().values = values;
                 }
-                graph.draw(target);
+                draw_whole(graph, target);
             }};
 }
 
@@ -116,7 +117,7 @@ BoundsCase hidden_case(const char* name, const WidgetRect& rect,
             [make](const WidgetHead& place, Drawable target) {
                 Widget widget = make(place);
                 widget.visible = false;
-                widget.draw(target);
+                draw_whole(widget, target);
             },
             false, true};
 }
@@ -165,10 +166,10 @@ std::vector<BoundsCase> bounds_cases() {
         graph_case("graph with a legend taller than itself", wave(-1e6, 1e6), 12),
 
         badge_case("hidden badge", huge, 0, 1, false),
-        hidden_case("hidden bar", dashboard_layout.usage_bar, make_usage_bar),
-        hidden_case("hidden grid", dashboard_layout.core_grid, make_core_grid),
-        hidden_case("hidden gauge", dashboard_layout.arc_gauge, make_arc_gauge),
-        hidden_case("hidden graph", dashboard_layout.history_graph, make_history_graph),
+        hidden_case("hidden bar", usage_bar_needs.place, make_usage_bar),
+        hidden_case("hidden grid", core_grid_needs.place, make_core_grid),
+        hidden_case("hidden gauge", arc_gauge_needs.place, make_arc_gauge),
+        hidden_case("hidden graph", history_graph_needs.place, make_history_graph),
     };
 }
 

@@ -5,6 +5,7 @@
 #include "kit/fonts.hpp"
 #include "kit/panels.hpp"
 #include "tests/support/placed_widgets.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "widgets/history_graph_layout.hpp"
 
 namespace {
@@ -15,7 +16,7 @@ const Rgb white{255, 255, 255};
 
 class HistoryGraphDrawing : public WidgetWindow {
   protected:
-    XHistoryGraph make_graph() { return total_cpu_graph(place(dashboard_layout.history_graph)); }
+    XHistoryGraph make_graph() { return total_cpu_graph(place(history_graph_needs.place)); }
 
     // The fonts the draw picks, measured for real.
     struct Fonts {
@@ -47,7 +48,7 @@ class HistoryGraphDrawing : public WidgetWindow {
 TEST_F(HistoryGraphDrawing, EveryPartInItsPlaceAndColour) {
     XHistoryGraph graph = make_graph();
     for (int k = 0; k < 120; ++k) graph.append_sample(k < 60 ? 30.0 : 90.0);
-    graph.draw();
+    draw_whole(graph);
     auto image = capture();
     Fonts fonts = fonts_of(graph);
     HistoryGraphLayout layout = history_graph_layout(graph, fonts.title, fonts.legend, fonts.axis);
@@ -111,7 +112,7 @@ TEST_F(HistoryGraphDrawing, EveryPartInItsPlaceAndColour) {
 TEST_F(HistoryGraphDrawing, OutOfScaleValuesAreDrawnOutsideThePlotButNotOutsideTheWidget) {
     XHistoryGraph graph = make_graph();
     for (int k = 0; k < 120; ++k) graph.append_sample(k < 80 ? 50.0 : k < 100 ? 110.0 : 120.0);
-    graph.draw();
+    draw_whole(graph);
     auto image = capture();
     HistoryGraphLayout layout = layout_of(graph);
     int above = height_of(layout, 110.0);
@@ -131,7 +132,7 @@ TEST_F(HistoryGraphDrawing, AHiddenGraphDrawsNothing) {
     graph.append_sample(50.0);
     graph.append_sample(60.0);
     graph.visible = false;
-    graph.draw();
+    draw_whole(graph);
     auto image = capture();
     EXPECT_EQ(image->count(white, graph.x1 - 2, graph.y1 - 2, 996, 16 + 320), 996 * (16 + 320));
 }
@@ -141,7 +142,7 @@ TEST_F(HistoryGraphDrawing, AThemedGraphOnACard) {
     XHistoryGraph graph = make_graph();
     EXPECT_EQ(graph.grid_rgb, to_rgb(current_theme->border));
     for (int k = 0; k < 120; ++k) graph.append_sample(40.0);
-    graph.draw();
+    draw_whole(graph);
     auto image = capture();
     HistoryGraphLayout layout = layout_of(graph);
     const Style& style = styles_->styles[styles_->default_index];

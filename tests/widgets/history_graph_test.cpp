@@ -16,7 +16,7 @@ XHistoryGraph graph_at(int x, int y, int width, int height) {
 
 // The graph as the dashboard sets it up: one "CPU" series on a fixed 0..100 scale.
 XHistoryGraph dashboard_graph() {
-    return total_cpu_graph(head_at(dashboard_layout.history_graph));
+    return total_cpu_graph(head_at(history_graph_needs.place));
 }
 
 HistoryGraphLayout fallback_layout(const XHistoryGraph& graph) {

@@ -22,7 +22,7 @@ std::string fixture(const std::string& name) {
 }
 
 WidgetHead badge_place() {
-    return head_at(dashboard_layout.load_badge);
+    return head_at(load_badge_needs.place);
 }
 
 // Sets an environment variable for the life of the object.
@@ -311,7 +311,7 @@ TEST(RoundedRectContains, CornersEdgesAndOutside) {
         bool inside;
     };
     // The badge's rectangle, 16..336 by 16..100.
-    const WidgetRect& badge = dashboard_layout.load_badge;
+    const WidgetRect& badge = load_badge_needs.place;
     for (const Case& c : {
              Case{19, 19, 18, false},  // 3 right and 3 below the top-left corner
              Case{34, 19, 18, true},   // 18 right and 3 below it

@@ -184,14 +184,14 @@ TEST(ScaledWidgets, LayOutTheirScaleOneDrawingDoubled) {
     }
     {
         SCOPED_TRACE("graph");
-        XHistoryGraph graph = total_cpu_graph(head_at(dashboard_layout.history_graph));
+        XHistoryGraph graph = total_cpu_graph(head_at(history_graph_needs.place));
         for (int k = 0; k < 120; ++k) graph.append_sample((k * 37) % 101);
         expect_doubled(graph_numbers(graph, single_metrics), graph_numbers(doubled(graph), twice));
     }
 }
 
 TEST(ScaledWidgets, LinesAndOutlinesFollowTheScale) {
-    WidgetHead head = head_at(dashboard_layout.load_badge);
+    WidgetHead head = head_at(load_badge_needs.place);
     struct Case {
         double scale;
         int thin;

@@ -217,7 +217,7 @@ TEST(TextsInBoxes, EveryWidgetsTextsFitInEveryWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.window.width) + " x " + std::to_string(c.window.height) +
                      " at scale " + std::to_string(c.scale));
-        const DashboardLayout places = dashboard_layout_for(c.window, c.scale);
+        const FivePlaces places = five_widget_layout(c.window, c.scale);
         for (double load : {0.0, 12.36, 999.99}) check_badge(places.load_badge, c.scale, load);
         check_bar(places.usage_bar, c.scale);
         check_gauge(places.arc_gauge, c.scale);

@@ -14,7 +14,7 @@ namespace {
 
 TEST(UsageBarSetup, LightColoursWithoutATheme) {
     ScopedTheme no_theme(nullptr);
-    const XUsageBar bar = make_usage_bar(head_at(dashboard_layout.usage_bar));
+    const XUsageBar bar = make_usage_bar(head_at(usage_bar_needs.place));
     EXPECT_EQ(bar.kind, "XUsageBar");
     EXPECT_EQ(bar.title, "CPU");
     EXPECT_EQ(bar.x2, 1008);

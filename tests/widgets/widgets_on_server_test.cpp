@@ -18,6 +18,7 @@
 #include "kit/theme_colors.hpp"
 #include "tests/support/pixels.hpp"
 #include "tests/support/shared_server.hpp"
+#include "tests/support/whole_widget.hpp"
 #include "tests/support/x_client.hpp"
 #include "widgets/arc_gauge_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -99,7 +100,7 @@ class WidgetsOnServer : public testing::Test {
     WidgetHead place(const WidgetRect& rect) { return widget_place(styles_, rect); }
 
     XLoadBadge badge(double load1, int cores) {
-        XLoadBadge badge = make_load_badge(place(dashboard_layout.load_badge),
+        XLoadBadge badge = make_load_badge(place(load_badge_needs.place),
                                            fixture("missing").c_str(), fixture("missing").c_str());
         badge.load1 = load1;
         badge.cores = cores;
@@ -107,14 +108,14 @@ class WidgetsOnServer : public testing::Test {
     }
 
     XUsageBar bar(double value) {
-        XUsageBar bar = make_usage_bar(place(dashboard_layout.usage_bar));
+        XUsageBar bar = make_usage_bar(place(usage_bar_needs.place));
         bar.title = "Total CPU";
         bar.value = value;
         return bar;
     }
 
     XArcGauge gauge(double value) {
-        XArcGauge gauge = make_arc_gauge(place(dashboard_layout.arc_gauge));
+        XArcGauge gauge = make_arc_gauge(place(arc_gauge_needs.place));
         gauge.value = value;
         return gauge;
     }
@@ -151,9 +152,9 @@ TEST_F(WidgetsOnServer, PlainLookWithoutTheme) {
     const XLoadBadge load = badge(2.09, 1);
     const XUsageBar usage = bar(63);
     const XArcGauge arc = gauge(95);
-    load.draw();
-    usage.draw();
-    arc.draw();
+    draw_whole(load);
+    draw_whole(usage);
+    draw_whole(arc);
     screenshot("widgets_plain.png");
 
     const Rgb frame{60, 60, 60};
@@ -224,9 +225,9 @@ TEST_F(WidgetsOnServer, RoundedCardsWithDarkTheme) {
     const XLoadBadge load = badge(2.09, 2);
     const XUsageBar usage = bar(63);
     const XArcGauge arc = gauge(63);
-    load.draw();
-    usage.draw();
-    arc.draw();
+    draw_whole(load);
+    draw_whole(usage);
+    draw_whole(arc);
     screenshot("widgets_dark.png");
 
     const Rgb muted = to_rgb(theme.muted);  // the "default" style's frame colour
@@ -277,9 +278,9 @@ TEST_F(WidgetsOnServer, SquareLookWhenRoundingIsVetoed) {
     open_window("github-dark");
     ASSERT_FALSE(rounding_active());
     const XLoadBadge load = badge(0.2, 1);
-    load.draw();
+    draw_whole(load);
     const XArcGauge arc = gauge(63);
-    arc.draw();
+    draw_whole(arc);
     const Rgb muted = to_rgb(current_theme->muted);
     EXPECT_EQ(at(60, 62), to_rgb(current_theme->panel));
     EXPECT_EQ(at(19, 58), green);
@@ -296,12 +297,12 @@ TEST_F(WidgetsOnServer, HiddenWidgetsDrawNothing) {
     XUsageBar usage = bar(63);
     XArcGauge arc = gauge(95);
     load.visible = usage.visible = arc.visible = false;
-    load.draw();
-    usage.draw();
-    arc.draw();
+    draw_whole(load);
+    draw_whole(usage);
+    draw_whole(arc);
     // Each rectangle, its outline's right and bottom edges included.
     for (const WidgetRect& rect :
-         {dashboard_layout.load_badge, dashboard_layout.usage_bar, dashboard_layout.arc_gauge}) {
+         {load_badge_needs.place, usage_bar_needs.place, arc_gauge_needs.place}) {
         const Rect area = rect_of(rect);
         EXPECT_EQ(count(area, white), area.width * area.height) << "at " << rect.x1;
     }
@@ -315,9 +316,9 @@ TEST_F(WidgetsOnServer, PressOnTheBadgeRefreshesAndAsksForARedraw) {
     // What the dashboard's frame does with these three widgets.
     auto redraw = [&] {
         XClearWindow(display_, window_);
-        load.draw();
-        usage.draw();
-        arc.draw();
+        draw_whole(load);
+        draw_whole(usage);
+        draw_whole(arc);
     };
     redraw();
 
