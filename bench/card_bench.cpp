@@ -14,6 +14,7 @@
 #include "kit/card_pieces.hpp"
 #include "kit/cards.hpp"
 #include "kit/look.hpp"
+#include "tests/support/card_boxes.hpp"
 #include "tests/support/reference_card.hpp"
 #include "tests/support/x_client.hpp"
 
@@ -48,7 +49,7 @@ BENCHMARK(BM_RenderCardImageEveryPixel)->Unit(benchmark::kMillisecond);
 // and their drawing over a flat background, beside rendering it whole.
 void BM_CardPieces(benchmark::State& state) {
     CardKey key = largest_panel();
-    const Rect clip = visible_card_box(key);
+    const Rect clip = visible_box(render_card_image(key));
     for (auto _ : state) {
         const std::vector<CardPiece> pieces = card_pieces(key);
         benchmark::DoNotOptimize(

@@ -12,6 +12,7 @@
 #include "kit/look.hpp"
 #include "kit/style_setup.hpp"
 #include "tests/support/placed_widgets.hpp"
+#include "tests/support/style_registry.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/x_client.hpp"
 #include "widgets/core_grid_layout.hpp"

@@ -81,35 +81,6 @@ int32_t card_image_height(const CardKey& key) {
     return key.height + 2 * card_margin(key);
 }
 
-Rect visible_card_box(const CardKey& key) {
-    const ImageShape shape(key);
-    auto visible = [&](int i, int j) {
-        return image_word(key, shape.rows[j], shape.pixel(i, shape.row_terms(j))) >> 24 != 0;
-    };
-    auto row_visible = [&](int j) {
-        for (int i = 0; i < shape.width; ++i)
-            if (visible(i, j)) return true;
-        return false;
-    };
-    // From each edge inwards to the first row or column with a visible pixel:
-    // only the margins are looked at, not the card.
-    int top = 0;
-    while (top < shape.height && !row_visible(top)) ++top;
-    if (top == shape.height) return Rect{};
-    int bottom = shape.height;
-    while (!row_visible(bottom - 1)) --bottom;
-    auto column_visible = [&](int i) {
-        for (int j = top; j < bottom; ++j)
-            if (visible(i, j)) return true;
-        return false;
-    };
-    int left = 0;
-    while (!column_visible(left)) ++left;
-    int right = shape.width;
-    while (!column_visible(right - 1)) --right;
-    return Rect{left, top, right - left, bottom - top};
-}
-
 uint32_t blend_card_word(uint32_t card, uint32_t below) {
     const uint32_t alpha = card >> 24;
     if (alpha == 255) return card & 0xFFFFFF;

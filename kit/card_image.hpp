@@ -48,11 +48,6 @@ int32_t card_image_height(const CardKey& key);
 // are left out.
 CardPixels render_card_rows(const CardKey& key, int first_row, int count);
 
-// The smallest box, in image coordinates, holding every word of render_card_image
-// whose alpha is above 0, found without rendering the card's inside; empty
-// (width 0) when there is none.
-Rect visible_card_box(const CardKey& key);
-
 // One card word (ARGB, colour not premultiplied) composed over the pixel
 // below it (0x..RRGGBB) into a 0x00RRGGBB word: the card's colour where it
 // is opaque, the pixel below where it is transparent, else each channel

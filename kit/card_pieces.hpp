@@ -39,8 +39,8 @@ struct CardPiece {
 std::vector<CardPiece> card_pieces(const CardKey& key);
 
 // The smallest box of the image holding every word of the pieces whose
-// alpha is above 0: visible_card_box of their key, without a word worked
-// out again.
+// alpha is above 0: that of every visible word of render_card_image of their
+// key, without a word worked out again.
 Rect visible_box_of(const std::vector<CardPiece>& pieces);
 
 // Rows of the card that show one opaque pixel across the same columns:

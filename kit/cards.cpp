@@ -170,12 +170,6 @@ std::vector<XRectangle> card_coverage(const CardImage& card) {
     return rectangles;
 }
 
-Rect visible_card_bounds(const CardImage& card) {
-    Rect bounds;
-    for (const XRectangle& run : card_coverage(card)) bounds = box_holding(bounds, rect_of(run));
-    return bounds;
-}
-
 void reset_gc_clip(Display* display, GC gc) {
     XGCValues unclipped;
     unclipped.clip_mask = None;

@@ -43,11 +43,6 @@ std::vector<uint32_t> blend_card_over(const CardImage& card, int from_x, int fro
 // pixels in a row, a run merged with the same run on the rows below it.
 std::vector<XRectangle> card_coverage(const CardImage& card);
 
-// The smallest rectangle, in image coordinates, holding every pixel of the
-// card image whose alpha is above 0 (all of card_coverage); empty (width 0)
-// when there is none.
-Rect visible_card_bounds(const CardImage& card);
-
 // Whether the default screen takes 0x00RRGGBB words as its pixels, as the
 // cards' blend needs.
 bool pixels_are_rgb_words(Display* display);

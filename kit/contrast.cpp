@@ -289,14 +289,6 @@ Rgb simulate(Rgb colour, ColourVision vision) {
     return srgb_of(simulate_linear(linear_of(colour), vision));
 }
 
-double least_difference(Rgb one, Rgb other) {
-    double least = std::numeric_limits<double>::infinity();
-    for (ColourVision vision : colour_visions)
-        least = std::min(least,
-                         ciede2000(lab_of(simulate(one, vision)), lab_of(simulate(other, vision))));
-    return least;
-}
-
 Rgb level_gradient_rgb(const LevelColours& levels, double position) {
     if (position <= 0.0) return levels.ok;
     if (position < 0.6) return mix_rgb(levels.ok, levels.warn, position / 0.6);

@@ -51,9 +51,6 @@ Rgb srgb_of(LinearRgb colour);  // clamped to 0..1, rounded to 8 bits
 LinearRgb simulate_linear(LinearRgb colour, ColourVision vision);
 Rgb simulate(Rgb colour, ColourVision vision);
 
-// The smallest CIEDE2000 difference of two colours over every colour vision.
-double least_difference(Rgb one, Rgb other);
-
 // The three colours of the load levels, from low to high.
 struct LevelColours {
     Rgb ok;

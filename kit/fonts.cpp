@@ -182,10 +182,3 @@ void prefetch_fonts(Display* display, const std::vector<FixedFontWish>& wishes,
 bool fixed_font_cached(int pixel_size, bool bold) {
     return cached_entry(std::clamp(pixel_size, least_fixed_size, greatest_fixed_size), bold);
 }
-
-std::vector<FixedFontWish> cached_fixed_fonts() {
-    std::vector<FixedFontWish> cached;
-    for (const FixedFontEntry& entry : fixed_font_cache())
-        cached.push_back({entry.size, entry.bold});
-    return cached;
-}

@@ -36,6 +36,3 @@ void prefetch_fonts(Display* display, const std::vector<FixedFontWish>& wishes,
 
 // Whether fixed_font would answer for this size and weight from its cache.
 bool fixed_font_cached(int pixel_size, bool bold);
-
-// The sizes and weights the fixed-font cache holds, in the order they came.
-std::vector<FixedFontWish> cached_fixed_fonts();

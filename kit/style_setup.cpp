@@ -29,9 +29,3 @@ void add_dashboard_styles(StyleRegistry& registry) {
         }
     }
 }
-
-StyleRegistry make_style_registry(Display* display, Window window) {
-    StyleRegistry registry = bound_style_registry(display, window);
-    add_dashboard_styles(registry);
-    return registry;
-}

@@ -332,10 +332,6 @@ std::vector<int> join_reaches(const std::vector<XPoint>& line, int width) {
     return reaches;
 }
 
-Rect polyline_box(const std::vector<XPoint>& line, int width) {
-    return box_of_reaches(line, join_reaches(line, width), 0, line.size());
-}
-
 Rect run_box(const DisplayItem& item, size_t from, size_t to) {
     if (from == 0 && to == item.points.size()) return item.ink;
     std::vector<int> worked_out;

@@ -118,10 +118,6 @@ std::vector<int> join_reaches(const std::vector<XPoint>& line, int width);
 // Whether two points in a row of the line are the same.
 bool has_repeated_point(const std::vector<XPoint>& line);
 
-// The box a polyline of that width can leave pixels in, the tips of its
-// joins included; empty without points.
-Rect polyline_box(const std::vector<XPoint>& line, int width);
-
 // The box of a polyline item's points from `from` to one before `to`, the
 // reach of their joins and caps included.
 Rect run_box(const DisplayItem& item, size_t from, size_t to);

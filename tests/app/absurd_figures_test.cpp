@@ -23,6 +23,7 @@
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/stat_text.hpp"
+#include "tests/support/style_registry.hpp"
 #include "tests/support/temp_file.hpp"
 #include "tests/support/wait.hpp"
 #include "tests/support/widget_bounds.hpp"

@@ -7,7 +7,6 @@
 
 #include <X11/Xlib.h>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -22,11 +21,15 @@
 
 namespace {
 
-std::vector<std::pair<int, bool>> sorted(const std::vector<FixedFontWish>& wishes) {
-    std::vector<std::pair<int, bool>> pairs;
-    for (const FixedFontWish& wish : wishes) pairs.emplace_back(wish.pixel_size, wish.bold);
-    std::sort(pairs.begin(), pairs.end());
-    return pairs;
+// The sizes and weights the fixed-font cache answers for, of every size a
+// widget may ask for.
+std::vector<std::pair<int, bool>> cached_fonts() {
+    std::vector<std::pair<int, bool>> cached;
+    for (int size = 1; size <= 128; ++size) {
+        for (bool bold : {false, true})
+            if (fixed_font_cached(size, bold)) cached.emplace_back(size, bold);
+    }
+    return cached;
 }
 
 }  // namespace
@@ -54,12 +57,12 @@ TEST(FontWishes, AFrameAsksForNoFontBeyondThem) {
             render_mode() = RenderMode::retained;
             DashboardScene scene(display, theme, 101, 60, c.size, c.scale);
             prefetch_dashboard_fonts(display, widget_table(scene.widgets));
-            const std::vector<FixedFontWish> loaded = cached_fixed_fonts();
+            const std::vector<std::pair<int, bool>> loaded = cached_fonts();
             ASSERT_FALSE(loaded.empty());
             Dashboard dashboard = scene.dashboard_on(scene.window);
             redraw(dashboard);
             XSync(display, False);
-            EXPECT_EQ(sorted(cached_fixed_fonts()), sorted(loaded));
+            EXPECT_EQ(cached_fonts(), loaded);
             XCloseDisplay(display);
         });
     }

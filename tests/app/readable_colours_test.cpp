@@ -25,6 +25,7 @@
 #include "options/contrast.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
+#include "tests/support/colour_difference.hpp"
 #include "tests/support/dashboard_scene.hpp"
 #include "tests/support/fresh_process.hpp"
 #include "tests/support/process.hpp"

@@ -13,6 +13,7 @@
 #include "kit/card_image.hpp"
 #include "kit/card_pieces.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
+#include "tests/support/card_boxes.hpp"
 
 namespace {
 
@@ -123,7 +124,7 @@ void check_pieces(const CardKey& key, const CardPixels& image) {
         }
     }
     if (laid != image.pixels) finding("the pieces leave other words than the image");
-    if (!(visible_box_of(pieces) == visible_card_box(key)))
+    if (!(visible_box_of(pieces) == visible_box(image)))
         finding("the pieces' visible box is not the image's");
 }
 

@@ -180,9 +180,8 @@ TEST(CardImage, InteriorShortcutChangesNoPixel) {
     }
 }
 
-// A card composed a band at a time gets the same words, and the box of its
-// visible pixels is found without rendering it whole.
-TEST(CardImage, BandsAndTheVisibleBoxAgreeWithTheWholeImage) {
+// A card composed a band at a time gets the same words.
+TEST(CardImage, BandsAgreeWithTheWholeImage) {
     for (const Variant& variant : variants) {
         SCOPED_TRACE(variant.name);
         CardKey key = reference_card_key();
@@ -198,26 +197,6 @@ TEST(CardImage, BandsAndTheVisibleBoxAgreeWithTheWholeImage) {
         }
         EXPECT_TRUE(banded == image.pixels);
         EXPECT_EQ(render_card_rows(key, image.height, 5).height, 0);
-
-        Rect box{image.width, image.height, 0, 0};
-        int right = 0, bottom = 0;
-        for (int j = 0; j < image.height; ++j) {
-            for (int i = 0; i < image.width; ++i) {
-                if (image.pixels[static_cast<size_t>(j) * image.width + i] >> 24 == 0) continue;
-                box.x = std::min(box.x, i);
-                box.y = std::min(box.y, j);
-                right = std::max(right, i + 1);
-                bottom = std::max(bottom, j + 1);
-            }
-        }
-        box.width = right - box.x;
-        box.height = bottom - box.y;
-        if (right == 0) box = Rect{};  // nothing visible at all
-        const Rect found = visible_card_box(key);
-        EXPECT_EQ(found.x, box.x);
-        EXPECT_EQ(found.y, box.y);
-        EXPECT_EQ(found.width, box.width);
-        EXPECT_EQ(found.height, box.height);
     }
 }
 

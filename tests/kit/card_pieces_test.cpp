@@ -18,6 +18,7 @@
 #include "kit/look.hpp"
 #include "kit/panels.hpp"
 #include "options/themes.hpp"
+#include "tests/support/card_boxes.hpp"
 #include "tests/support/reference_card.hpp"
 
 namespace {
@@ -185,7 +186,7 @@ TEST(CardPieces, LeaveEveryWordOfTheImageWithinItsVisibleBox) {
         EXPECT_EQ(
             first_difference(laid(pieces, image.width, image.height), image.pixels, image.width),
             "");
-        EXPECT_EQ(visible_box_of(pieces), visible_card_box(k.key));
+        EXPECT_EQ(visible_box_of(pieces), visible_box(image));
     }
 }
 
@@ -198,7 +199,7 @@ TEST(CardDrawing, OverAFlatFrameGivesTheBlendedPixels) {
     for (const NamedKey& k : keys) {
         SCOPED_TRACE(k.name);
         const CardPixels image = render_card_image(k.key);
-        const Rect visible = visible_card_box(k.key);
+        const Rect visible = visible_box(image);
         const std::vector<CardPiece> pieces = card_pieces(k.key);
         const int width = image.width + 8, height = image.height + 8;
         // Whole, then cut on the left and top, then on the right and bottom.

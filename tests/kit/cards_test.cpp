@@ -474,31 +474,3 @@ TEST(ReadBackArea, OnlyTheRefusalOfItsOwnRequestIsSwallowed) {
     EXPECT_EQ(XSetErrorHandler(before), record_error);
     XCloseDisplay(display);
 }
-
-TEST(VisibleCardBounds, HoldExactlyThePixelsWithAlpha) {
-    CardKey key = reference_card_key();
-    for (double alpha : {0.45, 0.0}) {
-        key.shadow_alpha = alpha;
-        CardPixels rendered = render_card_image(key);
-        const CardImage image{rendered.pixels, rendered.width, rendered.height, card_margin(key)};
-        const Rect bounds = visible_card_bounds(image);
-        int outside = 0, on_left = 0, on_right = 0, on_top = 0, on_bottom = 0;
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                if (image.pixels[static_cast<size_t>(y) * image.width + x] >> 24 == 0) continue;
-                bool inside = x >= bounds.x && x < bounds.x + bounds.width && y >= bounds.y &&
-                              y < bounds.y + bounds.height;
-                outside += !inside;
-                on_left += x == bounds.x;
-                on_right += x == bounds.x + bounds.width - 1;
-                on_top += y == bounds.y;
-                on_bottom += y == bounds.y + bounds.height - 1;
-            }
-        }
-        EXPECT_EQ(outside, 0) << alpha;
-        // Every edge of the box touches a visible pixel: the box is the smallest.
-        EXPECT_GT(on_left * on_right * on_top * on_bottom, 0) << alpha;
-    }
-    const CardImage blank{std::vector<uint32_t>(12, 0), 4, 3, 0};
-    EXPECT_EQ(visible_card_bounds(blank).width, 0);
-}

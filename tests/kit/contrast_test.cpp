@@ -9,6 +9,7 @@
 #include "kit/theme_colors.hpp"
 #include "options/contrast.hpp"
 #include "options/themes.hpp"
+#include "tests/support/colour_difference.hpp"
 #include "tests/support/scoped_theme.hpp"
 #include "tests/support/window_image.hpp"
 

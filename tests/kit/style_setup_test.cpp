@@ -7,6 +7,7 @@
 
 #include "options/themes.hpp"
 #include "tests/support/fresh_process.hpp"
+#include "tests/support/style_registry.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {

@@ -205,7 +205,10 @@ TEST_F(ItemChangesTest, ALineChangesNearThePointsThatMoved) {
                              [&](DisplayList& l) { add_polyline(l, 0, moved, width); }, &area),
                 "");
             if (std::string(name) == "one point moved") {
-                EXPECT_LT(area, area_of(polyline_box(line, width)) / 8);
+                DisplayList whole;  // unclipped: the box the whole line can touch
+                whole.clip = Rect{0, 0, 32767, 32767};
+                add_polyline(whole, 0, line, width);
+                EXPECT_LT(area, area_of(whole.items.back().ink) / 8);
             }
         }
     }

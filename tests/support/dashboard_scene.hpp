@@ -13,6 +13,7 @@
 #include "kit/style_setup.hpp"
 #include "options/themes.hpp"
 #include "present/dashboard.hpp"
+#include "tests/support/style_registry.hpp"
 #include "tests/support/x_client.hpp"
 
 struct DashboardScene {

@@ -13,6 +13,7 @@
 #include "kit/look.hpp"
 #include "kit/panels.hpp"
 #include "kit/styles.hpp"
+#include "tests/support/card_boxes.hpp"
 #include "tests/support/window_image.hpp"
 #include "widgets/dashboard_layout.hpp"
 #include "widgets/widget.hpp"
@@ -38,7 +39,7 @@ inline PixelBox card_shadow_box(const WidgetRect& rect, int radius) {
     CardPixels rendered = render_card_image(key);
     const CardImage image{std::move(rendered.pixels), rendered.width, rendered.height,
                           card_margin(key)};
-    const Rect box = visible_card_bounds(image);
+    const Rect box = visible_box(image.pixels, image.width, image.height);
     const int left = rect.x1 - image.margin + box.x;
     const int top = rect.y1 - image.margin + box.y;
     return PixelBox{left, top, left + box.width, top + box.height};

@@ -16,6 +16,7 @@
 #include "kit/styles.hpp"
 #include "kit/theme_colors.hpp"
 #include "tests/support/shared_server.hpp"
+#include "tests/support/style_registry.hpp"
 #include "tests/support/window_image.hpp"
 #include "widgets/widget.hpp"
 

@@ -11,6 +11,7 @@
 
 #include "kit/style_setup.hpp"
 #include "tests/support/fresh_process.hpp"
+#include "tests/support/style_registry.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/xvfb.hpp"

@@ -18,6 +18,7 @@
 #include "kit/theme_colors.hpp"
 #include "tests/support/pixels.hpp"
 #include "tests/support/shared_server.hpp"
+#include "tests/support/style_registry.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/x_client.hpp"
 #include "widgets/arc_gauge_layout.hpp"
