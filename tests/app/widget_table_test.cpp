@@ -137,3 +137,32 @@ TEST(WidgetTable, ASixthWidgetIsLaidOutFittedFedRecordedAndDrawn) {
         XCloseDisplay(display);
     });
 }
+
+// A window that starts too small for the grid, the gauge and the graph shows
+// the badge and the bar alone: the widgets set up stepped aside are hidden
+// from the first frame, not drawn at their places in the default window.
+TEST(WidgetTable, WidgetsSteppedAsideAtStartAreHidden) {
+    Xvfb server;
+    in_fresh_process([&] {
+        Display* display = server.open();
+        apply_theme_look(nullptr);
+        const WindowSize size{200, 150};
+        DashboardScene scene(display, nullptr, 101, 0, size);
+        const DashboardWidgets& widgets = scene.widgets;
+        EXPECT_TRUE(widgets.load_badge.visible);
+        EXPECT_TRUE(widgets.usage_bar.visible);
+        EXPECT_FALSE(widgets.core_grid.visible);
+        EXPECT_FALSE(widgets.arc_gauge.visible);
+        EXPECT_FALSE(widgets.history_graph.visible);
+        Dashboard dashboard = scene.dashboard_on(scene.window);
+        redraw(dashboard);
+        // Below the bar, where the grid's place in the default window begins.
+        const Rgb background = pixel_rgb(display, scene.window, 2, 2);
+        const WidgetHead& bar = widgets.usage_bar;
+        for (int x = 0; x < size.width; x += 7) {
+            for (int y = bar.y2 + 1; y < size.height; ++y)
+                ASSERT_EQ(pixel_rgb(display, scene.window, x, y), background) << x << ", " << y;
+        }
+        XCloseDisplay(display);
+    });
+}
