@@ -17,14 +17,8 @@ std::vector<DashboardWidget> widget_table(DashboardWidgets& widgets) {
     };
 }
 
-DashboardLayout dashboard_layout_for(WindowSize window, double scale) {
-    return dashboard_layout_for(
-        {load_badge_needs, usage_bar_needs, core_grid_needs, arc_gauge_needs, history_graph_needs},
-        window, scale);
-}
-
 DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_processors,
-                                        const DashboardLayout& layout, double scale) {
+                                        WindowSize window, double scale) {
     auto head_at = [&](const LayoutNeeds& needs) {
         return widget_place(styles, needs.place, scale);
     };
@@ -33,7 +27,7 @@ DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_proce
         make_core_grid(head_at(core_grid_needs)),         make_arc_gauge(head_at(arc_gauge_needs)),
         make_history_graph(head_at(history_graph_needs)),
     };
-    if (!layout.empty()) place_widgets(widget_table(widgets), layout);
+    place_widgets(widget_table(widgets), window, scale);
     set_up_cpu_widgets(widgets.usage_bar, widgets.core_grid, widgets.arc_gauge,
                        widgets.history_graph, online_processors);
     return widgets;

@@ -29,17 +29,15 @@ struct DashboardWidgets {
 // grid, gauge, graph, which must stay where they are while it is in use.
 std::vector<DashboardWidget> widget_table(DashboardWidgets& widgets);
 
-// The places of the five widgets in a window of the given size.
-DashboardLayout dashboard_layout_for(WindowSize window, double scale);
-
-// Sets the widgets up at their places in the layout and scale in the order
-// badge (which reads the load figures), bar, grid, gauge, graph, then as
-// the dashboard shows them until the first sample (a grid cell per online
-// processor). A widget the layout steps aside is set up at its place in the
-// default window, hidden, so that its figures never meet an empty
-// rectangle. Without a layout, the widgets' places in the default window.
+// Sets the widgets up at their places for a window of the given size and
+// scale in the order badge (which reads the load figures), bar, grid,
+// gauge, graph, then as the dashboard shows them until the first sample (a
+// grid cell per online processor). A widget the layout steps aside is set
+// up at its place in the default window, hidden, so that its figures never
+// meet an empty rectangle.
 DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_processors,
-                                        const DashboardLayout& layout = {}, double scale = 1.0);
+                                        WindowSize window = default_window_size,
+                                        double scale = 1.0);
 
 // The record a redraw walks: the given connection and window variables,
 // what the events said of the window, the table of widgets and the window's

@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
     // The widgets are placed before the styles are added, so that every
     // font of the first frame and of the styles is asked for at once.
     StyleRegistry styles = bound_style_registry(display, main_window.window);
-    DashboardWidgets widgets = make_dashboard_widgets(
-        styles, sysconf(_SC_NPROCESSORS_ONLN), dashboard_layout_for(start_size, scale), scale);
+    DashboardWidgets widgets =
+        make_dashboard_widgets(styles, sysconf(_SC_NPROCESSORS_ONLN), start_size, scale);
     const std::vector<DashboardWidget> table = widget_table(widgets);
     prefetch_dashboard_fonts(display, table, {dashboard_style_font});
     add_dashboard_styles(styles);
@@ -194,8 +194,7 @@ int main(int argc, char** argv) {
         if (!follow_window(window_state, event)) return;
         fill_uncovered_strips(display, main_window, before,
                               {window_state.width, window_state.height});
-        place_widgets(table,
-                      dashboard_layout_for({window_state.width, window_state.height}, scale));
+        place_widgets(table, {window_state.width, window_state.height}, scale);
         prefetch_dashboard_fonts(display, table);
         redraw(dashboard);
     };

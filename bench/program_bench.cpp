@@ -19,6 +19,7 @@
 
 #include "app/dashboard_widgets.hpp"
 #include "bench/bench_server.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/x_client.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -37,7 +38,7 @@ struct Marker {
 };
 
 Marker plot_marker(WindowSize size, double scale) {
-    const WidgetRect graph = dashboard_layout_for(size, scale).at(4);
+    const WidgetRect graph = dashboard_layout_for(five_widget_needs(), size, scale).at(4);
     return Marker{graph.x2 - static_cast<int>(std::lround(8 * scale)), (graph.y1 + graph.y2) / 2};
 }
 

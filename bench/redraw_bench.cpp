@@ -176,7 +176,7 @@ void BM_RedrawResized(benchmark::State& state, const char* theme_name, Screen sc
         XResizeWindow(display, scene.scene.window, size.width, size.height);
         scene.scene.shown.width = size.width;
         scene.scene.shown.height = size.height;
-        place_widgets(widget_table(scene.scene.widgets), dashboard_layout_for(size, screen.scale));
+        place_widgets(widget_table(scene.scene.widgets), size, screen.scale);
         scene.scene.tick();
         redraw(scene.dashboard);
         XSync(display, False);

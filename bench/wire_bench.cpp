@@ -29,6 +29,7 @@
 #include "bench/busy_feed.hpp"
 #include "bench/x_proxy.hpp"
 #include "tests/support/bound_files.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_file.hpp"
 #include "tests/support/window_image.hpp"
@@ -269,7 +270,7 @@ BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, github_dark, github_dark)
 // size at that scale: where it shows, the frame of that layout is complete.
 bool frame_complete_at(Display* display, Window window, Rgb outline, WindowSize size,
                        double scale) {
-    const WidgetRect graph = dashboard_layout_for(size, scale).at(4);
+    const WidgetRect graph = dashboard_layout_for(five_widget_needs(), size, scale).at(4);
     const int x = graph.x2 - static_cast<int>(std::lround(8 * scale));
     return pixel_rgb(display, window, x, (graph.y1 + graph.y2) / 2) == outline;
 }

@@ -26,6 +26,10 @@ bool place_widgets(const std::vector<DashboardWidget>& widgets, const DashboardL
     return true;
 }
 
+bool place_widgets(const std::vector<DashboardWidget>& widgets, WindowSize window, double scale) {
+    return place_widgets(widgets, dashboard_layout_for(layout_needs(widgets), window, scale));
+}
+
 void feed_widgets(const std::vector<DashboardWidget>& widgets, const CpuSample& sample,
                   bool priming) {
     for (const DashboardWidget& widget : widgets)

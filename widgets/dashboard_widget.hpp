@@ -60,6 +60,9 @@ DashboardLayout widget_places(const std::vector<DashboardWidget>& widgets);
 // widget was there already.
 bool place_widgets(const std::vector<DashboardWidget>& widgets, const DashboardLayout& layout);
 
+// The same with the table's layout for a window of this size.
+bool place_widgets(const std::vector<DashboardWidget>& widgets, WindowSize window, double scale);
+
 // Feeds a sample to every widget of the table that takes one.
 void feed_widgets(const std::vector<DashboardWidget>& widgets, const CpuSample& sample,
                   bool priming);

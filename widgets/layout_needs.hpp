@@ -18,4 +18,6 @@ struct LayoutNeeds {
     WidgetRect place;
     WindowSize least;
     int steps_aside = 0;
+
+    friend bool operator==(const LayoutNeeds&, const LayoutNeeds&) = default;
 };

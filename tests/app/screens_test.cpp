@@ -29,6 +29,7 @@
 #include "options/themes.hpp"
 #include "tests/support/bound_files.hpp"
 #include "tests/support/helper_program.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/programs.hpp"
 #include "tests/support/stat_text.hpp"
@@ -70,7 +71,7 @@ WindowSize size_of(const Geometry& geometry) {
 // its corners that lie in the window: the whole frame of the layout is on
 // the window, nothing of it clipped by another size's layout.
 bool laid_out_whole(Display* display, Window window, WindowSize size, double scale) {
-    const DashboardLayout layout = dashboard_layout_for(size, scale);
+    const DashboardLayout layout = dashboard_layout_for(five_widget_needs(), size, scale);
     WindowImage image(display, window, size.width, size.height);
     for (const WidgetRect& rect : layout) {
         if (!laid_out(rect)) continue;

@@ -45,7 +45,7 @@ void compare_at_sizes(Display* display, const char* theme, double scale,
         XMoveResizeWindow(display, composed, size.width + 16, 0, size.width, size.height);
         scene.shown.width = size.width;
         scene.shown.height = size.height;
-        place_widgets(widget_table(scene.widgets), dashboard_layout_for(size, scale));
+        place_widgets(widget_table(scene.widgets), size, scale);
         scene.tick();
         XClearWindow(display, scene.window);
         draw_whole(scene.widgets.load_badge);

@@ -19,6 +19,7 @@
 #include "options/render_mode.hpp"
 #include "tests/support/dashboard_scene.hpp"
 #include "tests/support/fresh_process.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/widget_frame.hpp"
@@ -81,6 +82,7 @@ TEST(WidgetTable, ASixthWidgetIsLaidOutFittedFedRecordedAndDrawn) {
         XTestStrip strip;
         static_cast<WidgetHead&>(strip) = widget_place(scene.styles, strip_needs.place);
         std::vector<DashboardWidget> table = widget_table(scene.widgets);
+        EXPECT_EQ(layout_needs(table), five_widget_needs());
         table[4].needs.place = graph_place;
         table.push_back(widget_entry(strip, strip_needs));
 

@@ -38,8 +38,7 @@ struct DashboardScene {
           background(window_background(display, DefaultScreen(display), theme)),
           window(mapped_window(display, background, 0, 0, size.width, size.height)),
           styles(make_style_registry(display, window)),
-          widgets(
-              make_dashboard_widgets(styles, processors, dashboard_layout_for(size, scale), scale)),
+          widgets(make_dashboard_widgets(styles, processors, size, scale)),
           spread(sample_spread),
           busy_every(busy_every_nth),
           shown{true, false, size.width, size.height,

@@ -33,6 +33,12 @@ inline constexpr FivePlaces default_places{load_badge_needs.place, usage_bar_nee
                                            core_grid_needs.place, arc_gauge_needs.place,
                                            history_graph_needs.place};
 
+// Their needs of the layout, in the dashboard's order.
+inline std::vector<LayoutNeeds> five_widget_needs() {
+    return {load_badge_needs, usage_bar_needs, core_grid_needs, arc_gauge_needs,
+            history_graph_needs};
+}
+
 // Their places in a window of the given size, as the dashboard lays them out.
 inline FivePlaces five_widget_layout(WindowSize window, double scale) {
     return five_places(dashboard_layout_for(
