@@ -8,10 +8,6 @@
 #include <numbers>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "kit/cards.hpp"
 #include "kit/look.hpp"
 
@@ -60,53 +56,11 @@ int join_pixels(double half_widths, int width) {
     return whole + (reach > whole ? 1 : 0) + 1;
 }
 
-#if defined(__SSE2__)
-// join_reach of the joins at line[k] and line[k + 1] at once: each lane
-// goes through the same correctly rounded operations in the same order as
-// join_reach, so each gives the very value join_reach gives, and the two
-// square roots and divisions of one join overlap those of the other.
-std::array<double, 2> join_reach_pair(const std::vector<XPoint>& line, size_t k) {
-    auto difference = [&](size_t from, size_t to, short XPoint::*axis) {
-        return _mm_set_pd(line[from + 1].*axis - line[to + 1].*axis,
-                          line[from].*axis - line[to].*axis);
-    };
-    const __m128d ux = difference(k - 1, k, &XPoint::x), uy = difference(k - 1, k, &XPoint::y);
-    const __m128d vx = difference(k + 1, k, &XPoint::x), vy = difference(k + 1, k, &XPoint::y);
-    const __m128d dot = _mm_add_pd(_mm_mul_pd(ux, vx), _mm_mul_pd(uy, vy));
-    const __m128d lengths = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(ux, ux), _mm_mul_pd(uy, uy)),
-                                       _mm_add_pd(_mm_mul_pd(vx, vx), _mm_mul_pd(vy, vy)));
-    const __m128d cosine = _mm_div_pd(dot, _mm_sqrt_pd(lengths));
-    const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
-    // As std::max(0.0, x): x where x > 0, else 0 (a NaN as well).
-    const __m128d half_versine =
-        _mm_max_pd(_mm_div_pd(_mm_sub_pd(one, cosine), _mm_set1_pd(2.0)), zero);
-    const __m128d sine = _mm_sqrt_pd(half_versine);
-    // A sine of 0 gives an infinite miter, past the limit like join_reach's
-    // bevel; the division raises no trap, as floating-point traps are off.
-    const __m128d miter = _mm_div_pd(one, sine);
-    const __m128d bevel =
-        _mm_or_pd(_mm_cmple_pd(sine, zero), _mm_cmpgt_pd(miter, _mm_set1_pd(miter_limit)));
-    const __m128d reach = _mm_or_pd(_mm_and_pd(bevel, one), _mm_andnot_pd(bevel, miter));
-    std::array<double, 2> reaches;
-    _mm_storeu_pd(reaches.data(), reach);
-    return reaches;
-}
-#endif
-
 // The joins of a line none of whose points repeats, each between the
-// points beside it: one pass without runs to look for, two joins at a time
-// where the processor can.
+// points beside it: one pass without runs to look for.
 void joins_apart(const std::vector<XPoint>& line, int width, std::vector<int>& reaches) {
     const int least = half_reach(width);
-    size_t k = 1;
-#if defined(__SSE2__)
-    for (; k + 2 < line.size(); k += 2) {
-        const std::array<double, 2> pair = join_reach_pair(line, k);
-        reaches[k] = std::max(join_pixels(pair[0], width), least);
-        reaches[k + 1] = std::max(join_pixels(pair[1], width), least);
-    }
-#endif
-    for (; k + 1 < line.size(); ++k)
+    for (size_t k = 1; k + 1 < line.size(); ++k)
         reaches[k] =
             std::max(join_pixels(join_reach(line[k - 1], line[k], line[k + 1]), width), least);
 }
