@@ -41,8 +41,9 @@ endfunction()
 
 # dashboard_folder(NAME USES dependency... SOURCES file...)
 # One folder of the project as one static library, linking only what USES
-# names: other folders, X11::X11, m. Its files may include the headers of
-# those folders alone, and X11 headers only with X11::X11 among USES.
+# names: other folders, X11::X11 (and X11::X11_xcb, X11::xcb), m. Its files
+# may include the headers of those folders alone, and X11 or xcb headers only
+# with X11::X11 among USES.
 function(dashboard_folder name)
   cmake_parse_arguments(PARSE_ARGV 1 folder "" "" "USES;SOURCES")
   add_library(${name} STATIC ${folder_SOURCES})

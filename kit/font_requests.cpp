@@ -1,150 +1,106 @@
 #include "kit/font_requests.hpp"
 
-// Xlib's own request and reply machinery: the only way to have several
-// replies on their way at once.
-#include <X11/Xlibint.h>
-#include <X11/Xproto.h>
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 struct PendingFont {
     Font fid = 0;
-    unsigned long open_sequence = 0;
-    unsigned long query_sequence = 0;
-    bool refused = false;
-    XFontStruct* font = nullptr;
+    xcb_void_cookie_t open;
+    xcb_query_font_cookie_t query;
 };
 
-bool same_sequence(unsigned long sent, unsigned short received) {
-    return static_cast<unsigned short>(sent & 0xffff) == received;
-}
-
-XCharStruct char_struct(const xCharInfo& info) {
+XCharStruct char_struct(const xcb_charinfo_t& info) {
     XCharStruct c;
-    c.lbearing = info.leftSideBearing;
-    c.rbearing = info.rightSideBearing;
-    c.width = info.characterWidth;
+    c.lbearing = info.left_side_bearing;
+    c.rbearing = info.right_side_bearing;
+    c.width = info.character_width;
     c.ascent = info.ascent;
     c.descent = info.descent;
     c.attributes = info.attributes;
     return c;
 }
 
-// The font as Xlib builds it from a QueryFont reply, in memory that
-// XFreeFont can release.
-XFontStruct* font_from_reply(Font fid, const xQueryFontReply& reply, const char* rest) {
+// The font as XLoadQueryFont builds it from the QueryFont reply, in memory
+// that XFreeFont can release.
+XFontStruct* font_from_reply(Font fid, const xcb_query_font_reply_t* reply) {
     auto* font = static_cast<XFontStruct*>(std::calloc(1, sizeof(XFontStruct)));
     if (font == nullptr) return nullptr;
     font->fid = fid;
-    font->direction = reply.drawDirection;
-    font->min_char_or_byte2 = reply.minCharOrByte2;
-    font->max_char_or_byte2 = reply.maxCharOrByte2;
-    font->min_byte1 = reply.minByte1;
-    font->max_byte1 = reply.maxByte1;
-    font->default_char = reply.defaultChar;
-    font->all_chars_exist = reply.allCharsExist;
-    font->ascent = reply.fontAscent;
-    font->descent = reply.fontDescent;
-    font->min_bounds = char_struct(reply.minBounds);
-    font->max_bounds = char_struct(reply.maxBounds);
-    font->n_properties = reply.nFontProps;
-    if (reply.nFontProps > 0) {
-        font->properties =
-            static_cast<XFontProp*>(std::calloc(reply.nFontProps, sizeof(XFontProp)));
-        for (int i = 0; font->properties != nullptr && i < reply.nFontProps; ++i) {
-            xFontProp prop;
-            std::memcpy(&prop, rest + i * SIZEOF(xFontProp), SIZEOF(xFontProp));
-            font->properties[i].name = prop.name;
-            font->properties[i].card32 = prop.value;
+    font->direction = reply->draw_direction;
+    font->min_char_or_byte2 = reply->min_char_or_byte2;
+    font->max_char_or_byte2 = reply->max_char_or_byte2;
+    font->min_byte1 = reply->min_byte1;
+    font->max_byte1 = reply->max_byte1;
+    font->default_char = reply->default_char;
+    font->all_chars_exist = reply->all_chars_exist;
+    font->ascent = reply->font_ascent;
+    font->descent = reply->font_descent;
+    font->min_bounds = char_struct(reply->min_bounds);
+    font->max_bounds = char_struct(reply->max_bounds);
+    const int properties = xcb_query_font_properties_length(reply);
+    const xcb_fontprop_t* props = xcb_query_font_properties(reply);
+    if (properties > 0) {
+        font->properties = static_cast<XFontProp*>(std::calloc(properties, sizeof(XFontProp)));
+        for (int i = 0; font->properties != nullptr && i < properties; ++i) {
+            font->properties[i].name = props[i].name;
+            font->properties[i].card32 = props[i].value;
         }
+        if (font->properties != nullptr) font->n_properties = properties;
     }
-    const char* infos = rest + reply.nFontProps * SIZEOF(xFontProp);
-    if (reply.nCharInfos > 0) {
-        font->per_char =
-            static_cast<XCharStruct*>(std::calloc(reply.nCharInfos, sizeof(XCharStruct)));
-        for (CARD32 i = 0; font->per_char != nullptr && i < reply.nCharInfos; ++i) {
-            xCharInfo info;
-            std::memcpy(&info, infos + i * SIZEOF(xCharInfo), SIZEOF(xCharInfo));
-            font->per_char[i] = char_struct(info);
-        }
+    const int chars = xcb_query_font_char_infos_length(reply);
+    const xcb_charinfo_t* infos = xcb_query_font_char_infos(reply);
+    if (chars > 0) {
+        font->per_char = static_cast<XCharStruct*>(std::calloc(chars, sizeof(XCharStruct)));
+        for (int i = 0; font->per_char != nullptr && i < chars; ++i)
+            font->per_char[i] = char_struct(infos[i]);
     }
     return font;
 }
 
-// Takes the replies and errors of the batch's requests as they arrive.
-Bool take_font_response(Display* dpy, xReply* rep, char* buf, int len, XPointer data) {
-    auto& fonts = *reinterpret_cast<std::vector<PendingFont>*>(data);
-    const unsigned short sequence = rep->generic.sequenceNumber;
-    for (PendingFont& pending : fonts) {
-        if (rep->generic.type == X_Error) {
-            if (!same_sequence(pending.open_sequence, sequence) &&
-                !same_sequence(pending.query_sequence, sequence))
-                continue;
-            pending.refused = true;
-            return True;
-        }
-        if (rep->generic.type != X_Reply || !same_sequence(pending.query_sequence, sequence))
-            continue;
-        xQueryFontReply header;
-        auto* reply = reinterpret_cast<xQueryFontReply*>(
-            _XGetAsyncReply(dpy, reinterpret_cast<char*>(&header), rep, buf, len,
-                            (SIZEOF(xQueryFontReply) - SIZEOF(xReply)) >> 2, False));
-        const size_t rest_length = static_cast<size_t>(reply->nFontProps) * SIZEOF(xFontProp) +
-                                   static_cast<size_t>(reply->nCharInfos) * SIZEOF(xCharInfo);
-        const xQueryFontReply fixed = *reply;
-        std::vector<char> rest(rest_length + 1);  // never empty, so its data is never null
-        _XGetAsyncData(dpy, rest.data(), buf, len, SIZEOF(xQueryFontReply),
-                       static_cast<int>(rest_length), 0);
-        pending.font = font_from_reply(pending.fid, fixed, rest.data());
-        return True;
-    }
-    return False;
-}
-
 }  // namespace
 
-std::vector<XFontStruct*> load_query_fonts(Display* dpy, const std::vector<std::string>& names) {
-    std::vector<PendingFont> fonts(names.size());
+std::vector<XFontStruct*> load_query_fonts(Display* display,
+                                           const std::vector<std::string>& names) {
     if (names.empty()) return {};
-    // In place before the first request goes out, so that Xlib hands every
-    // reply of the batch to it.
-    _XAsyncHandler handler;
-    LockDisplay(dpy);
-    handler.next = dpy->async_handlers;
-    handler.handler = take_font_response;
-    handler.data = reinterpret_cast<XPointer>(&fonts);
-    dpy->async_handlers = &handler;
-    UnlockDisplay(dpy);
+    // The connection beneath Xlib's: through it, the replies of every
+    // request can be on their way at once. Xlib's own requests still
+    // waiting in its buffer go out ahead of these.
+    xcb_connection_t* connection = XGetXCBConnection(display);
+    std::vector<PendingFont> fonts(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
-        LockDisplay(dpy);
-        xOpenFontReq* open;
-        GetReq(OpenFont, open);
-        fonts[i].fid = open->fid = XAllocID(dpy);
-        open->nbytes = static_cast<CARD16>(name.size());
-        open->length += static_cast<CARD16>((name.size() + 3) >> 2);
-        Data(dpy, name.data(), static_cast<long>(name.size()));
-        fonts[i].open_sequence = dpy->request;
-        xResourceReq* query;
-        GetResReq(QueryFont, fonts[i].fid, query);
-        fonts[i].query_sequence = dpy->request;
-        UnlockDisplay(dpy);
-        // Readies the next resource ID, as after any request that took one.
-        SyncHandle();
+        PendingFont& pending = fonts[i];
+        pending.fid = xcb_generate_id(connection);
+        // Checked, so that a name the server has no font for comes back
+        // here instead of reaching Xlib's error handler.
+        pending.open = xcb_open_font_checked(connection, static_cast<uint32_t>(pending.fid),
+                                             static_cast<uint16_t>(name.size()), name.data());
+        pending.query = xcb_query_font(connection, static_cast<uint32_t>(pending.fid));
     }
-    // One wait: every reply before that of the sync passes the handler.
-    XSync(dpy, False);
-    LockDisplay(dpy);
-    DeqAsyncHandler(dpy, &handler);
-    UnlockDisplay(dpy);
     std::vector<XFontStruct*> result;
+    result.reserve(fonts.size());
     for (const PendingFont& pending : fonts) {
-        XFontStruct* font = pending.refused ? nullptr : pending.font;
-        if (font == nullptr && !pending.refused) XUnloadFont(dpy, pending.fid);
+        // The first reply waited for sends the batch; the others are on
+        // their way behind it.
+        xcb_generic_error_t* query_error = nullptr;
+        xcb_query_font_reply_t* reply =
+            xcb_query_font_reply(connection, pending.query, &query_error);
+        // The query's reply or error comes after the open's, so the check
+        // waits for nothing more.
+        xcb_generic_error_t* open_error = xcb_request_check(connection, pending.open);
+        XFontStruct* font = nullptr;
+        if (reply != nullptr) font = font_from_reply(pending.fid, reply);
+        if (font == nullptr && open_error == nullptr) XUnloadFont(display, pending.fid);
         result.push_back(font);
+        std::free(reply);
+        std::free(query_error);
+        std::free(open_error);
     }
     return result;
 }
