@@ -72,9 +72,9 @@ struct Scene : DashboardScene {
         XSync(display, False);
     }
 
-    // The redraw of the dashboard on `target`.
-    void draw_composed(Window target) {
-        Dashboard dashboard = dashboard_on(target);
+    // A redraw of the dashboard on another window, which keeps its frame
+    // from one redraw to the next.
+    void draw_composed(Dashboard& dashboard) {
         redraw(dashboard);
         XSync(display, False);
     }
@@ -89,6 +89,7 @@ void compare_both_ways(Display* display, const DashboardLook& look,
     Scene scene(display, look, size, scale);
     const int width = size.width, height = size.height;
     Window composed = mapped_window(display, scene.background, width + 16, 0, width, height);
+    Dashboard on_composed = scene.dashboard_on(composed);
     struct Step {
         const char* what;
         void (*change)(Scene&);
@@ -106,7 +107,7 @@ void compare_both_ways(Display* display, const DashboardLook& look,
     for (const Step& step : steps) {
         step.change(scene);
         scene.draw_straight();
-        scene.draw_composed(composed);
+        scene.draw_composed(on_composed);
         EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
                                     pixel_values(display, composed, width, height), width),
                   "")
@@ -125,6 +126,7 @@ void compare_a_run(Display* display, const DashboardLook& look, WindowSize size,
     Scene scene(display, look, size, scale, processors, busy_every);
     Window composed =
         mapped_window(display, scene.background, size.width + 16, 0, size.width, size.height);
+    Dashboard on_composed = scene.dashboard_on(composed);
     const int spreads[] = {101, 5, 1};
     const double loads[] = {0.42, 0.9, 3.5, 0.0, -0.0, 0.0};
     for (int step = 0; step < 30; ++step) {
@@ -134,7 +136,7 @@ void compare_a_run(Display* display, const DashboardLook& look, WindowSize size,
         }
         if (step % 4 == 3) scene.set_load(loads[(step / 4) % 6]);
         scene.draw_straight();
-        scene.draw_composed(composed);
+        scene.draw_composed(on_composed);
         EXPECT_EQ(
             pixel_differences(pixel_values(display, scene.window, size.width, size.height),
                               pixel_values(display, composed, size.width, size.height), size.width),
@@ -245,10 +247,11 @@ TEST(ComposedFrames, ALoadOfMinusZeroIsDrawn) {
         render_mode() = RenderMode::retained;
         Scene scene(display, DashboardLook{nullptr, false});
         Window composed = mapped_window(display, scene.background, width + 16, 0);
+        Dashboard on_composed = scene.dashboard_on(composed);
         for (double load : {0.0, -0.0}) {
             scene.set_load(load);
             scene.draw_straight();
-            scene.draw_composed(composed);
+            scene.draw_composed(on_composed);
             EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
                                         pixel_values(display, composed, width, height), width),
                       "")
@@ -281,7 +284,8 @@ TEST(ComposedFrames, OnAScreenSmallerThanTheWindowShowTheSameFrame) {
             render_mode() = RenderMode::retained;
             Scene scene(display, DashboardLook{"github-dark", false});
             Window window = mapped_window(display, scene.background, x, y);
-            scene.draw_composed(window);
+            Dashboard on_window = scene.dashboard_on(window);
+            scene.draw_composed(on_window);
             std::vector<unsigned long> pixels =
                 pixel_values(display, window, visible_width, visible_height);
             std::FILE* out = std::fopen(dump.path(), "w");
@@ -313,6 +317,7 @@ TEST(ComposedFrames, AFlatHistoryThatChangesLevelIsRecoloured) {
         render_mode() = RenderMode::retained;
         Scene scene(display, DashboardLook{"github-dark", false});
         Window composed = mapped_window(display, scene.background, width + 16, 0);
+        Dashboard on_composed = scene.dashboard_on(composed);
         XCoreGrid& grid = scene.widgets.core_grid;
         for (double value : {49.9, 50.0, 79.9, 80.0}) {
             for (size_t core = 0; core < grid.core_history.size(); ++core) {
@@ -320,7 +325,7 @@ TEST(ComposedFrames, AFlatHistoryThatChangesLevelIsRecoloured) {
                 grid.core_value[core] = value;
             }
             scene.draw_straight();
-            scene.draw_composed(composed);
+            scene.draw_composed(on_composed);
             EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
                                         pixel_values(display, composed, width, height), width),
                       "")
@@ -344,11 +349,12 @@ TEST(ComposedFrames, ABadgeOnASixteenBitScreenAtScaleTwoLeavesNoColumnOfAWideLoa
         Scene scene(display, DashboardLook{"github-dark", false}, size, 2.0);
         Window composed =
             mapped_window(display, scene.background, size.width + 16, 0, size.width, size.height);
+        Dashboard on_composed = scene.dashboard_on(composed);
         for (double load : {999.99, 0.42, 999.99, 1.5}) {
             scene.set_load(load);
             scene.widgets.load_badge.load5 = scene.widgets.load_badge.load15 = load;
             scene.draw_straight();
-            scene.draw_composed(composed);
+            scene.draw_composed(on_composed);
             EXPECT_EQ(pixel_differences(
                           pixel_values(display, scene.window, size.width, size.height),
                           pixel_values(display, composed, size.width, size.height), size.width),

@@ -204,8 +204,7 @@ struct ReadableScene : DashboardScene {
         return theme;
     }
 
-    void redraw_into(Window target) {
-        Dashboard dashboard = dashboard_on(target);
+    void redraw_into(Dashboard& dashboard) {
         redraw(dashboard);
         XSync(display, False);
     }
@@ -231,6 +230,7 @@ void check_look(Display* display, const Theme* theme, bool rounding_vetoed) {
     Colours bar_marks = bar_gradient(63);
     bar_marks.insert(palette->track);
     Window composed = mapped_window(display, scene.background, width + 16, 0, width, height);
+    Dashboard on_composed = scene.dashboard_on(composed);
 
     const struct {
         double load1;
@@ -240,7 +240,7 @@ void check_look(Display* display, const Theme* theme, bool rounding_vetoed) {
         SCOPED_TRACE(testing::Message() << look_name(theme) << ", load " << load.load1);
         scene.set_load(load.load1);
         scene.draw_straight();
-        scene.redraw_into(composed);
+        scene.redraw_into(on_composed);
         EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
                                     pixel_values(display, composed, width, height), width),
                   "")

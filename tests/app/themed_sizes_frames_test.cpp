@@ -38,6 +38,7 @@ void compare_at_sizes(Display* display, const char* theme, double scale,
     DashboardScene scene(display, select_theme(theme), 101, 60, first, scale);
     Window composed =
         mapped_window(display, scene.background, first.width + 16, 0, first.width, first.height);
+    Dashboard dashboard = scene.dashboard_on(composed);
     for (const WindowSize& size : sizes) {
         SCOPED_TRACE(testing::Message() << theme << ", " << size.width << " x " << size.height
                                         << " at scale " << scale);
@@ -53,7 +54,6 @@ void compare_at_sizes(Display* display, const char* theme, double scale,
         draw_whole(scene.widgets.core_grid);
         draw_whole(scene.widgets.arc_gauge);
         draw_whole(scene.widgets.history_graph);
-        Dashboard dashboard = scene.dashboard_on(composed);
         redraw(dashboard);
         XSync(display, False);
         EXPECT_EQ(

@@ -114,7 +114,7 @@ TEST(WidgetTable, ASixthWidgetIsLaidOutFittedFedRecordedAndDrawn) {
         EXPECT_EQ(strip.value, 100.0);
         EXPECT_EQ(scene.widgets.arc_gauge.value, 100.0);
         Dashboard dashboard =
-            dashboard_of(&scene.display, &scene.window, scene.shown, table, scene.background);
+            dashboard_of(scene.display, scene.window, scene.shown, table, scene.background);
         redraw(dashboard);
         const int row = (strip.y1 + strip.y2) / 2;
         const int far_end = strip.x2 - bar_inset - 2;   // the bar's at 100, bare at 20
