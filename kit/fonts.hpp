@@ -36,3 +36,8 @@ void prefetch_fonts(Display* display, const std::vector<FixedFontWish>& wishes,
 
 // Whether fixed_font would answer for this size and weight from its cache.
 bool fixed_font_cached(int pixel_size, bool bold);
+
+// Forgets the fonts of a connection about to close, and every fixed font,
+// which the cache keeps without their connection: one opened later may have
+// its address.
+void forget_display_fonts(Display* display);

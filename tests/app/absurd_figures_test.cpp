@@ -19,7 +19,7 @@
 #include "kit/style_setup.hpp"
 #include "kit/theme_colors.hpp"
 #include "tests/support/bound_files.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/stat_text.hpp"
@@ -112,7 +112,7 @@ void check_gaps(const char* theme_name) {
                      {loadavg.path(), "/proc/loadavg"},
                      {uptime.path(), "/proc/uptime"}};
     if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
-    in_fresh_process([&] { check_first_whole_frame(theme_name, bound); });
+    in_child_process([&] { check_first_whole_frame(theme_name, bound); });
 }
 
 }  // namespace

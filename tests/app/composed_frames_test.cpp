@@ -20,8 +20,8 @@
 #include "options/themes.hpp"
 #include "present/back_buffer.hpp"
 #include "present/frame.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/temp_file.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
@@ -156,7 +156,7 @@ class EveryLook : public ::testing::TestWithParam<DashboardLook> {};
 
 TEST_P(EveryLook, DrawsTheSamePixelsAsDrawingStraightIntoTheWindow) {
     Xvfb& server = wide_server();
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         compare_both_ways(display, GetParam());
         XCloseDisplay(display);
@@ -197,7 +197,7 @@ TEST(ComposedFrames, AtOtherSizesAndScalesDrawTheSamePixels) {
         SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height << " at scale "
                                         << c.scale << ", " << look_name(c.look));
         Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
-        in_fresh_process([&] {
+        in_child_process([&] {
             Display* display = server.open();
             compare_both_ways(display, c.look, c.size, c.scale);
             XCloseDisplay(display);
@@ -230,7 +230,7 @@ TEST(ComposedFrames, ARunOfFramesDrawsTheSamePixels) {
                      << c.size.width << " x " << c.size.height << " at scale " << c.scale << ", "
                      << look_name(c.look) << ", " << c.processors << " processors");
         Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
-        in_fresh_process([&] {
+        in_child_process([&] {
             Display* display = server.open();
             compare_a_run(display, c.look, c.size, c.scale, c.processors, c.busy_every);
             XCloseDisplay(display);
@@ -242,7 +242,7 @@ TEST(ComposedFrames, ARunOfFramesDrawsTheSamePixels) {
 // counts, so the badge is drawn again.
 TEST(ComposedFrames, ALoadOfMinusZeroIsDrawn) {
     Xvfb& server = wide_server();
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         render_mode() = RenderMode::retained;
         Scene scene(display, DashboardLook{nullptr, false});
@@ -263,7 +263,7 @@ TEST(ComposedFrames, ALoadOfMinusZeroIsDrawn) {
 
 TEST(ComposedFrames, OnASixteenBitScreenDrawTheSamePixels) {
     Xvfb server(Xvfb::Screen{2 * width + 16, height, 16, 1});
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         compare_both_ways(display, DashboardLook{"github-dark", false});
         XCloseDisplay(display);
@@ -279,7 +279,7 @@ TEST(ComposedFrames, OnAScreenSmallerThanTheWindowShowTheSameFrame) {
     auto composed_frame = [&](Xvfb::Screen screen, int x, int y) {
         Xvfb server(screen);
         TempFile dump;
-        in_fresh_process([&] {
+        in_child_process([&] {
             Display* display = server.open();
             render_mode() = RenderMode::retained;
             Scene scene(display, DashboardLook{"github-dark", false});
@@ -312,7 +312,7 @@ TEST(ComposedFrames, OnAScreenSmallerThanTheWindowShowTheSameFrame) {
 // but every line and label takes the new level's colour.
 TEST(ComposedFrames, AFlatHistoryThatChangesLevelIsRecoloured) {
     Xvfb& server = wide_server();
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         render_mode() = RenderMode::retained;
         Scene scene(display, DashboardLook{"github-dark", false});
@@ -342,7 +342,7 @@ TEST(ComposedFrames, AFlatHistoryThatChangesLevelIsRecoloured) {
 TEST(ComposedFrames, ABadgeOnASixteenBitScreenAtScaleTwoLeavesNoColumnOfAWideLoad) {
     const WindowSize size{1024, 768};
     Xvfb server(Xvfb::Screen{2 * size.width + 16, size.height, 16, 1});
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         render_mode() = RenderMode::retained;
         scale_look(2.0);

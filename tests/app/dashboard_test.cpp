@@ -22,7 +22,7 @@
 #include "app/dashboard_widgets.hpp"
 #include "kit/fonts.hpp"
 #include "kit/theme_colors.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/wait.hpp"
@@ -149,7 +149,7 @@ class CompleteDashboard : public testing::Test {
     // fonts after the server has gone, for later tests to trip over.
     GraphPlaces dashboard_graph_places() {
         const Xvfb& server = server_;
-        return from_fresh_process<GraphPlaces>([&] {
+        return from_child_process<GraphPlaces>([&] {
             Display* display = server.open();
             XHistoryGraph graph = placed_history_graph();
             show_total_cpu(graph);

@@ -19,8 +19,8 @@
 #include "kit/look.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -86,7 +86,7 @@ TEST_P(DefaultSizeLook, DrawsThePixelsItDrewBefore) {
     // Started here, not in the child, whose end runs no destructors: the
     // server stops when this program does.
     Xvfb& xvfb = server();
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = xvfb.open();
         std::array<uint64_t, 4> frames = frames_of(display, GetParam());
         const char* steps[] = {"first frame", "tick", "level turns red", "nothing changed"};

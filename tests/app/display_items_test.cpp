@@ -23,8 +23,8 @@
 #include "kit/look.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/core_grid_layout.hpp"
@@ -370,7 +370,7 @@ TEST(DisplayItems, AWholeFramePlayedSendsEveryItemsShapeOnceInOrder) {
     Xvfb server;
     for (const char* theme : {static_cast<const char*>(nullptr), "github-dark"}) {
         SCOPED_TRACE(theme != nullptr ? theme : "no theme");
-        in_fresh_process([&] {
+        in_child_process([&] {
             Display* display = server.open();
             select_look(theme, false);
             DashboardScene scene(display, current_theme, 101, 60);
@@ -401,7 +401,7 @@ TEST(DisplayItems, WidgetsWhoseItemsAreUnchangedSendNothing) {
     Xvfb server;
     for (bool rounded : {false, true}) {
         SCOPED_TRACE(rounded ? "github-dark, rounded" : "github-dark, square");
-        in_fresh_process([&] {
+        in_child_process([&] {
             Display* display = server.open();
             render_mode() = RenderMode::retained;
             select_look("github-dark", rounded);
@@ -445,7 +445,7 @@ TEST(DisplayItems, WidgetsWhoseItemsAreUnchangedSendNothing) {
 // The check below tells each kind of idle request, and no other.
 TEST(DisplayItems, IdleRequestsAreTold) {
     Xvfb server;
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         Pixmap target = XCreatePixmap(display, DefaultRootWindow(display), 64, 64,
                                       DefaultDepth(display, DefaultScreen(display)));
@@ -512,7 +512,7 @@ TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
         const bool stippled = c.lines == WideLineForm::stippled;
         SCOPED_TRACE(std::string(c.theme != nullptr ? c.theme : "no theme") +
                      (c.rounded ? ", rounded" : ", square") + (stippled ? ", stippled" : ""));
-        in_fresh_process([&] {
+        in_child_process([&] {
             Display* display = server.open();
             wide_line_form() = c.lines;
             select_look(c.theme, c.rounded);
@@ -547,7 +547,7 @@ TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
 // in which it alone is shown.
 TEST(DisplayItems, ABusyGridChangesTheGcWhereItsColoursChange) {
     Xvfb server;
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         select_look(nullptr, false);
         DashboardScene scene(display, current_theme, 101, 60, default_window_size, 1.0, 16);

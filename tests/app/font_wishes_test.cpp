@@ -15,8 +15,8 @@
 #include "kit/look.hpp"
 #include "options/render_mode.hpp"
 #include "present/back_buffer.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
@@ -48,7 +48,7 @@ TEST(FontWishes, AFrameAsksForNoFontBeyondThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height << " at "
                                         << c.scale << (c.theme != nullptr ? c.theme : ""));
-        in_fresh_process([&] {
+        in_child_process([&] {
             Display* display = server.open();
             const Theme* theme = c.theme != nullptr ? find_theme(c.theme) : nullptr;
             current_theme = theme;

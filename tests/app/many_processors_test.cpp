@@ -20,7 +20,7 @@
 #include "kit/fonts.hpp"
 #include "kit/style_setup.hpp"
 #include "tests/support/bound_files.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_file.hpp"
@@ -296,12 +296,12 @@ TEST(ManyProcessors, TilesShowEachCoresLevelAndTheTitleLineCountsThem) {
     for (int cores : {128, 256, 1024}) {
         SCOPED_TRACE(std::to_string(cores) + " processors");
         // A child each: the kit's fonts belong to one server.
-        in_fresh_process([&] { check_tiles_and_summary(idle_machine(cores)); });
+        in_child_process([&] { check_tiles_and_summary(idle_machine(cores)); });
     }
 }
 
 TEST(ManyProcessors, ARealFourHundredAndEightyProcessorMachine) {
-    in_fresh_process([] {
+    in_child_process([] {
         check_tiles_and_summary(real_machine(std::string(TEST_FIXTURES) + "/stat/480_cores_real"));
     });
 }

@@ -25,9 +25,9 @@
 #include "options/contrast.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/colour_difference.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/wait.hpp"
 #include "tests/support/whole_widget.hpp"
@@ -307,7 +307,7 @@ TEST_P(ReadableColours, EveryTextAndMarkReadsAndTheLevelsStayApart) {
     const Theme* theme = name == "default" ? nullptr : find_theme(name);
     ASSERT_TRUE(theme != nullptr || name == "default");
     Xvfb& server = wide_server();
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         check_look(display, theme, rounding_vetoed);
         XCloseDisplay(display);

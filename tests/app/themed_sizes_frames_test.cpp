@@ -13,8 +13,8 @@
 #include "kit/look.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/xvfb.hpp"
@@ -69,7 +69,7 @@ class EveryTheme : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EveryTheme, DrawsTheBlendedPixelsAtEverySize) {
     Xvfb server(Xvfb::Screen{2 * 1600 + 16, 1000, 24, 1});
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         compare_at_sizes(display, GetParam(), 1.0, {{1024, 768}, {1600, 600}, {700, 1000}});
         XCloseDisplay(display);
@@ -78,7 +78,7 @@ TEST_P(EveryTheme, DrawsTheBlendedPixelsAtEverySize) {
 
 TEST_P(EveryTheme, DrawsTheBlendedPixelsAtScale2) {
     Xvfb server(Xvfb::Screen{2 * 2048 + 16, 1536, 24, 1});
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         compare_at_sizes(display, GetParam(), 2.0, {{2048, 1536}, {1900, 1400}});
         XCloseDisplay(display);

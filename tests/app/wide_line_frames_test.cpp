@@ -21,8 +21,8 @@
 #include "kit/look.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/temp_file.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/xvfb.hpp"
@@ -88,7 +88,7 @@ void compare_forms(const Case& c) {
     const int width = static_cast<int>(1024 * c.scale), height = static_cast<int>(768 * c.scale);
     Xvfb server(Xvfb::Screen{width, height, 24, 1});
     TempFile frames;
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         std::FILE* out = std::fopen(frames.path(), "wb");
         run_frames(display, c, WideLineForm::server,
@@ -101,7 +101,7 @@ void compare_forms(const Case& c) {
     for (WideLineForm form : {WideLineForm::stippled, WideLineForm::by_bytes}) {
         SCOPED_TRACE(form == WideLineForm::stippled ? "every line stippled"
                                                     : "each run by its bytes");
-        in_fresh_process([&] {
+        in_child_process([&] {
             Display* display = server.open();
             std::FILE* in = std::fopen(frames.path(), "rb");
             ASSERT_NE(in, nullptr);

@@ -17,8 +17,8 @@
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
 #include "options/render_mode.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
@@ -74,7 +74,7 @@ CpuSample sample_of(double mean) {
 
 TEST(WidgetTable, ASixthWidgetIsLaidOutFittedFedRecordedAndDrawn) {
     Xvfb server;
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         apply_theme_look(nullptr);
         render_mode() = RenderMode::dirty;
@@ -145,7 +145,7 @@ TEST(WidgetTable, ASixthWidgetIsLaidOutFittedFedRecordedAndDrawn) {
 // from the first frame, not drawn at their places in the default window.
 TEST(WidgetTable, WidgetsSteppedAsideAtStartAreHidden) {
     Xvfb server;
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         apply_theme_look(nullptr);
         const WindowSize size{200, 150};

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kit/style_setup.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/style_registry.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
@@ -21,7 +21,7 @@
 
 TEST(ColourCells, TheBarAtEveryLengthLeavesCellsForOthersAndIsNeverStriped) {
     Xvfb server(Xvfb::Screen{1024, 768, 8, 1});
-    in_fresh_process([&] {
+    in_child_process([&] {
         Display* display = server.open();
         const int screen = DefaultScreen(display);
         ASSERT_EQ(DefaultVisual(display, screen)->c_class, PseudoColor);

@@ -19,10 +19,11 @@ inline int failed_test_parts() {
     return failed;
 }
 
-// Runs body in a forked child, so that the process-wide caches and the
-// settings read once start fresh for it. The child prints its own failures;
-// any of them, an exception or an abnormal end fails the calling test.
-inline void in_fresh_process(const std::function<void()>& body) {
+// Runs body in a forked child, for a test about what a process does once:
+// a setting read at its first use, a mount namespace of its own. The child
+// prints its own failures; any of them, an exception or an abnormal end
+// fails the calling test.
+inline void in_child_process(const std::function<void()>& body) {
     std::fflush(nullptr);
     int failed_before = failed_test_parts();
     pid_t pid = fork();
@@ -44,12 +45,10 @@ inline void in_fresh_process(const std::function<void()>& body) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the child reported failures";
 }
 
-// Runs body in a forked child, as in_fresh_process does, and hands back the
-// value it returns: figures that need the process-wide caches, worked out
-// without filling this process's caches from a server that will go away.
-// The value crosses a pipe, so it must be a plain record.
+// Runs body in a forked child, as in_child_process does, and hands back the
+// value it returns. The value crosses a pipe, so it must be a plain record.
 template <typename Value>
-Value from_fresh_process(const std::function<Value()>& body) {
+Value from_child_process(const std::function<Value()>& body) {
     static_assert(std::is_trivially_copyable_v<Value>);
     Value value{};
     int fds[2];
@@ -57,7 +56,7 @@ Value from_fresh_process(const std::function<Value()>& body) {
         ADD_FAILURE() << "pipe failed";
         return value;
     }
-    in_fresh_process([&] {
+    in_child_process([&] {
         Value computed = body();
         (void)!write(fds[1], &computed, sizeof computed);
     });
