@@ -185,6 +185,9 @@ bool fixed_font_cached(int pixel_size, bool bold) {
 
 void forget_display_fonts(Display* display) {
     std::erase_if(font_cache(), [&](const auto& entry) { return entry.first.display == display; });
-    // Fixed fonts are not kept by connection; the program opens one.
+    forget_fixed_fonts();
+}
+
+void forget_fixed_fonts() {
     fixed_font_cache().clear();
 }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
-#include <type_traits>
 
 inline int failed_test_parts() {
     const testing::TestResult* result =
@@ -43,26 +42,4 @@ inline void in_child_process(const std::function<void()>& body) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status)) << "child ended abnormally, status " << status;
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the child reported failures";
-}
-
-// Runs body in a forked child, as in_child_process does, and hands back the
-// value it returns. The value crosses a pipe, so it must be a plain record.
-template <typename Value>
-Value from_child_process(const std::function<Value()>& body) {
-    static_assert(std::is_trivially_copyable_v<Value>);
-    Value value{};
-    int fds[2];
-    if (pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return value;
-    }
-    in_child_process([&] {
-        Value computed = body();
-        (void)!write(fds[1], &computed, sizeof computed);
-    });
-    close(fds[1]);
-    ssize_t got = read(fds[0], &value, sizeof value);
-    close(fds[0]);
-    EXPECT_EQ(got, static_cast<ssize_t>(sizeof value)) << "the child handed back no value";
-    return value;
 }
