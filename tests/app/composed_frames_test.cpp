@@ -79,6 +79,16 @@ struct Scene : DashboardScene {
         redraw(dashboard);
         XSync(display, False);
     }
+
+    // The frame drawn both ways: where the composed one, on the dashboard's
+    // window, differs from the one drawn straight.
+    std::string differences_both_ways(Dashboard& dashboard) {
+        draw_straight();
+        draw_composed(dashboard);
+        const int w = shown.width, h = shown.height;
+        return pixel_differences(pixel_values(display, window, w, h),
+                                 pixel_values(display, dashboard.window, w, h), w);
+    }
 };
 
 // The frames a run goes through: the first, a tick, a tick on which the
@@ -106,11 +116,7 @@ void compare_both_ways(Display* display, const DashboardLook& look,
     };
     for (const Step& step : steps) {
         step.change(scene);
-        scene.draw_straight();
-        scene.draw_composed(on_composed);
-        EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
-                                    pixel_values(display, composed, width, height), width),
-                  "")
+        EXPECT_EQ(scene.differences_both_ways(on_composed), "")
             << look_name(look) << ", " << step.what;
     }
 }
@@ -134,12 +140,7 @@ void compare_a_run(Display* display, const DashboardLook& look, WindowSize size,
             scene.tick();
         }
         if (step % 4 == 3) scene.set_load(loads[(step / 4) % 6]);
-        scene.draw_straight();
-        scene.draw_composed(on_composed);
-        EXPECT_EQ(
-            pixel_differences(pixel_values(display, scene.window, size.width, size.height),
-                              pixel_values(display, composed, size.width, size.height), size.width),
-            "")
+        EXPECT_EQ(scene.differences_both_ways(on_composed), "")
             << look_name(look) << ", step " << step;
     }
 }
@@ -242,12 +243,7 @@ TEST(ComposedFrames, ALoadOfMinusZeroIsDrawn) {
     Dashboard on_composed = scene.dashboard_on(composed);
     for (double load : {0.0, -0.0}) {
         scene.set_load(load);
-        scene.draw_straight();
-        scene.draw_composed(on_composed);
-        EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
-                                    pixel_values(display, composed, width, height), width),
-                  "")
-            << "load " << load;
+        EXPECT_EQ(scene.differences_both_ways(on_composed), "") << "load " << load;
     }
     close_display(display);
 }
@@ -301,12 +297,7 @@ TEST(ComposedFrames, AFlatHistoryThatChangesLevelIsRecoloured) {
             grid.core_history[core].assign(static_cast<size_t>(grid.history_length), 50.0);
             grid.core_value[core] = value;
         }
-        scene.draw_straight();
-        scene.draw_composed(on_composed);
-        EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
-                                    pixel_values(display, composed, width, height), width),
-                  "")
-            << "value " << value;
+        EXPECT_EQ(scene.differences_both_ways(on_composed), "") << "value " << value;
     }
     close_display(display);
 }
@@ -327,13 +318,7 @@ TEST(ComposedFrames, ABadgeOnASixteenBitScreenAtScaleTwoLeavesNoColumnOfAWideLoa
     for (double load : {999.99, 0.42, 999.99, 1.5}) {
         scene.set_load(load);
         scene.widgets.load_badge.load5 = scene.widgets.load_badge.load15 = load;
-        scene.draw_straight();
-        scene.draw_composed(on_composed);
-        EXPECT_EQ(
-            pixel_differences(pixel_values(display, scene.window, size.width, size.height),
-                              pixel_values(display, composed, size.width, size.height), size.width),
-            "")
-            << "load " << load;
+        EXPECT_EQ(scene.differences_both_ways(on_composed), "") << "load " << load;
     }
     close_display(display);
 }
