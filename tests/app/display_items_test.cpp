@@ -26,6 +26,7 @@
 #include "tests/support/dashboard_scene.hpp"
 #include "tests/support/selected_look.hpp"
 #include "tests/support/whole_widget.hpp"
+#include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/core_grid_layout.hpp"
@@ -444,6 +445,36 @@ TEST(DisplayItems, WidgetsWhoseItemsAreUnchangedSendNothing) {
         EXPECT_LT(count_of(cell_requests, X_PolyLine), 2u);
         close_display(display);
     }
+}
+
+// Two dashboards in one process, on two windows, each keep their own frame
+// and items: drawn in turn, a frame with nothing new sends nothing for
+// either, and a tick draws the same pixels in both.
+TEST(DisplayItems, TwoDashboardsKeepTheirOwnFrames) {
+    Xvfb server(Xvfb::Screen{2 * 1024 + 16, 768, 24, 1});
+    Display* display = server.open();
+    const LookOfTest selected("github-dark", true);
+    render_mode() = RenderMode::retained;
+    DashboardScene scene(display, current_theme, 101, 60);
+    const Window other = mapped_window(display, scene.background, 1024 + 16, 0);
+    Dashboard first = scene.dashboard_on(scene.window);
+    Dashboard second = scene.dashboard_on(other);
+    redraw(first);
+    redraw(second);
+    {
+        SentRequests sent(display);
+        redraw(first);
+        redraw(second);
+        EXPECT_EQ(sent.requests().size(), 0u);
+    }
+    scene.tick();
+    redraw(first);
+    redraw(second);
+    XSync(display, False);
+    EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, 1024, 768),
+                                pixel_values(display, other, 1024, 768), 1024),
+              "");
+    close_display(display);
 }
 
 // The check below tells each kind of idle request, and no other.
