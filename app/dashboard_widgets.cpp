@@ -33,11 +33,14 @@ DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_proce
     return widgets;
 }
 
-Dashboard dashboard_of(Display** display, Window* window, const WindowState& window_state,
+Dashboard dashboard_of(Display* display, Window window, const WindowState& window_state,
                        std::vector<DashboardWidget> widgets, unsigned long background) {
     return Dashboard{.display = display,
                      .window = window,
                      .window_state = &window_state,
                      .widgets = std::move(widgets),
-                     .background = background};
+                     .background = background,
+                     .frame = {},
+                     .back_buffer = {},
+                     .played = {}};
 }

@@ -39,8 +39,8 @@ DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_proce
                                         WindowSize window = default_window_size,
                                         double scale = 1.0);
 
-// The record a redraw walks: the given connection and window variables,
-// what the events said of the window, the table of widgets and the window's
+// The record a redraw walks: the given connection and window, what the
+// events said of the window, the table of widgets and the window's
 // background pixel.
-Dashboard dashboard_of(Display** display, Window* window, const WindowState& window_state,
+Dashboard dashboard_of(Display* display, Window window, const WindowState& window_state,
                        std::vector<DashboardWidget> widgets, unsigned long background);

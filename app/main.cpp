@@ -32,7 +32,7 @@
 #include "options/toolkit_options.hpp"
 #include "options/unknown_arguments.hpp"
 #include "options/usage.hpp"
-#include "present/back_buffer.hpp"
+#include "present/dashboard.hpp"
 #include "present/window_state.hpp"
 #include "widgets/core_grid_forms.hpp"
 
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     WindowState window_state{false, false, placement.width, placement.height,
                              DefaultDepth(display, screen)};
     Dashboard dashboard =
-        dashboard_of(&display, &main_window.window, window_state, table, background);
+        dashboard_of(display, main_window.window, window_state, table, background);
 
     SamplingState sampling;
     auto feed = [&](const CpuSample& sample, bool priming) {
@@ -182,8 +182,7 @@ int main(int argc, char** argv) {
     };
     bool whole_frame_shown = false;
     handlers.expose = [&](const XExposeEvent& event) {
-        if (!handle_expose(display, main_window.window, window_state, event.x, event.y, event.width,
-                           event.height))
+        if (!handle_expose(dashboard, event.x, event.y, event.width, event.height))
             redraw(dashboard);
         if (!std::exchange(whole_frame_shown, true)) keep_pixels_when_exposed(display, main_window);
     };

@@ -97,8 +97,9 @@ void BM_Redraw(benchmark::State& state, const char* theme_name, RenderMode mode,
     select_look(theme);
     scale_look(screen.scale);
     render_mode() = mode;
-    back_buffer().expose_seen = true;  // as after the first exposure, so frames are captured
     RedrawScene& scene = scene_for(theme, screen, change == Change::busy_tick);
+    // As after the first exposure, so that frames are captured.
+    scene.dashboard.back_buffer.expose_seen = true;
     Display* display = scene.scene.display;
     for (int warm_up = 0; warm_up < 2; ++warm_up) redraw(scene.dashboard);
     XSync(display, False);
@@ -166,8 +167,8 @@ void BM_RedrawResized(benchmark::State& state, const char* theme_name, Screen sc
     select_look(theme);
     scale_look(screen.scale);
     render_mode() = RenderMode::retained;
-    back_buffer().expose_seen = true;
     RedrawScene& scene = scene_for(theme, screen, false);
+    scene.dashboard.back_buffer.expose_seen = true;
     Display* display = scene.scene.display;
     int step = 0;
     auto resize = [&] {

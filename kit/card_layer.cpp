@@ -11,115 +11,24 @@
 #include "kit/cards.hpp"
 #include "kit/x_rect.hpp"
 
-// Xlib's hook for the closing of a connection, declared in its header for
-// extensions (Xlibint.h), whose macros clash with the standard library's.
-extern "C" int (*XESetCloseDisplay(Display* display, int extension,
-                                   int (*close)(Display*, XExtCodes*)))(Display*, XExtCodes*);
-
 namespace {
-
-// The shadow's pieces as the server keeps them, by their words: every card
-// of the look with the same radius, at every size, draws its shadow from
-// the same few pixmaps, so a resize sends none of them again.
-struct PieceKey {
-    PieceFill fill = PieceFill::image;
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> words;
-
-    bool operator==(const PieceKey&) const = default;
-};
-
-struct PieceKeyHash {
-    size_t operator()(const PieceKey& key) const {
-        uint64_t hash = 0x14650FB0739D0383ull;
-        auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
-        mix(static_cast<uint64_t>(key.fill));
-        mix(static_cast<uint64_t>(key.width) << 32 | static_cast<uint32_t>(key.height));
-        for (uint32_t word : key.words) mix(word);
-        return static_cast<size_t>(hash);
-    }
-};
 
 // Pixmaps of one connection; beyond this many they are all freed at once.
 constexpr size_t max_server_pieces = 256;
 
-// The pieces of one connection, and the GC that draws cards' pieces and
-// regions composed again into a layer, whatever clip the frame's GC has for
-// its copies; the GC is made for the connection at first use (one of another
-// connection goes with it), good for every layer of its depth.
-struct ServerPieces {
-    Display* display = nullptr;
-    std::unordered_map<PieceKey, Pixmap, PieceKeyHash> pixmaps;
-    GC put_gc = nullptr;
-    Display* put_display = nullptr;
-};
-
-ServerPieces& server_pieces() {
-    static ServerPieces pieces;
-    return pieces;
-}
-
-// The connections whose closing the layer hears of.
-std::vector<Display*>& watched_connections() {
-    static std::vector<Display*> watched;
-    return watched;
-}
-
-// A closed connection takes its pixmaps with it; a later one may reuse its
-// address, so nothing of it may be kept.
-int forget_connection(Display* display, XExtCodes*) {
-    ServerPieces& pieces = server_pieces();
-    if (pieces.display == display) {
-        pieces.pixmaps.clear();
-        pieces.display = nullptr;
-    }
-    if (pieces.put_display == display) {
-        // The hook runs before the connection closes: the GC can still go.
-        XFreeGC(display, pieces.put_gc);
-        pieces.put_gc = nullptr;
-        pieces.put_display = nullptr;
-    }
-    std::vector<Display*>& watched = watched_connections();
-    watched.erase(std::remove(watched.begin(), watched.end(), display), watched.end());
-    return 0;
-}
-
-void watch_connection(Display* display) {
-    std::vector<Display*>& watched = watched_connections();
-    if (std::find(watched.begin(), watched.end(), display) != watched.end()) return;
-    XExtCodes* codes = XAddExtension(display);
-    if (codes == nullptr) return;
-    XESetCloseDisplay(display, codes->extension, forget_connection);
-    watched.push_back(display);
-}
-
-GC layer_put_gc(const CardLayer& layer) {
-    const CardFrame& frame = layer.frame;
-    ServerPieces& pieces = server_pieces();
-    if (pieces.put_gc == nullptr || pieces.put_display != frame.display) {
-        // A GC of another connection still open (a closed one's was
-        // forgotten with it) goes.
-        if (pieces.put_gc != nullptr) XFreeGC(pieces.put_display, pieces.put_gc);
-        watch_connection(frame.display);
+// The layer's GC, made at first use, good for every layer of its depth.
+GC layer_put_gc(CardLayer& layer) {
+    LayerPieces& pieces = layer.pieces;
+    if (pieces.put_gc == nullptr) {
         XGCValues values;
         values.graphics_exposures = False;
-        pieces.put_gc = XCreateGC(frame.display, frame.layer, GCGraphicsExposures, &values);
-        pieces.put_display = frame.display;
+        pieces.put_gc =
+            XCreateGC(layer.frame.display, layer.frame.layer, GCGraphicsExposures, &values);
     }
     return pieces.put_gc;
 }
 
-void forget_other_connection(ServerPieces& pieces, Display* display) {
-    if (pieces.display == display) return;
-    // Another connection's, still open (a closed one's were forgotten with
-    // it), go.
-    for (const auto& [held, pixmap] : pieces.pixmaps) XFreePixmap(pieces.display, pixmap);
-    pieces.pixmaps.clear();
-    pieces.display = display;
-}
-
-void make_room(ServerPieces& pieces, Display* display) {
+void make_room(LayerPieces& pieces, Display* display) {
     if (pieces.pixmaps.size() < max_server_pieces) return;
     for (const auto& [held, pixmap] : pieces.pixmaps) XFreePixmap(display, pixmap);
     pieces.pixmaps.clear();
@@ -129,8 +38,7 @@ void make_room(ServerPieces& pieces, Display* display) {
 // time they are drawn.
 Pixmap server_piece(CardLayer& layer, const CardPatch& patch) {
     const CardFrame& frame = layer.frame;
-    ServerPieces& pieces = server_pieces();
-    forget_other_connection(pieces, frame.display);
+    LayerPieces& pieces = layer.pieces;
     const bool rows = patch.fill == PieceFill::rows, columns = patch.fill == PieceFill::columns;
     PieceKey key{patch.fill, columns ? 1 : patch.box.width, rows ? 1 : patch.box.height,
                  patch.words};
@@ -263,7 +171,7 @@ void compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
     const int margin = card_margin(key);
     const int origin_x = x1 - margin;
     const int origin_y = y1 - margin;
-    const std::vector<CardPiece> pieces = card_pieces(key);
+    const std::vector<CardPiece> pieces = card_pieces(key, layer.shadows);
     const Rect visible = visible_box_of(pieces);
     const Rect bounds{visible.x + origin_x, visible.y + origin_y, visible.width, visible.height};
     LayerCard card{key, x1, y1, intersection(bounds, Rect{0, 0, frame.width, frame.height}), {}};
@@ -320,8 +228,7 @@ constexpr int tile_width = 256;
 // bands (at `flat`) are those words.
 Pixmap flat_tile(CardLayer& layer, const std::vector<FlatBand>& bands, const Rect& flat) {
     const CardFrame& frame = layer.frame;
-    ServerPieces& pieces = server_pieces();
-    forget_other_connection(pieces, frame.display);
+    LayerPieces& pieces = layer.pieces;
     PieceKey key{PieceFill::columns, tile_width, flat.height, {}};
     key.words.reserve(flat.height);
     for (const FlatBand& band : bands)
@@ -379,12 +286,20 @@ void restore(CardLayer& layer, const LayerCard& card, const Rect& area,
 void rebuild_bands(CardLayer& layer, size_t index) {
     LayerCard& card = layer.cards[index];
     const int margin = card_margin(card.key);
-    card.bands = placed_bands(card_pieces(card.key), card.x1 - margin, card.y1 - margin, card.box);
+    card.bands = placed_bands(card_pieces(card.key, layer.shadows), card.x1 - margin,
+                              card.y1 - margin, card.box);
     for (size_t after = index + 1; after < layer.cards.size(); ++after)
         card.bands = bands_clear_of(card.bands, layer.cards[after].box);
 }
 
 }  // namespace
+
+void release_card_layer(Display* display, CardLayer& layer) {
+    for (const auto& [held, pixmap] : layer.pieces.pixmaps) XFreePixmap(display, pixmap);
+    if (layer.pieces.put_gc != nullptr) XFreeGC(display, layer.pieces.put_gc);
+    layer.pieces = LayerPieces{};
+    layer.cards.clear();
+}
 
 void begin_card_frame(CardLayer& layer, const CardFrame& frame, bool fresh) {
     layer.frame = frame;

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "kit/card_image.hpp"
@@ -43,14 +44,53 @@ struct LayerCard {
     std::vector<FlatBand> bands;
 };
 
-// What the layer pixmap holds and the frame being drawn through it. It lives
-// beside the pixmap and is passed to every call for a frame.
+// A piece kept on the server, by its words: every card of the look with
+// the same radius, at every size, draws its shadow from the same few
+// pixmaps, so a resize sends none of them again. A tile of a card's flat
+// middle is kept by the words of one of its columns.
+struct PieceKey {
+    PieceFill fill = PieceFill::image;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> words;
+
+    bool operator==(const PieceKey&) const = default;
+};
+
+struct PieceKeyHash {
+    size_t operator()(const PieceKey& key) const {
+        uint64_t hash = 0x14650FB0739D0383ull;
+        auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
+        mix(static_cast<uint64_t>(key.fill));
+        mix(static_cast<uint64_t>(key.width) << 32 | static_cast<uint32_t>(key.height));
+        for (uint32_t word : key.words) mix(word);
+        return static_cast<size_t>(hash);
+    }
+};
+
+// What the layer keeps on its frame's connection: the pieces (all freed
+// at once past 256), and the GC that puts pieces and regions composed again
+// into the layer, whatever clip the frame's GC has for its copies.
+struct LayerPieces {
+    std::unordered_map<PieceKey, Pixmap, PieceKeyHash> pixmaps;
+    GC put_gc = nullptr;
+};
+
+// What the layer pixmap holds and the frame being drawn through it, with
+// what the layer keeps to compose cards again. It lives beside the pixmap,
+// on one connection, and is passed to every call for a frame.
 struct CardLayer {
     CardFrame frame;
     bool fresh = false;
     bool missed = false;
     std::vector<LayerCard> cards;  // in the order they were composed
+    LayerPieces pieces;            // on the server of `frame.display`
+    KnownShadows shadows;
 };
+
+// Frees what the layer keeps on the server; the layer forgets its cards.
+// Closing the connection frees it all the same.
+void release_card_layer(Display* display, CardLayer& layer);
 
 // Until end_card_frame, the cards drawn with draw_frame_card go into
 // `frame.frame` through `layer`. A fresh frame starts the layer over: the

@@ -92,50 +92,8 @@ ShadowCuts shadow_cuts(const ImageShape& g) {
     return cuts;
 }
 
-// What the shadow's words are worked out from: a word is a function of
-// its column's horizontal term, its row's shadow term and the look's
-// radius, opacity and blur alone. Cards of one look share them at every
-// size, so their words are worked out once.
-struct ShadowTerms {
-    std::vector<double> columns;      // the corner's and the first between them
-    std::vector<double> top_rows;     // the top corner's and the first beside the card
-    std::vector<double> bottom_rows;  // the bottom corner's
-    int margin = 0;                   // the edges' length and the side's
-    double radius = 0.0;
-    double alpha = 0.0;
-    double blur = 0.0;
-
-    bool operator==(const ShadowTerms&) const = default;
-};
-
-struct ShadowTermsHash {
-    size_t operator()(const ShadowTerms& terms) const {
-        std::hash<double> hash;
-        size_t h = hash(terms.radius) ^ hash(terms.alpha) * 31 ^ hash(terms.blur) * 131 ^
-                   static_cast<size_t>(terms.margin);
-        for (const std::vector<double>* list :
-             {&terms.columns, &terms.top_rows, &terms.bottom_rows})
-            for (double q : *list) h = h * 1000003 ^ hash(q);
-        return h;
-    }
-};
-
-// The shadow's words of one card's corners and edges, left side only.
-struct ShadowWords {
-    std::vector<uint32_t> top_corner;
-    std::vector<uint32_t> bottom_corner;
-    std::vector<uint32_t> top_edge;  // a column above the card
-    std::vector<uint32_t> bottom_edge;
-    std::vector<uint32_t> side;  // a row beside it
-};
-
 // Looks kept; beyond this many they are all dropped at once.
 constexpr size_t max_shadow_looks = 64;
-
-std::unordered_map<ShadowTerms, ShadowWords, ShadowTermsHash>& shadow_words_by_terms() {
-    static std::unordered_map<ShadowTerms, ShadowWords, ShadowTermsHash> words;
-    return words;
-}
 
 ShadowTerms shadow_terms(const ImageShape& g, const ShadowCuts& cuts) {
     const int m = g.margin;
@@ -167,8 +125,9 @@ ShadowWords work_out_shadow_words(const Sampler& s, const ShadowCuts& cuts) {
     return words;
 }
 
-const ShadowWords& shadow_words_of(const Sampler& s, const ShadowCuts& cuts) {
-    auto& known = shadow_words_by_terms();
+const ShadowWords& shadow_words_of(const Sampler& s, const ShadowCuts& cuts,
+                                   KnownShadows& shadows) {
+    auto& known = shadows.words;
     ShadowTerms terms = shadow_terms(s.shape, cuts);
     auto found = known.find(terms);
     if (found != known.end()) return found->second;
@@ -176,13 +135,14 @@ const ShadowWords& shadow_words_of(const Sampler& s, const ShadowCuts& cuts) {
     return known.emplace(std::move(terms), work_out_shadow_words(s, cuts)).first->second;
 }
 
-void add_shadow_pieces(const Sampler& s, const ShadowCuts& cuts, std::vector<CardPiece>& pieces) {
+void add_shadow_pieces(const Sampler& s, const ShadowCuts& cuts, KnownShadows& shadows,
+                       std::vector<CardPiece>& pieces) {
     const ImageShape& g = s.shape;
     const int m = g.margin, w = s.key.width, h = s.key.height;
     const int corner_width = m + cuts.kx;
     const int top_height = m + cuts.y0, bottom_y = m + cuts.y1, bottom_height = g.height - bottom_y;
     const int right_x = g.width - corner_width;
-    const ShadowWords& words = shadow_words_of(s, cuts);
+    const ShadowWords& words = shadow_words_of(s, cuts, shadows);
     for (auto [j0, height, corner] : {std::tuple{0, top_height, &words.top_corner},
                                       std::tuple{bottom_y, bottom_height, &words.bottom_corner}}) {
         if (height <= 0 || corner_width <= 0) continue;
@@ -308,7 +268,7 @@ void add_card_pieces(const Sampler& s, const ShadowCuts& cuts, std::vector<CardP
 
 }  // namespace
 
-std::vector<CardPiece> card_pieces(const CardKey& key) {
+std::vector<CardPiece> card_pieces(const CardKey& key, KnownShadows& shadows) {
     std::vector<CardPiece> pieces;
     if (key.width <= 0 || key.height <= 0 || key.radius < 0 ||
         key.radius > std::min(key.width, key.height) / 2) {
@@ -320,9 +280,14 @@ std::vector<CardPiece> card_pieces(const CardKey& key) {
     }
     const Sampler sampler(key);
     const ShadowCuts cuts = shadow_cuts(sampler.shape);
-    add_shadow_pieces(sampler, cuts, pieces);
+    add_shadow_pieces(sampler, cuts, shadows, pieces);
     add_card_pieces(sampler, cuts, pieces);
     return pieces;
+}
+
+std::vector<CardPiece> card_pieces(const CardKey& key) {
+    KnownShadows shadows;
+    return card_pieces(key, shadows);
 }
 
 Rect visible_box_of(const std::vector<CardPiece>& pieces) {

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/card_image.hpp"
@@ -33,9 +35,56 @@ struct CardPiece {
     bool shadow = false;
 };
 
+// What the shadow's words are worked out from: a word is a function of
+// its column's horizontal term, its row's shadow term and the look's
+// radius, opacity and blur alone. Cards of one look share them at every
+// size, so their words are worked out once.
+struct ShadowTerms {
+    std::vector<double> columns;      // the corner's and the first between them
+    std::vector<double> top_rows;     // the top corner's and the first beside the card
+    std::vector<double> bottom_rows;  // the bottom corner's
+    int margin = 0;                   // the edges' length and the side's
+    double radius = 0.0;
+    double alpha = 0.0;
+    double blur = 0.0;
+
+    bool operator==(const ShadowTerms&) const = default;
+};
+
+struct ShadowTermsHash {
+    size_t operator()(const ShadowTerms& terms) const {
+        const std::hash<double> hash;
+        size_t h = hash(terms.radius) ^ hash(terms.alpha) * 31 ^ hash(terms.blur) * 131 ^
+                   static_cast<size_t>(terms.margin);
+        for (const std::vector<double>* list :
+             {&terms.columns, &terms.top_rows, &terms.bottom_rows})
+            for (double q : *list) h = h * 1000003 ^ hash(q);
+        return h;
+    }
+};
+
+// The shadow's words of one card's corners and edges, left side only.
+struct ShadowWords {
+    std::vector<uint32_t> top_corner;
+    std::vector<uint32_t> bottom_corner;
+    std::vector<uint32_t> top_edge;  // a column above the card
+    std::vector<uint32_t> bottom_edge;
+    std::vector<uint32_t> side;  // a row beside it
+};
+
+// The shadow's words of the looks met so far, by their terms, kept by
+// whoever cuts many cards (the card layer) so that a look's are worked out
+// once; past 64 looks they are all dropped at once.
+struct KnownShadows {
+    std::unordered_map<ShadowTerms, ShadowWords, ShadowTermsHash> words;
+};
+
 // render_card_image(key) in pieces: drawn in order, each over the ones
 // before, they leave every word of the image whose alpha is above 0 (and a
 // few of 0); a word no piece holds is 0.
+// The shadow's words come from `shadows`, worked out and kept there when
+// it has none of the look's; without it they are worked out for this card.
+std::vector<CardPiece> card_pieces(const CardKey& key, KnownShadows& shadows);
 std::vector<CardPiece> card_pieces(const CardKey& key);
 
 // The smallest box of the image holding every word of the pieces whose

@@ -138,12 +138,24 @@ constexpr size_t most_cells = 64;
 
 using ScreenKey = std::pair<Display*, int>;
 
+// The screens met so far. A frame asks of one screen over and over; its
+// entry stays where it is in the map until its connection is forgotten.
+struct ScreenTables {
+    std::map<ScreenKey, ScreenColours> screens;
+    ScreenKey last_key{nullptr, 0};
+    ScreenColours* last = nullptr;
+};
+
+ScreenTables& screen_tables() {
+    static ScreenTables tables;
+    return tables;
+}
+
 ScreenColours& screen_colours(Display* display, int screen) {
-    static std::map<ScreenKey, ScreenColours> screens;
-    // A frame asks of one screen over and over; its entry stays where it is
-    // in the map, which forgets none.
-    static ScreenKey last_key{nullptr, 0};
-    static ScreenColours* last = nullptr;
+    ScreenTables& tables = screen_tables();
+    ScreenKey& last_key = tables.last_key;
+    ScreenColours*& last = tables.last;
+    std::map<ScreenKey, ScreenColours>& screens = tables.screens;
     if (last != nullptr && last_key == ScreenKey{display, screen}) return *last;
     auto found = screens.find(ScreenKey{display, screen});
     if (found != screens.end()) {
@@ -199,16 +211,20 @@ unsigned long true_colour_pixel(const TrueColourFormat& format, unsigned short r
            channel_part(format.blue_mask, blue, format.bits_per_rgb) | alpha_bits(format);
 }
 
+CacheSetting& cache_setting() {
+    static CacheSetting setting = CacheSetting::unread;
+    return setting;
+}
+
 bool cache_disabled() {
-    enum class Setting { unread, caching_on, caching_off };
-    static Setting setting = Setting::unread;
-    if (setting == Setting::unread) {
+    CacheSetting& setting = cache_setting();
+    if (setting == CacheSetting::unread) {
         const char* value = std::getenv("PANELKIT_NO_CACHE");
         bool off =
             value != nullptr && (std::strcmp(value, "1") == 0 || std::strcmp(value, "on") == 0);
-        setting = off ? Setting::caching_off : Setting::caching_on;
+        setting = off ? CacheSetting::caching_off : CacheSetting::caching_on;
     }
-    return setting == Setting::caching_off;
+    return setting == CacheSetting::caching_off;
 }
 
 unsigned long alloc_color(Display* display, int screen, int r, int g, int b) {
@@ -263,4 +279,13 @@ unsigned long exact_pixel(Display* display, int screen, unsigned short red, unsi
 
 unsigned long alloc_rgb(Display* display, int screen, const Rgb& rgb) {
     return alloc_color(display, screen, rgb.red, rgb.green, rgb.blue);
+}
+
+void forget_display_colours(Display* display) {
+    ColorCache& cache = color_cache();
+    std::erase_if(cache, [&](const auto& entry) { return entry.first.display == display; });
+    ScreenTables& tables = screen_tables();
+    std::erase_if(tables.screens, [&](const auto& entry) { return entry.first.first == display; });
+    tables.last = nullptr;
+    tables.last_key = ScreenKey{nullptr, 0};
 }

@@ -34,6 +34,14 @@ unsigned long true_colour_pixel(const TrueColourFormat& format, unsigned short r
 unsigned long exact_pixel(Display* display, int screen, unsigned short red, unsigned short green,
                           unsigned short blue, unsigned long otherwise);
 
+// Forgets the colours and screens of a connection about to close: one
+// opened later may have its address.
+void forget_display_colours(Display* display);
+
 // Whether PANELKIT_NO_CACHE turned the colour and font-name caches off;
 // settled at the first call and never read again.
 bool cache_disabled();
+
+// The process-wide setting cache_disabled settles, unread until then.
+enum class CacheSetting { unread, caching_on, caching_off };
+CacheSetting& cache_setting();

@@ -11,7 +11,6 @@
 #include "kit/colors.hpp"
 #include "kit/look.hpp"
 #include "kit/theme_colors.hpp"
-#include "options/contrast.hpp"
 #include "options/themes.hpp"
 
 namespace {
@@ -388,14 +387,8 @@ ReadablePalette readable_palette(const Theme* theme) {
 }
 
 const ReadablePalette* high_contrast_palette() {
-    if (contrast_mode() != Contrast::high) return nullptr;
-    static const Theme* palette_theme = nullptr;
-    static std::optional<ReadablePalette> palette;
-    if (!palette || palette_theme != current_theme) {
-        palette = readable_palette(current_theme);
-        palette_theme = current_theme;
-    }
-    return &*palette;
+    const std::optional<ReadablePalette>& palette = current_look().readable;
+    return palette ? &*palette : nullptr;
 }
 
 Rgb readable_or(Rgb ReadablePalette::*slot, Rgb usual) {

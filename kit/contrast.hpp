@@ -108,8 +108,8 @@ LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> su
 // track, each made to read on the look's surfaces.
 ReadablePalette readable_palette(const Theme* theme);
 
-// The palette PANELKIT_CONTRAST=high asks for with the selected theme, or
-// null when the colours stay as they are.
+// The palette PANELKIT_CONTRAST=high asks for, which the look took with
+// its theme (kit/look.hpp), or null when the colours stay as they are.
 const ReadablePalette* high_contrast_palette();
 
 // The palette's colour in `slot` under PANELKIT_CONTRAST=high, else `usual`.

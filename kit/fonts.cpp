@@ -182,3 +182,12 @@ void prefetch_fonts(Display* display, const std::vector<FixedFontWish>& wishes,
 bool fixed_font_cached(int pixel_size, bool bold) {
     return cached_entry(std::clamp(pixel_size, least_fixed_size, greatest_fixed_size), bold);
 }
+
+void forget_display_fonts(Display* display) {
+    std::erase_if(font_cache(), [&](const auto& entry) { return entry.first.display == display; });
+    forget_fixed_fonts();
+}
+
+void forget_fixed_fonts() {
+    fixed_font_cache().clear();
+}

@@ -36,3 +36,12 @@ void prefetch_fonts(Display* display, const std::vector<FixedFontWish>& wishes,
 
 // Whether fixed_font would answer for this size and weight from its cache.
 bool fixed_font_cached(int pixel_size, bool bold);
+
+// Forgets the fonts of a connection about to close, and every fixed font:
+// one opened later may have its address.
+void forget_display_fonts(Display* display);
+
+// Forgets every fixed font. The cache keeps them without their connection,
+// as the program opens one; a second connection must not be answered with
+// the first one's fonts.
+void forget_fixed_fonts();

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kit/contrast.hpp"
 #include "kit/theme_colors.hpp"
+#include "options/contrast.hpp"
 
 namespace {
 
@@ -22,8 +24,10 @@ Look& current_look() {
 }
 
 void apply_theme_look(const Theme* theme) {
-    if (theme == nullptr || rounding_vetoed()) return;
     Look& look = current_look();
+    look.readable.reset();
+    if (contrast_mode() == Contrast::high) look.readable = readable_palette(theme);
+    if (theme == nullptr || rounding_vetoed()) return;
     look.rounded = true;
     look.radius_scale_large = 1.1;
     look.radius_scale_small = 0.5;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "kit/contrast.hpp"
 #include "kit/rgb.hpp"
 
 struct Theme;
@@ -21,13 +23,17 @@ struct Look {
     double bottom_darken = 0.05;
     Rgb backdrop_rgb{13, 17, 23};
     double scale = 1.0;  // of the lengths above, which hold at scale 1
+    // The theme's colours made readable, when PANELKIT_CONTRAST=high asks
+    // for them.
+    std::optional<ReadablePalette> readable;
 };
 
 // The process-wide look.
 Look& current_look();
 
 // Takes the look from the selected theme (or none), unless PANELKIT_ROUNDED
-// vetoes rounding.
+// vetoes rounding, and the theme's readable palette under
+// PANELKIT_CONTRAST=high.
 void apply_theme_look(const Theme* theme);
 
 // Sets the scale of the look's lengths (radius base, border band, shadow

@@ -13,19 +13,13 @@ void copy_to_window(Display* display, Window window, const BackBuffer& buffer, c
 
 }  // namespace
 
-BackBuffer& back_buffer() {
-    static BackBuffer buffer;
-    return buffer;
-}
-
 std::optional<Rect> clip_to_buffer(const Rect& area, int buffer_width, int buffer_height) {
     const Rect inside = intersection(area, Rect{0, 0, buffer_width, buffer_height});
     if (is_empty(inside)) return std::nullopt;
     return inside;
 }
 
-void capture_frame(const Frame& frame) {
-    BackBuffer& buffer = back_buffer();
+void capture_frame(BackBuffer& buffer, const Frame& frame) {
     if (render_mode() == RenderMode::immediate || !buffer.expose_seen) return;
     // The frame was composed in its pixmap and shown whole: the pixmap is a
     // complete copy of the window, nothing to copy.
@@ -36,11 +30,9 @@ void capture_frame(const Frame& frame) {
     buffer.valid = true;
 }
 
-namespace {
-
-bool repair_from_buffer(Display* display, Window window, const WindowState& state, int x, int y,
-                        int width, int height) {
-    BackBuffer& buffer = back_buffer();
+bool repair_from_buffer(BackBuffer& buffer, Display* display, Window window,
+                        const WindowState& state, const Rect& exposed) {
+    buffer.expose_seen = true;
     RenderMode mode = render_mode();
     if (mode == RenderMode::immediate) return false;
     if (!buffer.valid || buffer.pixmap == 0 || window != buffer.window) return false;
@@ -49,23 +41,12 @@ bool repair_from_buffer(Display* display, Window window, const WindowState& stat
         return false;
     }
     Rect whole{0, 0, buffer.width, buffer.height};
-    if (mode == RenderMode::dirty && width > 0 && height > 0) {
-        if (auto area = clip_to_buffer({x, y, width, height}, buffer.width, buffer.height))
+    if (mode == RenderMode::dirty && exposed.width > 0 && exposed.height > 0) {
+        if (auto area = clip_to_buffer(exposed, buffer.width, buffer.height))
             copy_to_window(display, window, buffer, *area);
     } else {
         copy_to_window(display, window, buffer, whole);
     }
     XFlush(display);
     return true;
-}
-
-}  // namespace
-
-bool handle_expose(Display* display, Window window, const WindowState& state, int x, int y,
-                   int width, int height) {
-    back_buffer().expose_seen = true;
-    if (repair_from_buffer(display, window, state, x, y, width, height)) return true;
-    // The window lost pixels the redraw may not have changed.
-    current_frame().show_whole = true;
-    return false;
 }

@@ -17,23 +17,20 @@ struct BackBuffer {
     Window window = 0;
 };
 
-// The process-wide back buffer.
-BackBuffer& back_buffer();
-
 struct Frame;
 
 // Makes the frame just shown the back buffer. Nothing in immediate mode or
 // before the first exposure; a window that is not viewable gets no frame,
 // so the buffer keeps the last one it had.
-void capture_frame(const Frame& frame);
+void capture_frame(BackBuffer& buffer, const Frame& frame);
 
 struct WindowState;
 
-// Repairs an exposed rectangle from the back buffer; false when the caller
-// must redraw instead: no buffer yet, or one of another size than the
-// window has now (as the events said).
-bool handle_expose(Display* display, Window window, const WindowState& state, int x, int y,
-                   int width, int height);
+// Notes the exposure and repairs the exposed area from the buffer; false
+// when the caller must redraw instead: no buffer yet, or one of another
+// size than the window has now (as the events said).
+bool repair_from_buffer(BackBuffer& buffer, Display* display, Window window,
+                        const WindowState& state, const Rect& exposed);
 
 // The part of an exposed rectangle that lies inside a buffer of the given
 // size; nothing when they do not overlap.

@@ -4,19 +4,28 @@
 
 #include <vector>
 
+#include "present/back_buffer.hpp"
+#include "present/frame.hpp"
+#include "present/played_items.hpp"
 #include "widgets/dashboard_widget.hpp"
 
 struct WindowState;
 
-// What a redraw walks: the connection and window (through the entry
-// point's variables), what the events said of the window, and the table of
-// widgets, drawn in its order, over the window's background pixel.
+// What a redraw walks and keeps: the connection and window, what the events
+// said of the window, and the table of widgets, drawn in its order, over
+// the window's background pixel; then the frame they are composed in, the
+// back buffer exposures are repaired from and the items last played, which
+// belong to this window alone. Made once, in `main`, and kept for the whole
+// run.
 struct Dashboard {
-    Display** display = nullptr;
-    Window* window = nullptr;
+    Display* display = nullptr;
+    Window window = 0;
     const WindowState* window_state = nullptr;
     std::vector<DashboardWidget> widgets;
     unsigned long background = 0;
+    Frame frame;
+    BackBuffer back_buffer;
+    PlayedItems played;
 };
 
 // One frame, composed in the frame pixmap (present/frame.hpp) from the
@@ -25,3 +34,9 @@ struct Dashboard {
 // the back buffer from then on. A window that is unmapped or wholly covered
 // gets none.
 void redraw(Dashboard& dashboard);
+
+// Repairs an exposed rectangle of the window from the back buffer; false
+// when the caller must redraw instead (no buffer yet, or one of another
+// size than the window has now), and the next frame then goes onto the
+// window whole.
+bool handle_expose(Dashboard& dashboard, int x, int y, int width, int height);

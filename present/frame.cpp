@@ -16,22 +16,15 @@ void free_pixmaps(Frame& frame) {
 
 }  // namespace
 
-Frame& current_frame() {
-    static Frame frame;
-    return frame;
-}
-
-bool fit_frame(Display* display, Window window, int width, int height, int depth) {
-    Frame& frame = current_frame();
+bool fit_frame(Frame& frame, Display* display, Window window, int width, int height, int depth) {
     bool same_window = frame.display == display && frame.window == window;
     if (same_window && frame.pixmap != 0 && frame.width == width && frame.height == height &&
         frame.depth == depth) {
         return false;
     }
-    // Pixmaps of another window's frame stay with it; their connection may
-    // be closed already.
-    if (same_window) free_pixmaps(frame);
-    if (!same_window || frame.gc == nullptr) {
+    if (!same_window) release_frame(frame);
+    free_pixmaps(frame);
+    if (frame.gc == nullptr) {
         XGCValues values;
         values.graphics_exposures = False;
         frame.gc = XCreateGC(display, window, GCGraphicsExposures, &values);
@@ -68,4 +61,12 @@ void show_frame(const Frame& frame, const std::vector<Rect>& changed) {
     XCopyArea(frame.display, frame.pixmap, frame.window, frame.gc, shown.x, shown.y, shown.width,
               shown.height, shown.x, shown.y);
     if (!whole) reset_gc_clip(frame.display, frame.gc);
+}
+
+void release_frame(Frame& frame) {
+    if (frame.display == nullptr) return;
+    free_pixmaps(frame);
+    release_card_layer(frame.display, frame.layer_cards);
+    if (frame.gc != nullptr) XFreeGC(frame.display, frame.gc);
+    frame = Frame{};
 }

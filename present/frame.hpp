@@ -26,13 +26,10 @@ struct Frame {
     bool show_whole = false;  // the next frame goes onto the window whole
 };
 
-// The process-wide frame.
-Frame& current_frame();
-
 // Gives the frame the window's size and depth, making its pixmap anew when
 // they differ or the window is another one; true when it did, and the frame
 // must be drawn fresh.
-bool fit_frame(Display* display, Window window, int width, int height, int depth);
+bool fit_frame(Frame& frame, Display* display, Window window, int width, int height, int depth);
 
 // The card layer's pixmap, made when a look first draws cards (the plain
 // look never does); the frame it is made for must be drawn fresh.
@@ -42,3 +39,8 @@ void make_card_layer(Frame& frame);
 // onto the window: one copy of their bounds through the frame's GC clipped
 // to them, which is left unclipped.
 void show_frame(const Frame& frame, const std::vector<Rect>& changed);
+
+// Frees the frame's pixmaps, its GC and what its card layer keeps on the
+// server, for a frame that goes before its connection; closing the
+// connection frees them all the same.
+void release_frame(Frame& frame);

@@ -13,24 +13,7 @@
 
 namespace {
 
-using Lists = std::vector<DisplayList>;
-
-// The items each widget played into the frame last time, and the look they
-// were played in.
-struct PlayedItems {
-    Lists lists;
-    // The lists played the frame before, whose room the next frame records
-    // into.
-    Lists spare;
-    std::vector<bool> drawn;  // a hidden widget draws nothing
-    bool rounded = false;
-    bool valid = false;
-};
-
-PlayedItems& played_items() {
-    static PlayedItems played;
-    return played;
-}
+using Lists = PlayedItems::Lists;
 
 // Every widget's items, in the table's order.
 void record_all(const Dashboard& dashboard, Lists& lists, std::vector<bool>& drawn) {
@@ -60,9 +43,9 @@ bool drawable_in_parts(const PlayedItems& played, const Lists& lists,
 // Plays one pass into the frame; the rectangles it changed go to `changed`.
 // False when a card was drawn that the layer does not hold, and the frame
 // must be drawn again, fresh.
-bool play_pass(const Dashboard& dashboard, Frame& frame, bool fresh, const Lists& lists,
-               std::vector<Rect>& changed) {
-    const PlayedItems& played = played_items();
+bool play_pass(Dashboard& dashboard, bool fresh, const Lists& lists, std::vector<Rect>& changed) {
+    Frame& frame = dashboard.frame;
+    const PlayedItems& played = dashboard.played;
     CardLayer* layer = frame.card_layer != 0 ? &frame.layer_cards : nullptr;
     DrawContext context = drawing_into(frame.display, frame.pixmap, frame.gc, layer);
     if (fresh) {
@@ -92,28 +75,27 @@ bool play_pass(const Dashboard& dashboard, Frame& frame, bool fresh, const Lists
 }  // namespace
 
 void redraw(Dashboard& dashboard) {
-    Display* display = *dashboard.display;
-    Window window = *dashboard.window;
     const WindowState& state = *dashboard.window_state;
     // Nothing of a window that is unmapped or wholly covered can be seen, so
     // nothing is drawn; the frame and the back buffer keep the last one,
     // which repairs the window when it shows again.
     if (!shows_frames(state)) return;
-    bool fresh = fit_frame(display, window, state.width, state.height, state.depth);
-    Frame& frame = current_frame();
+    Frame& frame = dashboard.frame;
+    bool fresh = fit_frame(frame, dashboard.display, dashboard.window, state.width, state.height,
+                           state.depth);
     if (rounding_active() && frame.card_layer == 0) {
         make_card_layer(frame);
         fresh = true;
     }
-    PlayedItems& played = played_items();
+    PlayedItems& played = dashboard.played;
     Lists& lists = played.spare;
     std::vector<bool> drawn;
     record_all(dashboard, lists, drawn);
     fresh = fresh || !drawable_in_parts(played, lists, drawn);
     std::vector<Rect> changed;
-    if (!play_pass(dashboard, frame, fresh, lists, changed)) {
+    if (!play_pass(dashboard, fresh, lists, changed)) {
         changed.clear();
-        play_pass(dashboard, frame, true, lists, changed);
+        play_pass(dashboard, true, lists, changed);
     }
     std::swap(played.lists, played.spare);
     played.drawn = drawn;
@@ -122,6 +104,15 @@ void redraw(Dashboard& dashboard) {
     if (frame.show_whole) changed.assign(1, Rect{0, 0, frame.width, frame.height});
     frame.show_whole = false;
     show_frame(frame, changed);
-    XFlush(display);
-    capture_frame(frame);
+    XFlush(dashboard.display);
+    capture_frame(dashboard.back_buffer, frame);
+}
+
+bool handle_expose(Dashboard& dashboard, int x, int y, int width, int height) {
+    if (repair_from_buffer(dashboard.back_buffer, dashboard.display, dashboard.window,
+                           *dashboard.window_state, Rect{x, y, width, height}))
+        return true;
+    // The window lost pixels the redraw may not have changed.
+    dashboard.frame.show_whole = true;
+    return false;
 }

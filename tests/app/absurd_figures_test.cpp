@@ -19,9 +19,9 @@
 #include "kit/style_setup.hpp"
 #include "kit/theme_colors.hpp"
 #include "tests/support/bound_files.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/selected_look.hpp"
 #include "tests/support/stat_text.hpp"
 #include "tests/support/style_registry.hpp"
 #include "tests/support/temp_file.hpp"
@@ -60,8 +60,7 @@ bool is_level_colour(Rgb rgb) {
 void check_first_whole_frame(const char* theme_name, const BoundFiles& bound) {
     // The look and styles the dashboard will have, for its cards' shadows.
     const Theme* theme = theme_name != nullptr ? find_theme(theme_name) : nullptr;
-    current_theme = theme;
-    apply_theme_look(theme);
+    const SelectedLook selected(theme);
     const Rgb background = theme != nullptr ? to_rgb(theme->background) : Rgb{255, 255, 255};
     const Rgb muted = theme != nullptr ? to_rgb(theme->muted) : Rgb{150, 150, 150};
 
@@ -97,11 +96,9 @@ void check_first_whole_frame(const char* theme_name, const BoundFiles& bound) {
     press_key(display, window, XK_Escape);
     EXPECT_EQ(dashboard.wait_exit(5s), 0);
     EXPECT_EQ(dashboard.err(), "");
-    XCloseDisplay(display);
+    close_display(display);
 }
 
-// The check in a child of its own: the styles load fonts and colours into
-// the kit's caches for a server that is gone once the check ends.
 void check_gaps(const char* theme_name) {
     TempFile stat(stat_text(processors, 500));
     TempFile online("0-" + std::to_string(processors - 1) + "\n");
@@ -112,7 +109,7 @@ void check_gaps(const char* theme_name) {
                      {loadavg.path(), "/proc/loadavg"},
                      {uptime.path(), "/proc/uptime"}};
     if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
-    in_fresh_process([&] { check_first_whole_frame(theme_name, bound); });
+    check_first_whole_frame(theme_name, bound);
 }
 
 }  // namespace

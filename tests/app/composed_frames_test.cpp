@@ -10,7 +10,6 @@
 #include <X11/Xutil.h>
 #include <stdlib.h>
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,10 +20,10 @@
 #include "present/back_buffer.hpp"
 #include "present/frame.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
-#include "tests/support/temp_file.hpp"
+#include "tests/support/selected_look.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
+#include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
@@ -46,20 +45,22 @@ void PrintTo(const DashboardLook& look, std::ostream* out) {
     *out << look_name(look);
 }
 
-// Selects the look as start-up does.
-const Theme* select(const DashboardLook& look) {
-    if (look.rounding_vetoed) setenv("PANELKIT_ROUNDED", "off", 1);
-    current_theme = look.theme != nullptr ? find_theme(look.theme) : nullptr;
-    apply_theme_look(current_theme);
-    return current_theme;
-}
+// The look selected for one test, as start-up selects it.
+struct LookOfTest : SelectedLook {
+    explicit LookOfTest(const DashboardLook& look, double scale = 1.0)
+        : SelectedLook(look.theme != nullptr ? find_theme(look.theme) : nullptr,
+                       look.rounding_vetoed, scale) {
+        render_mode() = RenderMode::retained;
+    }
+};
 
 // The dashboard's widgets with figures over the whole range, after a minute
-// of samples, in a window of the given size at the given scale.
+// of samples, in a window of the given size at the given scale, in the look
+// selected.
 struct Scene : DashboardScene {
-    Scene(Display* connection, const DashboardLook& look, WindowSize size = default_window_size,
-          double scale = 1.0, int processors = 8, int busy_every = 1)
-        : DashboardScene(connection, select(look), 101, 60, size, scale, processors, busy_every) {}
+    explicit Scene(Display* connection, WindowSize size = default_window_size, double scale = 1.0,
+                   int processors = 8, int busy_every = 1)
+        : DashboardScene(connection, current_theme, 101, 60, size, scale, processors, busy_every) {}
 
     // Every widget drawn into the cleared window itself.
     void draw_straight() {
@@ -72,11 +73,21 @@ struct Scene : DashboardScene {
         XSync(display, False);
     }
 
-    // The redraw of the dashboard on `target`.
-    void draw_composed(Window target) {
-        Dashboard dashboard = dashboard_on(target);
+    // A redraw of the dashboard on another window, which keeps its frame
+    // from one redraw to the next.
+    void draw_composed(Dashboard& dashboard) {
         redraw(dashboard);
         XSync(display, False);
+    }
+
+    // The frame drawn both ways: where the composed one, on the dashboard's
+    // window, differs from the one drawn straight.
+    std::string differences_both_ways(Dashboard& dashboard) {
+        draw_straight();
+        draw_composed(dashboard);
+        const int w = shown.width, h = shown.height;
+        return pixel_differences(pixel_values(display, window, w, h),
+                                 pixel_values(display, dashboard.window, w, h), w);
     }
 };
 
@@ -84,11 +95,11 @@ struct Scene : DashboardScene {
 // badge's level turns red (a new level strip), one on which nothing changed.
 void compare_both_ways(Display* display, const DashboardLook& look,
                        WindowSize size = default_window_size, double scale = 1.0) {
-    render_mode() = RenderMode::retained;
-    scale_look(scale);
-    Scene scene(display, look, size, scale);
+    const LookOfTest selected(look, scale);
+    Scene scene(display, size, scale);
     const int width = size.width, height = size.height;
     Window composed = mapped_window(display, scene.background, width + 16, 0, width, height);
+    Dashboard on_composed = scene.dashboard_on(composed);
     struct Step {
         const char* what;
         void (*change)(Scene&);
@@ -105,11 +116,7 @@ void compare_both_ways(Display* display, const DashboardLook& look,
     };
     for (const Step& step : steps) {
         step.change(scene);
-        scene.draw_straight();
-        scene.draw_composed(composed);
-        EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
-                                    pixel_values(display, composed, width, height), width),
-                  "")
+        EXPECT_EQ(scene.differences_both_ways(on_composed), "")
             << look_name(look) << ", " << step.what;
     }
 }
@@ -120,11 +127,11 @@ void compare_both_ways(Display* display, const DashboardLook& look,
 // to -0 (which prints as "-0.00") and frames in which nothing changed.
 void compare_a_run(Display* display, const DashboardLook& look, WindowSize size, double scale,
                    int processors = 8, int busy_every = 1) {
-    render_mode() = RenderMode::retained;
-    scale_look(scale);
-    Scene scene(display, look, size, scale, processors, busy_every);
+    const LookOfTest selected(look, scale);
+    Scene scene(display, size, scale, processors, busy_every);
     Window composed =
         mapped_window(display, scene.background, size.width + 16, 0, size.width, size.height);
+    Dashboard on_composed = scene.dashboard_on(composed);
     const int spreads[] = {101, 5, 1};
     const double loads[] = {0.42, 0.9, 3.5, 0.0, -0.0, 0.0};
     for (int step = 0; step < 30; ++step) {
@@ -133,12 +140,7 @@ void compare_a_run(Display* display, const DashboardLook& look, WindowSize size,
             scene.tick();
         }
         if (step % 4 == 3) scene.set_load(loads[(step / 4) % 6]);
-        scene.draw_straight();
-        scene.draw_composed(composed);
-        EXPECT_EQ(
-            pixel_differences(pixel_values(display, scene.window, size.width, size.height),
-                              pixel_values(display, composed, size.width, size.height), size.width),
-            "")
+        EXPECT_EQ(scene.differences_both_ways(on_composed), "")
             << look_name(look) << ", step " << step;
     }
 }
@@ -154,11 +156,9 @@ class EveryLook : public ::testing::TestWithParam<DashboardLook> {};
 
 TEST_P(EveryLook, DrawsTheSamePixelsAsDrawingStraightIntoTheWindow) {
     Xvfb& server = wide_server();
-    in_fresh_process([&] {
-        Display* display = server.open();
-        compare_both_ways(display, GetParam());
-        XCloseDisplay(display);
-    });
+    Display* display = server.open();
+    compare_both_ways(display, GetParam());
+    close_display(display);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,11 +195,9 @@ TEST(ComposedFrames, AtOtherSizesAndScalesDrawTheSamePixels) {
         SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height << " at scale "
                                         << c.scale << ", " << look_name(c.look));
         Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
-        in_fresh_process([&] {
-            Display* display = server.open();
-            compare_both_ways(display, c.look, c.size, c.scale);
-            XCloseDisplay(display);
-        });
+        Display* display = server.open();
+        compare_both_ways(display, c.look, c.size, c.scale);
+        close_display(display);
     }
 }
 
@@ -228,11 +226,9 @@ TEST(ComposedFrames, ARunOfFramesDrawsTheSamePixels) {
                      << c.size.width << " x " << c.size.height << " at scale " << c.scale << ", "
                      << look_name(c.look) << ", " << c.processors << " processors");
         Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
-        in_fresh_process([&] {
-            Display* display = server.open();
-            compare_a_run(display, c.look, c.size, c.scale, c.processors, c.busy_every);
-            XCloseDisplay(display);
-        });
+        Display* display = server.open();
+        compare_a_run(display, c.look, c.size, c.scale, c.processors, c.busy_every);
+        close_display(display);
     }
 }
 
@@ -240,31 +236,23 @@ TEST(ComposedFrames, ARunOfFramesDrawsTheSamePixels) {
 // counts, so the badge is drawn again.
 TEST(ComposedFrames, ALoadOfMinusZeroIsDrawn) {
     Xvfb& server = wide_server();
-    in_fresh_process([&] {
-        Display* display = server.open();
-        render_mode() = RenderMode::retained;
-        Scene scene(display, DashboardLook{nullptr, false});
-        Window composed = mapped_window(display, scene.background, width + 16, 0);
-        for (double load : {0.0, -0.0}) {
-            scene.set_load(load);
-            scene.draw_straight();
-            scene.draw_composed(composed);
-            EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
-                                        pixel_values(display, composed, width, height), width),
-                      "")
-                << "load " << load;
-        }
-        XCloseDisplay(display);
-    });
+    Display* display = server.open();
+    const LookOfTest selected(DashboardLook{nullptr, false});
+    Scene scene(display);
+    Window composed = mapped_window(display, scene.background, width + 16, 0);
+    Dashboard on_composed = scene.dashboard_on(composed);
+    for (double load : {0.0, -0.0}) {
+        scene.set_load(load);
+        EXPECT_EQ(scene.differences_both_ways(on_composed), "") << "load " << load;
+    }
+    close_display(display);
 }
 
 TEST(ComposedFrames, OnASixteenBitScreenDrawTheSamePixels) {
     Xvfb server(Xvfb::Screen{2 * width + 16, height, 16, 1});
-    in_fresh_process([&] {
-        Display* display = server.open();
-        compare_both_ways(display, DashboardLook{"github-dark", false});
-        XCloseDisplay(display);
-    });
+    Display* display = server.open();
+    compare_both_ways(display, DashboardLook{"github-dark", false});
+    close_display(display);
 }
 
 // A window that reaches past the screen's edge cannot be read back there,
@@ -275,25 +263,15 @@ TEST(ComposedFrames, OnAScreenSmallerThanTheWindowShowTheSameFrame) {
     constexpr int visible_width = 700, visible_height = 500;
     auto composed_frame = [&](Xvfb::Screen screen, int x, int y) {
         Xvfb server(screen);
-        TempFile dump;
-        in_fresh_process([&] {
-            Display* display = server.open();
-            render_mode() = RenderMode::retained;
-            Scene scene(display, DashboardLook{"github-dark", false});
-            Window window = mapped_window(display, scene.background, x, y);
-            scene.draw_composed(window);
-            std::vector<unsigned long> pixels =
-                pixel_values(display, window, visible_width, visible_height);
-            std::FILE* out = std::fopen(dump.path(), "w");
-            std::fwrite(pixels.data(), sizeof pixels[0], pixels.size(), out);
-            std::fclose(out);
-            XCloseDisplay(display);
-        });
-        std::vector<unsigned long> pixels(visible_width * visible_height);
-        std::FILE* in = std::fopen(dump.path(), "r");
-        size_t read = std::fread(pixels.data(), sizeof pixels[0], pixels.size(), in);
-        std::fclose(in);
-        EXPECT_EQ(read, pixels.size());
+        Display* display = server.open();
+        const LookOfTest selected(DashboardLook{"github-dark", false});
+        Scene scene(display);
+        Window window = mapped_window(display, scene.background, x, y);
+        Dashboard on_window = scene.dashboard_on(window);
+        scene.draw_composed(on_window);
+        std::vector<unsigned long> pixels =
+            pixel_values(display, window, visible_width, visible_height);
+        close_display(display);
         return pixels;
     };
     std::vector<unsigned long> on_a_large_screen =
@@ -308,26 +286,20 @@ TEST(ComposedFrames, OnAScreenSmallerThanTheWindowShowTheSameFrame) {
 // but every line and label takes the new level's colour.
 TEST(ComposedFrames, AFlatHistoryThatChangesLevelIsRecoloured) {
     Xvfb& server = wide_server();
-    in_fresh_process([&] {
-        Display* display = server.open();
-        render_mode() = RenderMode::retained;
-        Scene scene(display, DashboardLook{"github-dark", false});
-        Window composed = mapped_window(display, scene.background, width + 16, 0);
-        XCoreGrid& grid = scene.widgets.core_grid;
-        for (double value : {49.9, 50.0, 79.9, 80.0}) {
-            for (size_t core = 0; core < grid.core_history.size(); ++core) {
-                grid.core_history[core].assign(static_cast<size_t>(grid.history_length), 50.0);
-                grid.core_value[core] = value;
-            }
-            scene.draw_straight();
-            scene.draw_composed(composed);
-            EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
-                                        pixel_values(display, composed, width, height), width),
-                      "")
-                << "value " << value;
+    Display* display = server.open();
+    const LookOfTest selected(DashboardLook{"github-dark", false});
+    Scene scene(display);
+    Window composed = mapped_window(display, scene.background, width + 16, 0);
+    Dashboard on_composed = scene.dashboard_on(composed);
+    XCoreGrid& grid = scene.widgets.core_grid;
+    for (double value : {49.9, 50.0, 79.9, 80.0}) {
+        for (size_t core = 0; core < grid.core_history.size(); ++core) {
+            grid.core_history[core].assign(static_cast<size_t>(grid.history_length), 50.0);
+            grid.core_value[core] = value;
         }
-        XCloseDisplay(display);
-    });
+        EXPECT_EQ(scene.differences_both_ways(on_composed), "") << "value " << value;
+    }
+    close_display(display);
 }
 
 // Where a card cannot be drawn (a 16-bit screen), the rounded look's badge
@@ -337,24 +309,16 @@ TEST(ComposedFrames, AFlatHistoryThatChangesLevelIsRecoloured) {
 TEST(ComposedFrames, ABadgeOnASixteenBitScreenAtScaleTwoLeavesNoColumnOfAWideLoad) {
     const WindowSize size{1024, 768};
     Xvfb server(Xvfb::Screen{2 * size.width + 16, size.height, 16, 1});
-    in_fresh_process([&] {
-        Display* display = server.open();
-        render_mode() = RenderMode::retained;
-        scale_look(2.0);
-        Scene scene(display, DashboardLook{"github-dark", false}, size, 2.0);
-        Window composed =
-            mapped_window(display, scene.background, size.width + 16, 0, size.width, size.height);
-        for (double load : {999.99, 0.42, 999.99, 1.5}) {
-            scene.set_load(load);
-            scene.widgets.load_badge.load5 = scene.widgets.load_badge.load15 = load;
-            scene.draw_straight();
-            scene.draw_composed(composed);
-            EXPECT_EQ(pixel_differences(
-                          pixel_values(display, scene.window, size.width, size.height),
-                          pixel_values(display, composed, size.width, size.height), size.width),
-                      "")
-                << "load " << load;
-        }
-        XCloseDisplay(display);
-    });
+    Display* display = server.open();
+    const LookOfTest selected(DashboardLook{"github-dark", false}, 2.0);
+    Scene scene(display, size, 2.0);
+    Window composed =
+        mapped_window(display, scene.background, size.width + 16, 0, size.width, size.height);
+    Dashboard on_composed = scene.dashboard_on(composed);
+    for (double load : {999.99, 0.42, 999.99, 1.5}) {
+        scene.set_load(load);
+        scene.widgets.load_badge.load5 = scene.widgets.load_badge.load15 = load;
+        EXPECT_EQ(scene.differences_both_ways(on_composed), "") << "load " << load;
+    }
+    close_display(display);
 }

@@ -22,7 +22,6 @@
 #include "app/dashboard_widgets.hpp"
 #include "kit/fonts.hpp"
 #include "kit/theme_colors.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/wait.hpp"
@@ -145,26 +144,21 @@ class CompleteDashboard : public testing::Test {
     }
 
     // The graph laid out with the fonts the dashboard gets from the same
-    // server, in a child: the kit's font cache would keep this server's
-    // fonts after the server has gone, for later tests to trip over.
+    // server.
     GraphPlaces dashboard_graph_places() {
-        const Xvfb& server = server_;
-        return from_fresh_process<GraphPlaces>([&] {
-            Display* display = server.open();
-            XHistoryGraph graph = placed_history_graph();
-            show_total_cpu(graph);
-            graph.append_sample(0.0);
-            HistoryGraphGeometry sizes = history_graph_geometry(graph);
-            HistoryGraphLayout layout = history_graph_layout(
-                graph, text_metrics(fixed_font(display, sizes.title_size, true)),
-                text_metrics(fixed_font(display, sizes.legend_size, false)),
-                text_metrics(fixed_font(display, sizes.axis_size, false)));
-            XCloseDisplay(display);
-            const PlacedLegendLine& entry = layout.legend.at(0);
-            return GraphPlaces{layout.plot_left,   layout.plot_top, layout.plot_width,
-                               layout.plot_height, layout.grid_y,   entry.swatch_x,
-                               entry.swatch_y};
-        });
+        Display* display = server_.open();
+        XHistoryGraph graph = placed_history_graph();
+        show_total_cpu(graph);
+        graph.append_sample(0.0);
+        HistoryGraphGeometry sizes = history_graph_geometry(graph);
+        HistoryGraphLayout layout =
+            history_graph_layout(graph, text_metrics(fixed_font(display, sizes.title_size, true)),
+                                 text_metrics(fixed_font(display, sizes.legend_size, false)),
+                                 text_metrics(fixed_font(display, sizes.axis_size, false)));
+        close_display(display);
+        const PlacedLegendLine& entry = layout.legend.at(0);
+        return GraphPlaces{layout.plot_left, layout.plot_top, layout.plot_width, layout.plot_height,
+                           layout.grid_y,    entry.swatch_x,  entry.swatch_y};
     }
 
     // Every cell outlined, every graph line where the layout puts it.

@@ -20,8 +20,9 @@
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/selected_look.hpp"
 #include "tests/support/window_image.hpp"
+#include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
@@ -53,9 +54,8 @@ void PrintTo(const FramedLook& look, std::ostream* out) {
 }
 
 std::array<uint64_t, 4> frames_of(Display* display, const FramedLook& look) {
-    if (look.rounding_vetoed) setenv("PANELKIT_ROUNDED", "off", 1);
-    current_theme = look.theme != nullptr ? find_theme(look.theme) : nullptr;
-    apply_theme_look(current_theme);
+    const SelectedLook selected(look.theme != nullptr ? find_theme(look.theme) : nullptr,
+                                look.rounding_vetoed);
     render_mode() = RenderMode::retained;
     DashboardScene scene(display, current_theme, 101, 60);
     Dashboard dashboard = scene.dashboard_on(scene.window);
@@ -83,21 +83,17 @@ class DefaultSizeLook : public ::testing::TestWithParam<FramedLook> {};
 }  // namespace
 
 TEST_P(DefaultSizeLook, DrawsThePixelsItDrewBefore) {
-    // Started here, not in the child, whose end runs no destructors: the
-    // server stops when this program does.
     Xvfb& xvfb = server();
-    in_fresh_process([&] {
-        Display* display = xvfb.open();
-        std::array<uint64_t, 4> frames = frames_of(display, GetParam());
-        const char* steps[] = {"first frame", "tick", "level turns red", "nothing changed"};
-        for (int step = 0; step < 4; ++step) {
-            char found[32];
-            std::snprintf(found, sizeof found, "0x%016llx",
-                          static_cast<unsigned long long>(frames[step]));
-            EXPECT_EQ(frames[step], GetParam().frames[step]) << steps[step] << ": " << found;
-        }
-        XCloseDisplay(display);
-    });
+    Display* display = xvfb.open();
+    std::array<uint64_t, 4> frames = frames_of(display, GetParam());
+    const char* steps[] = {"first frame", "tick", "level turns red", "nothing changed"};
+    for (int step = 0; step < 4; ++step) {
+        char found[32];
+        std::snprintf(found, sizeof found, "0x%016llx",
+                      static_cast<unsigned long long>(frames[step]));
+        EXPECT_EQ(frames[step], GetParam().frames[step]) << steps[step] << ": " << found;
+    }
+    close_display(display);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,8 +24,10 @@
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/selected_look.hpp"
 #include "tests/support/whole_widget.hpp"
+#include "tests/support/window_image.hpp"
+#include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/core_grid_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
@@ -52,8 +54,15 @@ bool& recording() {
     return on;
 }
 
-void keep_sent(Display*, XExtCodes*, const char* data, long length) {
-    if (recording()) sent_bytes().insert(sent_bytes().end(), data, data + length);
+// The hook of the newest catch, the one whose requests are kept.
+const XExtCodes*& catching() {
+    static const XExtCodes* codes = nullptr;
+    return codes;
+}
+
+void keep_sent(Display*, XExtCodes* codes, const char* data, long length) {
+    if (recording() && codes == catching())
+        sent_bytes().insert(sent_bytes().end(), data, data + length);
 }
 
 struct Request {
@@ -71,17 +80,16 @@ struct Request {
 // has gone) to `requests`.
 class SentRequests {
   public:
-    explicit SentRequests(Display* display) : display_(display) {
-        static XExtCodes* codes = nullptr;
-        if (codes == nullptr) {
-            codes = XAddExtension(display);
-            XESetBeforeFlush(display, codes->extension, keep_sent);
-        }
+    explicit SentRequests(Display* display) : display_(display), codes_(XAddExtension(display)) {
+        XESetBeforeFlush(display, codes_->extension, keep_sent);
         XSync(display, False);
         sent_bytes().clear();
+        catching() = codes_;
         recording() = true;
     }
     ~SentRequests() { recording() = false; }
+    SentRequests(const SentRequests&) = delete;
+    SentRequests& operator=(const SentRequests&) = delete;
 
     std::vector<Request> requests() {
         XFlush(display_);
@@ -108,6 +116,7 @@ class SentRequests {
 
   private:
     Display* display_;
+    XExtCodes* codes_;
 };
 
 // One shape sent: its kind and its numbers, or its text.
@@ -237,11 +246,11 @@ std::vector<DisplayList> recorded(const DashboardScene& scene) {
     return lists;
 }
 
-void select_look(const char* theme, bool rounded) {
-    if (!rounded) setenv("PANELKIT_ROUNDED", "off", 1);
-    current_theme = theme != nullptr ? find_theme(theme) : nullptr;
-    apply_theme_look(current_theme);
-}
+// A theme (or none), rounded or square, for one test.
+struct LookOfTest : SelectedLook {
+    LookOfTest(const char* theme, bool rounded)
+        : SelectedLook(theme != nullptr ? find_theme(theme) : nullptr, !rounded) {}
+};
 
 uint32_t long_word(const Request& r, size_t at) {
     uint32_t value;
@@ -370,27 +379,25 @@ TEST(DisplayItems, AWholeFramePlayedSendsEveryItemsShapeOnceInOrder) {
     Xvfb server;
     for (const char* theme : {static_cast<const char*>(nullptr), "github-dark"}) {
         SCOPED_TRACE(theme != nullptr ? theme : "no theme");
-        in_fresh_process([&] {
-            Display* display = server.open();
-            select_look(theme, false);
-            DashboardScene scene(display, current_theme, 101, 60);
-            const std::vector<DisplayList> lists = recorded(scene);
-            size_t items = 0;
-            for (const DisplayList& list : lists) items += list.items.size();
-            Pixmap target = XCreatePixmap(display, scene.window, 1024, 768,
-                                          DefaultDepth(display, DefaultScreen(display)));
-            GC gc = XCreateGC(display, target, 0, nullptr);
-            SentRequests sent(display);
-            DrawContext context = drawing_into(display, target, gc);
-            for (const DisplayList& list : lists) play(context, list);
-            end_play(context);
-            const std::vector<Request> requests = sent.requests();
-            ASSERT_GT(items, 50u);
-            EXPECT_EQ(drawn_shapes(requests), item_shapes(lists));
-            // GC values go only where they change: fewer than one change an item.
-            EXPECT_LT(count_of(requests, X_ChangeGC), items);
-            XCloseDisplay(display);
-        });
+        Display* display = server.open();
+        const LookOfTest selected(theme, false);
+        DashboardScene scene(display, current_theme, 101, 60);
+        const std::vector<DisplayList> lists = recorded(scene);
+        size_t items = 0;
+        for (const DisplayList& list : lists) items += list.items.size();
+        Pixmap target = XCreatePixmap(display, scene.window, 1024, 768,
+                                      DefaultDepth(display, DefaultScreen(display)));
+        GC gc = XCreateGC(display, target, 0, nullptr);
+        SentRequests sent(display);
+        DrawContext context = drawing_into(display, target, gc);
+        for (const DisplayList& list : lists) play(context, list);
+        end_play(context);
+        const std::vector<Request> requests = sent.requests();
+        ASSERT_GT(items, 50u);
+        EXPECT_EQ(drawn_shapes(requests), item_shapes(lists));
+        // GC values go only where they change: fewer than one change an item.
+        EXPECT_LT(count_of(requests, X_ChangeGC), items);
+        close_display(display);
     }
 }
 
@@ -401,97 +408,121 @@ TEST(DisplayItems, WidgetsWhoseItemsAreUnchangedSendNothing) {
     Xvfb server;
     for (bool rounded : {false, true}) {
         SCOPED_TRACE(rounded ? "github-dark, rounded" : "github-dark, square");
-        in_fresh_process([&] {
-            Display* display = server.open();
-            render_mode() = RenderMode::retained;
-            select_look("github-dark", rounded);
-            DashboardScene scene(display, current_theme, 101, 60);
-            Dashboard dashboard = scene.dashboard_on(scene.window);
-            redraw(dashboard);
-            {
-                SentRequests sent(display);
-                redraw(dashboard);
-                EXPECT_EQ(sent.requests().size(), 0u);
-            }
-            scene.set_load(3.5);
+        Display* display = server.open();
+        const LookOfTest selected("github-dark", rounded);
+        render_mode() = RenderMode::retained;
+        DashboardScene scene(display, current_theme, 101, 60);
+        Dashboard dashboard = scene.dashboard_on(scene.window);
+        redraw(dashboard);
+        {
             SentRequests sent(display);
             redraw(dashboard);
-            const std::vector<Request> requests = sent.requests();
-            EXPECT_GT(count_of(requests, X_PolyText8), 0u);
-            EXPECT_EQ(count_of(requests, X_PolyLine), 0u);
-            EXPECT_EQ(count_of(requests, X_PolyArc), 0u);
-            for (const Shape& shape : drawn_shapes(requests)) {
-                const WidgetRect& badge = load_badge_needs.place;
-                if (shape.kind != "text") continue;
-                EXPECT_GE(shape.numbers[0], badge.x1) << shape;
-                EXPECT_LE(shape.numbers[0], badge.x2) << shape;
-                EXPECT_LE(shape.numbers[1], badge.y2) << shape;
-            }
-            // One core's label in a new colour: the texts and lines of the
-            // other cells stay where they are too.
-            XCoreGrid& grid = scene.widgets.core_grid;
-            grid.core_value[0] = grid.core_value[0] < 50 ? 90 : 10;
-            SentRequests one_cell(display);
-            redraw(dashboard);
-            const std::vector<Request> cell_requests = one_cell.requests();
-            EXPECT_GT(count_of(cell_requests, X_PolyText8), 0u);
-            EXPECT_LT(count_of(cell_requests, X_PolyText8), 3u);
-            EXPECT_LT(count_of(cell_requests, X_PolyLine), 2u);
-            XCloseDisplay(display);
-        });
+            EXPECT_EQ(sent.requests().size(), 0u);
+        }
+        scene.set_load(3.5);
+        SentRequests sent(display);
+        redraw(dashboard);
+        const std::vector<Request> requests = sent.requests();
+        EXPECT_GT(count_of(requests, X_PolyText8), 0u);
+        EXPECT_EQ(count_of(requests, X_PolyLine), 0u);
+        EXPECT_EQ(count_of(requests, X_PolyArc), 0u);
+        for (const Shape& shape : drawn_shapes(requests)) {
+            const WidgetRect& badge = load_badge_needs.place;
+            if (shape.kind != "text") continue;
+            EXPECT_GE(shape.numbers[0], badge.x1) << shape;
+            EXPECT_LE(shape.numbers[0], badge.x2) << shape;
+            EXPECT_LE(shape.numbers[1], badge.y2) << shape;
+        }
+        // One core's label in a new colour: the texts and lines of the
+        // other cells stay where they are too.
+        XCoreGrid& grid = scene.widgets.core_grid;
+        grid.core_value[0] = grid.core_value[0] < 50 ? 90 : 10;
+        SentRequests one_cell(display);
+        redraw(dashboard);
+        const std::vector<Request> cell_requests = one_cell.requests();
+        EXPECT_GT(count_of(cell_requests, X_PolyText8), 0u);
+        EXPECT_LT(count_of(cell_requests, X_PolyText8), 3u);
+        EXPECT_LT(count_of(cell_requests, X_PolyLine), 2u);
+        close_display(display);
     }
+}
+
+// Two dashboards in one process, on two windows, each keep their own frame
+// and items: drawn in turn, a frame with nothing new sends nothing for
+// either, and a tick draws the same pixels in both.
+TEST(DisplayItems, TwoDashboardsKeepTheirOwnFrames) {
+    Xvfb server(Xvfb::Screen{2 * 1024 + 16, 768, 24, 1});
+    Display* display = server.open();
+    const LookOfTest selected("github-dark", true);
+    render_mode() = RenderMode::retained;
+    DashboardScene scene(display, current_theme, 101, 60);
+    const Window other = mapped_window(display, scene.background, 1024 + 16, 0);
+    Dashboard first = scene.dashboard_on(scene.window);
+    Dashboard second = scene.dashboard_on(other);
+    redraw(first);
+    redraw(second);
+    {
+        SentRequests sent(display);
+        redraw(first);
+        redraw(second);
+        EXPECT_EQ(sent.requests().size(), 0u);
+    }
+    scene.tick();
+    redraw(first);
+    redraw(second);
+    XSync(display, False);
+    EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, 1024, 768),
+                                pixel_values(display, other, 1024, 768), 1024),
+              "");
+    close_display(display);
 }
 
 // The check below tells each kind of idle request, and no other.
 TEST(DisplayItems, IdleRequestsAreTold) {
     Xvfb server;
-    in_fresh_process([&] {
-        Display* display = server.open();
-        Pixmap target = XCreatePixmap(display, DefaultRootWindow(display), 64, 64,
-                                      DefaultDepth(display, DefaultScreen(display)));
-        GC gc = XCreateGC(display, target, 0, nullptr);
-        XRectangle clip{4, 4, 20, 20};
-        XRectangle other{4, 4, 21, 20};
-        SentRequests sent(display);
-        XSetClipRectangles(display, gc, 0, 0, &clip, 1, Unsorted);
-        XFillRectangle(display, target, gc, 1, 2, 3, 4);
-        XSetClipRectangles(display, gc, 0, 0, &other, 1, Unsorted);
-        XFillRectangle(display, target, gc, 1, 2, 3, 5);
-        XSetClipRectangles(display, gc, 0, 0, &other, 1, YXBanded);  // the clip held
-        XFillRectangle(display, target, gc, 1, 2, 3, 5);
-        XFillRectangle(display, target, gc, 1, 2, 3, 5);  // the shape before again
-        XSetForeground(display, gc, 7);
-        XFillRectangle(display, target, gc, 1, 2, 3, 5);
-        XDrawString(display, target, gc, 1, 9, "ab", 2);
-        XDrawString(display, target, gc, 1, 9, "ab", 2);  // the request before again
-        XSetClipMask(display, gc, None);
-        XSetClipRectangles(display, gc, 0, 0, &clip, 1, Unsorted);  // nothing drew unclipped
-        XFillRectangle(display, target, gc, 1, 2, 3, 4);
-        std::vector<Request> requests = sent.requests();
-        // Xlib keeps back a value it knows its GC holds, so a ChangeGC of
-        // held values is made by hand.
-        auto change_gc = [&](uint32_t one_value_mask, uint32_t value) {
-            const uint32_t words[] = {X_ChangeGC | 4u << 16,
-                                      static_cast<uint32_t>(XGContextFromGC(gc)), one_value_mask,
-                                      value};
-            Request r{X_ChangeGC, std::vector<unsigned char>(sizeof words)};
-            std::memcpy(r.body.data(), words, sizeof words);
-            return r;
-        };
-        const Request fill = requests.back();
-        requests.push_back(change_gc(GCForeground, 9));
-        requests.push_back(fill);
-        requests.push_back(change_gc(GCForeground, 9));
-        const std::vector<std::string> idle = idle_requests(requests);
-        const char* expected[] = {"a SetClipRectangles of the clip held",
-                                  "a shape drawn twice in a row", "the one before again",
-                                  "replaces a GC value nothing drew with",
-                                  "a ChangeGC of values held"};
-        ASSERT_EQ(idle.size(), std::size(expected)) << ::testing::PrintToString(idle);
-        for (size_t i = 0; i < idle.size(); ++i)
-            EXPECT_NE(idle[i].find(expected[i]), std::string::npos) << idle[i];
-        XCloseDisplay(display);
-    });
+    Display* display = server.open();
+    Pixmap target = XCreatePixmap(display, DefaultRootWindow(display), 64, 64,
+                                  DefaultDepth(display, DefaultScreen(display)));
+    GC gc = XCreateGC(display, target, 0, nullptr);
+    XRectangle clip{4, 4, 20, 20};
+    XRectangle other{4, 4, 21, 20};
+    SentRequests sent(display);
+    XSetClipRectangles(display, gc, 0, 0, &clip, 1, Unsorted);
+    XFillRectangle(display, target, gc, 1, 2, 3, 4);
+    XSetClipRectangles(display, gc, 0, 0, &other, 1, Unsorted);
+    XFillRectangle(display, target, gc, 1, 2, 3, 5);
+    XSetClipRectangles(display, gc, 0, 0, &other, 1, YXBanded);  // the clip held
+    XFillRectangle(display, target, gc, 1, 2, 3, 5);
+    XFillRectangle(display, target, gc, 1, 2, 3, 5);  // the shape before again
+    XSetForeground(display, gc, 7);
+    XFillRectangle(display, target, gc, 1, 2, 3, 5);
+    XDrawString(display, target, gc, 1, 9, "ab", 2);
+    XDrawString(display, target, gc, 1, 9, "ab", 2);  // the request before again
+    XSetClipMask(display, gc, None);
+    XSetClipRectangles(display, gc, 0, 0, &clip, 1, Unsorted);  // nothing drew unclipped
+    XFillRectangle(display, target, gc, 1, 2, 3, 4);
+    std::vector<Request> requests = sent.requests();
+    // Xlib keeps back a value it knows its GC holds, so a ChangeGC of
+    // held values is made by hand.
+    auto change_gc = [&](uint32_t one_value_mask, uint32_t value) {
+        const uint32_t words[] = {X_ChangeGC | 4u << 16, static_cast<uint32_t>(XGContextFromGC(gc)),
+                                  one_value_mask, value};
+        Request r{X_ChangeGC, std::vector<unsigned char>(sizeof words)};
+        std::memcpy(r.body.data(), words, sizeof words);
+        return r;
+    };
+    const Request fill = requests.back();
+    requests.push_back(change_gc(GCForeground, 9));
+    requests.push_back(fill);
+    requests.push_back(change_gc(GCForeground, 9));
+    const std::vector<std::string> idle = idle_requests(requests);
+    const char* expected[] = {"a SetClipRectangles of the clip held",
+                              "a shape drawn twice in a row", "the one before again",
+                              "replaces a GC value nothing drew with", "a ChangeGC of values held"};
+    ASSERT_EQ(idle.size(), std::size(expected)) << ::testing::PrintToString(idle);
+    for (size_t i = 0; i < idle.size(); ++i)
+        EXPECT_NE(idle[i].find(expected[i]), std::string::npos) << idle[i];
+    close_display(display);
 }
 
 // A steady frame of a busy machine, every core's figure new at every tick:
@@ -512,30 +543,29 @@ TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
         const bool stippled = c.lines == WideLineForm::stippled;
         SCOPED_TRACE(std::string(c.theme != nullptr ? c.theme : "no theme") +
                      (c.rounded ? ", rounded" : ", square") + (stippled ? ", stippled" : ""));
-        in_fresh_process([&] {
-            Display* display = server.open();
-            wide_line_form() = c.lines;
-            select_look(c.theme, c.rounded);
-            DashboardScene scene(display, current_theme, 101, 60);
-            Dashboard dashboard = scene.dashboard_on(scene.window);
-            for (int k = 0; k < 3; ++k) {
-                scene.tick();
-                redraw(dashboard);
-            }
-            // Two frames, for what one leaves in the GC and the next sets again.
-            SentRequests sent(display);
-            for (int k = 0; k < 2; ++k) {
-                scene.tick();
-                redraw(dashboard);
-            }
-            const std::vector<Request> requests = sent.requests();
-            EXPECT_GT(count_of(requests, X_PolyText8), 16u) << "every core's figure drawn again";
-            if (stippled) {
-                EXPECT_GT(count_of(requests, X_PutImage), 8u) << "the lines' bitmaps";
-            }
-            for (const std::string& idle : idle_requests(requests)) ADD_FAILURE() << idle;
-            XCloseDisplay(display);
-        });
+        Display* display = server.open();
+        wide_line_form() = c.lines;
+        const LookOfTest selected(c.theme, c.rounded);
+        DashboardScene scene(display, current_theme, 101, 60);
+        Dashboard dashboard = scene.dashboard_on(scene.window);
+        for (int k = 0; k < 3; ++k) {
+            scene.tick();
+            redraw(dashboard);
+        }
+        // Two frames, for what one leaves in the GC and the next sets again.
+        SentRequests sent(display);
+        for (int k = 0; k < 2; ++k) {
+            scene.tick();
+            redraw(dashboard);
+        }
+        const std::vector<Request> requests = sent.requests();
+        EXPECT_GT(count_of(requests, X_PolyText8), 16u) << "every core's figure drawn again";
+        if (stippled) {
+            EXPECT_GT(count_of(requests, X_PutImage), 8u) << "the lines' bitmaps";
+        }
+        for (const std::string& idle : idle_requests(requests)) ADD_FAILURE() << idle;
+        wide_line_form() = WideLineForm::by_bytes;
+        close_display(display);
     }
 }
 
@@ -547,50 +577,48 @@ TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
 // in which it alone is shown.
 TEST(DisplayItems, ABusyGridChangesTheGcWhereItsColoursChange) {
     Xvfb server;
-    in_fresh_process([&] {
-        Display* display = server.open();
-        select_look(nullptr, false);
-        DashboardScene scene(display, current_theme, 101, 60, default_window_size, 1.0, 16);
-        XCoreGrid& grid = scene.widgets.core_grid;
-        scene.widgets.load_badge.visible = false;
-        scene.widgets.usage_bar.visible = false;
-        scene.widgets.arc_gauge.visible = false;
-        scene.widgets.history_graph.visible = false;
-        Dashboard dashboard = scene.dashboard_on(scene.window);
-        // Besides the colour changes, a dozen at most: the panel, the title,
-        // the outlines, the labels' font, the centre lines, the sparklines'
-        // width, the frame's outline, the clip taken off and set.
-        constexpr size_t besides = 12;
-        auto colour_changes = [&] {
-            size_t changes = 0;
-            for (size_t core = 1; core < grid.core_value.size(); ++core)
-                changes +=
-                    !(level_color(grid.core_value[core]) == level_color(grid.core_value[core - 1]));
-            return changes;
-        };
-        Pixmap target = XCreatePixmap(display, scene.window, 1024, 768,
-                                      DefaultDepth(display, DefaultScreen(display)));
-        for (int k = 0; k < 3; ++k) {
-            scene.tick();
-            redraw(dashboard);
-        }
-        for (int k = 0; k < 2; ++k) {
-            scene.tick();
-            SCOPED_TRACE(testing::Message() << colour_changes() << " colour changes");
-            ASSERT_GT(colour_changes(), 3u) << "the scene's levels hardly differ";
-            {
-                SentRequests whole(display);
-                draw_whole(grid, target);
-                const std::vector<Request> requests = whole.requests();
-                ASSERT_GT(count_of(requests, X_PolyText8), 16u);
-                EXPECT_LE(count_of(requests, X_ChangeGC), 2 * colour_changes() + besides);
-            }
-            SentRequests frame(display);
-            redraw(dashboard);
-            const std::vector<Request> requests = frame.requests();
-            ASSERT_GT(count_of(requests, X_PolyText8), 16u) << "every core's figure drawn again";
+    Display* display = server.open();
+    const LookOfTest selected(nullptr, false);
+    DashboardScene scene(display, current_theme, 101, 60, default_window_size, 1.0, 16);
+    XCoreGrid& grid = scene.widgets.core_grid;
+    scene.widgets.load_badge.visible = false;
+    scene.widgets.usage_bar.visible = false;
+    scene.widgets.arc_gauge.visible = false;
+    scene.widgets.history_graph.visible = false;
+    Dashboard dashboard = scene.dashboard_on(scene.window);
+    // Besides the colour changes, a dozen at most: the panel, the title,
+    // the outlines, the labels' font, the centre lines, the sparklines'
+    // width, the frame's outline, the clip taken off and set.
+    constexpr size_t besides = 12;
+    auto colour_changes = [&] {
+        size_t changes = 0;
+        for (size_t core = 1; core < grid.core_value.size(); ++core)
+            changes +=
+                !(level_color(grid.core_value[core]) == level_color(grid.core_value[core - 1]));
+        return changes;
+    };
+    Pixmap target = XCreatePixmap(display, scene.window, 1024, 768,
+                                  DefaultDepth(display, DefaultScreen(display)));
+    for (int k = 0; k < 3; ++k) {
+        scene.tick();
+        redraw(dashboard);
+    }
+    for (int k = 0; k < 2; ++k) {
+        scene.tick();
+        SCOPED_TRACE(testing::Message() << colour_changes() << " colour changes");
+        ASSERT_GT(colour_changes(), 3u) << "the scene's levels hardly differ";
+        {
+            SentRequests whole(display);
+            draw_whole(grid, target);
+            const std::vector<Request> requests = whole.requests();
+            ASSERT_GT(count_of(requests, X_PolyText8), 16u);
             EXPECT_LE(count_of(requests, X_ChangeGC), 2 * colour_changes() + besides);
         }
-        XCloseDisplay(display);
-    });
+        SentRequests frame(display);
+        redraw(dashboard);
+        const std::vector<Request> requests = frame.requests();
+        ASSERT_GT(count_of(requests, X_PolyText8), 16u) << "every core's figure drawn again";
+        EXPECT_LE(count_of(requests, X_ChangeGC), 2 * colour_changes() + besides);
+    }
+    close_display(display);
 }

@@ -16,7 +16,8 @@
 #include "options/render_mode.hpp"
 #include "present/back_buffer.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/selected_look.hpp"
+#include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
@@ -48,22 +49,18 @@ TEST(FontWishes, AFrameAsksForNoFontBeyondThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height << " at "
                                         << c.scale << (c.theme != nullptr ? c.theme : ""));
-        in_fresh_process([&] {
-            Display* display = server.open();
-            const Theme* theme = c.theme != nullptr ? find_theme(c.theme) : nullptr;
-            current_theme = theme;
-            apply_theme_look(theme);
-            scale_look(c.scale);
-            render_mode() = RenderMode::retained;
-            DashboardScene scene(display, theme, 101, 60, c.size, c.scale);
-            prefetch_dashboard_fonts(display, widget_table(scene.widgets));
-            const std::vector<std::pair<int, bool>> loaded = cached_fonts();
-            ASSERT_FALSE(loaded.empty());
-            Dashboard dashboard = scene.dashboard_on(scene.window);
-            redraw(dashboard);
-            XSync(display, False);
-            EXPECT_EQ(cached_fonts(), loaded);
-            XCloseDisplay(display);
-        });
+        Display* display = server.open();
+        const Theme* theme = c.theme != nullptr ? find_theme(c.theme) : nullptr;
+        const SelectedLook selected(theme, false, c.scale);
+        render_mode() = RenderMode::retained;
+        DashboardScene scene(display, theme, 101, 60, c.size, c.scale);
+        prefetch_dashboard_fonts(display, widget_table(scene.widgets));
+        const std::vector<std::pair<int, bool>> loaded = cached_fonts();
+        ASSERT_FALSE(loaded.empty());
+        Dashboard dashboard = scene.dashboard_on(scene.window);
+        redraw(dashboard);
+        XSync(display, False);
+        EXPECT_EQ(cached_fonts(), loaded);
+        close_display(display);
     }
 }

@@ -20,7 +20,6 @@
 #include "kit/fonts.hpp"
 #include "kit/style_setup.hpp"
 #include "tests/support/bound_files.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_file.hpp"
@@ -229,7 +228,7 @@ void run_over(MovingStat stat_source,
     press_key(display, window, XK_Escape);
     EXPECT_EQ(dashboard.wait_exit(5s), 0);
     EXPECT_EQ(dashboard.err(), "");
-    XCloseDisplay(display);
+    close_display(display);
 }
 
 // Waits, advancing the counters about once a tick, until the window passes
@@ -295,13 +294,10 @@ void check_tiles_and_summary(MovingStat source) {
 TEST(ManyProcessors, TilesShowEachCoresLevelAndTheTitleLineCountsThem) {
     for (int cores : {128, 256, 1024}) {
         SCOPED_TRACE(std::to_string(cores) + " processors");
-        // A child each: the kit's fonts belong to one server.
-        in_fresh_process([&] { check_tiles_and_summary(idle_machine(cores)); });
+        check_tiles_and_summary(idle_machine(cores));
     }
 }
 
 TEST(ManyProcessors, ARealFourHundredAndEightyProcessorMachine) {
-    in_fresh_process([] {
-        check_tiles_and_summary(real_machine(std::string(TEST_FIXTURES) + "/stat/480_cores_real"));
-    });
+    check_tiles_and_summary(real_machine(std::string(TEST_FIXTURES) + "/stat/480_cores_real"));
 }

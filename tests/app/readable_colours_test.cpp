@@ -27,8 +27,8 @@
 #include "options/themes.hpp"
 #include "tests/support/colour_difference.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/selected_look.hpp"
 #include "tests/support/wait.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
@@ -187,25 +187,23 @@ std::string look_name(const Theme* theme) {
 // environment as start-up reads it, with fixed figures: the cores at every
 // level, the gauge amber (so its track shows beyond the bands), the bar at
 // 63 %.
-struct ReadableScene : DashboardScene {
+struct ReadableLook {
+    ReadableLook(const Theme* theme, bool square) : selected(theme, square, 1.0, Contrast::high) {
+        render_mode() = RenderMode::retained;
+    }
+    SelectedLook selected;
+};
+
+// The look comes first, as the widgets are made in it.
+struct ReadableScene : ReadableLook, DashboardScene {
     ReadableScene(Display* connection, const Theme* theme, bool square)
-        : DashboardScene(connection, select(theme, square), 101, 60) {
+        : ReadableLook(theme, square), DashboardScene(connection, theme, 101, 60) {
         widgets.core_grid.push_samples({20, 60, 90, 35, 75, 97, 5, 55});
         widgets.arc_gauge.value = 75;
         widgets.usage_bar.value = 63;
     }
 
-    static const Theme* select(const Theme* theme, bool square) {
-        contrast_mode() = Contrast::high;
-        if (square) setenv("PANELKIT_ROUNDED", "off", 1);
-        current_theme = theme;
-        apply_theme_look(theme);
-        render_mode() = RenderMode::retained;
-        return theme;
-    }
-
-    void redraw_into(Window target) {
-        Dashboard dashboard = dashboard_on(target);
+    void redraw_into(Dashboard& dashboard) {
         redraw(dashboard);
         XSync(display, False);
     }
@@ -231,6 +229,7 @@ void check_look(Display* display, const Theme* theme, bool rounding_vetoed) {
     Colours bar_marks = bar_gradient(63);
     bar_marks.insert(palette->track);
     Window composed = mapped_window(display, scene.background, width + 16, 0, width, height);
+    Dashboard on_composed = scene.dashboard_on(composed);
 
     const struct {
         double load1;
@@ -240,7 +239,7 @@ void check_look(Display* display, const Theme* theme, bool rounding_vetoed) {
         SCOPED_TRACE(testing::Message() << look_name(theme) << ", load " << load.load1);
         scene.set_load(load.load1);
         scene.draw_straight();
-        scene.redraw_into(composed);
+        scene.redraw_into(on_composed);
         EXPECT_EQ(pixel_differences(pixel_values(display, scene.window, width, height),
                                     pixel_values(display, composed, width, height), width),
                   "")
@@ -307,11 +306,9 @@ TEST_P(ReadableColours, EveryTextAndMarkReadsAndTheLevelsStayApart) {
     const Theme* theme = name == "default" ? nullptr : find_theme(name);
     ASSERT_TRUE(theme != nullptr || name == "default");
     Xvfb& server = wide_server();
-    in_fresh_process([&] {
-        Display* display = server.open();
-        check_look(display, theme, rounding_vetoed);
-        XCloseDisplay(display);
-    });
+    Display* display = server.open();
+    check_look(display, theme, rounding_vetoed);
+    close_display(display);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLook, ReadableColours,

@@ -14,30 +14,26 @@
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/selected_look.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
+#include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/dashboard_layout.hpp"
 
 namespace {
 
-const Theme* select_theme(const char* name) {
-    current_theme = find_theme(name);
-    apply_theme_look(current_theme);
-    return current_theme;
-}
-
 // The scene drawn both ways at each size in turn, the two windows resized
 // with it; a tick between sizes.
 void compare_at_sizes(Display* display, const char* theme, double scale,
                       std::initializer_list<WindowSize> sizes) {
+    const SelectedLook selected(find_theme(theme), false, scale);
     render_mode() = RenderMode::retained;
-    scale_look(scale);
     const WindowSize first = *sizes.begin();
-    DashboardScene scene(display, select_theme(theme), 101, 60, first, scale);
+    DashboardScene scene(display, current_theme, 101, 60, first, scale);
     Window composed =
         mapped_window(display, scene.background, first.width + 16, 0, first.width, first.height);
+    Dashboard dashboard = scene.dashboard_on(composed);
     for (const WindowSize& size : sizes) {
         SCOPED_TRACE(testing::Message() << theme << ", " << size.width << " x " << size.height
                                         << " at scale " << scale);
@@ -53,7 +49,6 @@ void compare_at_sizes(Display* display, const char* theme, double scale,
         draw_whole(scene.widgets.core_grid);
         draw_whole(scene.widgets.arc_gauge);
         draw_whole(scene.widgets.history_graph);
-        Dashboard dashboard = scene.dashboard_on(composed);
         redraw(dashboard);
         XSync(display, False);
         EXPECT_EQ(
@@ -69,20 +64,16 @@ class EveryTheme : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EveryTheme, DrawsTheBlendedPixelsAtEverySize) {
     Xvfb server(Xvfb::Screen{2 * 1600 + 16, 1000, 24, 1});
-    in_fresh_process([&] {
-        Display* display = server.open();
-        compare_at_sizes(display, GetParam(), 1.0, {{1024, 768}, {1600, 600}, {700, 1000}});
-        XCloseDisplay(display);
-    });
+    Display* display = server.open();
+    compare_at_sizes(display, GetParam(), 1.0, {{1024, 768}, {1600, 600}, {700, 1000}});
+    close_display(display);
 }
 
 TEST_P(EveryTheme, DrawsTheBlendedPixelsAtScale2) {
     Xvfb server(Xvfb::Screen{2 * 2048 + 16, 1536, 24, 1});
-    in_fresh_process([&] {
-        Display* display = server.open();
-        compare_at_sizes(display, GetParam(), 2.0, {{2048, 1536}, {1900, 1400}});
-        XCloseDisplay(display);
-    });
+    Display* display = server.open();
+    compare_at_sizes(display, GetParam(), 2.0, {{2048, 1536}, {1900, 1400}});
+    close_display(display);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThemedSizes, EveryTheme,

@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,9 +21,9 @@
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
-#include "tests/support/temp_file.hpp"
+#include "tests/support/selected_look.hpp"
 #include "tests/support/window_image.hpp"
+#include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 #include "widgets/draw_context.hpp"
 
@@ -63,11 +62,9 @@ std::vector<uint32_t> window_words(Display* display, Window window, int width, i
 // level changing colour with them, and one frame in which nothing changed.
 template <typename Take>
 void run_frames(Display* display, const Case& c, WideLineForm form, Take take) {
+    const SelectedLook selected(c.theme != nullptr ? find_theme(c.theme) : nullptr, false, c.scale);
     wide_line_form() = form;
     render_mode() = c.mode;
-    current_theme = c.theme != nullptr ? find_theme(c.theme) : nullptr;
-    apply_theme_look(current_theme);
-    scale_look(c.scale);
     const WindowSize size{static_cast<int>(1024 * c.scale), static_cast<int>(768 * c.scale)};
     DashboardScene scene(display, current_theme, 101, 60, size, c.scale, 15);
     Dashboard dashboard = scene.dashboard_on(scene.window);
@@ -82,38 +79,26 @@ void run_frames(Display* display, const Case& c, WideLineForm form, Take take) {
         XSync(display, False);
         take(step, window_words(display, scene.window, size.width, size.height), size.width);
     }
+    wide_line_form() = WideLineForm::by_bytes;
 }
 
 void compare_forms(const Case& c) {
     const int width = static_cast<int>(1024 * c.scale), height = static_cast<int>(768 * c.scale);
     Xvfb server(Xvfb::Screen{width, height, 24, 1});
-    TempFile frames;
-    in_fresh_process([&] {
-        Display* display = server.open();
-        std::FILE* out = std::fopen(frames.path(), "wb");
-        run_frames(display, c, WideLineForm::server,
-                   [&](int, const std::vector<uint32_t>& words, int) {
-                       std::fwrite(words.data(), sizeof words[0], words.size(), out);
-                   });
-        std::fclose(out);
-        XCloseDisplay(display);
-    });
+    std::vector<std::vector<uint32_t>> frames;
+    Display* display = server.open();
+    run_frames(display, c, WideLineForm::server,
+               [&](int, const std::vector<uint32_t>& words, int) { frames.push_back(words); });
+    close_display(display);
     for (WideLineForm form : {WideLineForm::stippled, WideLineForm::by_bytes}) {
         SCOPED_TRACE(form == WideLineForm::stippled ? "every line stippled"
                                                     : "each run by its bytes");
-        in_fresh_process([&] {
-            Display* display = server.open();
-            std::FILE* in = std::fopen(frames.path(), "rb");
-            ASSERT_NE(in, nullptr);
-            run_frames(display, c, form, [&](int step, const std::vector<uint32_t>& words, int w) {
-                std::vector<uint32_t> expected(words.size());
-                ASSERT_EQ(std::fread(expected.data(), sizeof expected[0], expected.size(), in),
-                          expected.size());
-                EXPECT_EQ(pixel_differences(expected, words, w), "") << "frame " << step;
-            });
-            std::fclose(in);
-            XCloseDisplay(display);
+        display = server.open();
+        run_frames(display, c, form, [&](int step, const std::vector<uint32_t>& words, int w) {
+            EXPECT_EQ(pixel_differences(frames.at(static_cast<size_t>(step)), words, w), "")
+                << "frame " << step;
         });
+        close_display(display);
     }
 }
 

@@ -100,6 +100,7 @@ class CardLayerTest : public ::testing::Test {
         current_look().shadow_strength = 0.45;
     }
     void TearDown() override {
+        release_card_layer(display_, cards_);
         XFreeGC(display_, gc_);
         XFreePixmap(display_, frame_);
         XFreePixmap(display_, layer_);
@@ -268,44 +269,4 @@ TEST_F(CardLayerTest, DrawCardReadsBackEvenIntoAFrameOfTheLayer) {
     // Over the frame as it is, each card is blended once more.
     draw(frame_, {cards[2]});
     EXPECT_NE(pixel_differences(pixels(frame_), expected, width), "");
-}
-
-// The layer keeps the shadow's pieces on the server of the connection that
-// drew them. A connection opened after that one closed, even at the same
-// address, puts its own: the pieces of the first went with it.
-TEST(CardLayer, AConnectionOpenedAfterAnotherClosedPutsItsOwnPieces) {
-    for (int connection = 0; connection < 3; ++connection) {
-        SCOPED_TRACE(testing::Message() << "connection " << connection);
-        Display* display = shared_server().open();
-        const int screen = DefaultScreen(display);
-        Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width,
-                                            height, 0, BlackPixel(display, screen), background);
-        XMapWindow(display, window);
-        const int depth = DefaultDepth(display, screen);
-        Pixmap frame = XCreatePixmap(display, window, width, height, depth);
-        Pixmap layer = XCreatePixmap(display, window, width, height, depth);
-        XGCValues values;
-        values.graphics_exposures = False;
-        GC gc = XCreateGC(display, window, GCGraphicsExposures, &values);
-        current_look().shadow_strength = 0.45;
-        const std::vector<Card> cards = dashboard_cards(Rgb{0, 170, 70});
-        GC window_gc = DefaultGC(display, screen);
-        for (const Card& c : cards) {
-            ASSERT_TRUE(draw_card(display, window, window_gc, c.x1, c.y1, c.x2, c.y2, c.radius,
-                                  c.top, c.bottom, c.border, c.shadow_scale, c.backdrop));
-        }
-        const std::vector<unsigned long> expected = pixel_values(display, window, width, height);
-        XSetForeground(display, gc, background);
-        XFillRectangle(display, frame, gc, 0, 0, width, height);
-        CardLayer held;
-        begin_card_frame(held, CardFrame{display, frame, layer, gc, width, height, background},
-                         true);
-        for (const Card& c : cards) draw_frame_card(held, key_of(c), c.x1, c.y1);
-        EXPECT_TRUE(end_card_frame(held));
-        EXPECT_EQ(pixel_differences(pixel_values(display, frame, width, height), expected, width),
-                  "");
-        XFreeGC(display, gc);
-        XCloseDisplay(display);
-        current_look() = Look{};
-    }
 }

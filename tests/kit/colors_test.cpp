@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "kit/fonts.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/no_cache_variable.hpp"
+#include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
@@ -21,14 +22,6 @@ unsigned long requests_during(Display* display, const std::function<void()>& bod
     unsigned long before = NextRequest(display);
     body();
     return NextRequest(display) - before;
-}
-
-void set_no_cache(const std::optional<std::string>& value) {
-    if (value) {
-        setenv("PANELKIT_NO_CACHE", value->c_str(), 1);
-    } else {
-        unsetenv("PANELKIT_NO_CACHE");
-    }
 }
 
 TEST(MixRgb, InterpolatesAndRoundsHalvesAwayFromZero) {
@@ -65,89 +58,76 @@ TEST_F(ColorCacheTest, NoRoundTripForATrueColourPixel) {
     const unsigned long expected[] = {0xff8001u, 0u, 0x0c2238u};
     for (bool caching : {true, false}) {
         SCOPED_TRACE(caching ? "cache on" : "cache off");
-        in_fresh_process([&] {
-            set_no_cache(caching ? std::nullopt : std::optional<std::string>("1"));
-            Display* display = server.open();
-            for (int pass = 0; pass < 2; ++pass) {
-                for (size_t i = 0; i < std::size(colours); ++i) {
-                    unsigned long pixel = 1;
-                    EXPECT_EQ(requests_during(display,
-                                              [&] { pixel = alloc_rgb(display, 0, colours[i]); }),
-                              caching ? 0u : 1u);
-                    EXPECT_EQ(pixel, expected[i]);
-                }
+        const NoCacheVariable no_cache(caching ? std::nullopt : std::optional<std::string>("1"));
+        Display* display = server.open();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < std::size(colours); ++i) {
+                unsigned long pixel = 1;
+                EXPECT_EQ(
+                    requests_during(display, [&] { pixel = alloc_rgb(display, 0, colours[i]); }),
+                    caching ? 0u : 1u);
+                EXPECT_EQ(pixel, expected[i]);
             }
-            XCloseDisplay(display);
-        });
+        }
+        close_display(display);
     }
 }
 
 // Where every colour takes a cell of the colormap, each is asked for once.
 TEST(ColorCellScreen, OneRoundTripPerDistinctColour) {
     Xvfb server(Xvfb::Screen{64, 64, 8, 1});
-    in_fresh_process([&] {
-        set_no_cache(std::nullopt);
-        Display* display = server.open();
-        const Rgb colours[] = {{255, 128, 1}, {0, 0, 0}, {12, 34, 56}};
-        std::vector<unsigned long> pixels;
-        for (const Rgb& colour : colours) {
-            EXPECT_EQ(
-                requests_during(display, [&] { pixels.push_back(alloc_rgb(display, 0, colour)); }),
-                1u);
-        }
-        for (size_t i = 0; i < std::size(colours); ++i) {
-            unsigned long again = 0;
-            EXPECT_EQ(requests_during(display, [&] { again = alloc_rgb(display, 0, colours[i]); }),
-                      0u);
-            EXPECT_EQ(again, pixels[i]);
-        }
-        XCloseDisplay(display);
-    });
+    const NoCacheVariable no_cache(std::nullopt);
+    Display* display = server.open();
+    const Rgb colours[] = {{255, 128, 1}, {0, 0, 0}, {12, 34, 56}};
+    std::vector<unsigned long> pixels;
+    for (const Rgb& colour : colours) {
+        EXPECT_EQ(
+            requests_during(display, [&] { pixels.push_back(alloc_rgb(display, 0, colour)); }), 1u);
+    }
+    for (size_t i = 0; i < std::size(colours); ++i) {
+        unsigned long again = 0;
+        EXPECT_EQ(requests_during(display, [&] { again = alloc_rgb(display, 0, colours[i]); }), 0u);
+        EXPECT_EQ(again, pixels[i]);
+    }
+    close_display(display);
 }
 
 TEST_F(ColorCacheTest, OnlyTheLowEightBitsOfAComponentCount) {
-    in_fresh_process([&] {
-        set_no_cache(std::nullopt);
-        Display* display = server.open();
-        unsigned long green = alloc_color(display, 0, 0, 255, 0);
-        EXPECT_EQ(green, 0x00ff00u);
-        unsigned long same = 1;
-        EXPECT_EQ(requests_during(display, [&] { same = alloc_color(display, 0, 256, -1, 512); }),
-                  0u);
-        EXPECT_EQ(same, green);
-        EXPECT_EQ(alloc_color(display, 0, 256 + 7, 0, 0), 0x070000u);
-        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 7, 0, 0); }), 0u);
-        XCloseDisplay(display);
-    });
+    const NoCacheVariable no_cache(std::nullopt);
+    Display* display = server.open();
+    unsigned long green = alloc_color(display, 0, 0, 255, 0);
+    EXPECT_EQ(green, 0x00ff00u);
+    unsigned long same = 1;
+    EXPECT_EQ(requests_during(display, [&] { same = alloc_color(display, 0, 256, -1, 512); }), 0u);
+    EXPECT_EQ(same, green);
+    EXPECT_EQ(alloc_color(display, 0, 256 + 7, 0, 0), 0x070000u);
+    EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 7, 0, 0); }), 0u);
+    close_display(display);
 }
 
 TEST(ColorCellScreen, EachConnectionHasItsOwnEntries) {
     Xvfb server(Xvfb::Screen{64, 64, 8, 1});
-    in_fresh_process([&] {
-        set_no_cache(std::nullopt);
-        Display* first = server.open();
-        Display* second = server.open();
-        EXPECT_EQ(requests_during(first, [&] { alloc_color(first, 0, 1, 2, 3); }), 1u);
-        EXPECT_EQ(requests_during(second, [&] { alloc_color(second, 0, 1, 2, 3); }), 1u);
-        EXPECT_EQ(requests_during(first, [&] { alloc_color(first, 0, 1, 2, 3); }), 0u);
-        EXPECT_EQ(requests_during(second, [&] { alloc_color(second, 0, 1, 2, 3); }), 0u);
-        XCloseDisplay(second);
-        XCloseDisplay(first);
-    });
+    const NoCacheVariable no_cache(std::nullopt);
+    Display* first = server.open();
+    Display* second = server.open();
+    EXPECT_EQ(requests_during(first, [&] { alloc_color(first, 0, 1, 2, 3); }), 1u);
+    EXPECT_EQ(requests_during(second, [&] { alloc_color(second, 0, 1, 2, 3); }), 1u);
+    EXPECT_EQ(requests_during(first, [&] { alloc_color(first, 0, 1, 2, 3); }), 0u);
+    EXPECT_EQ(requests_during(second, [&] { alloc_color(second, 0, 1, 2, 3); }), 0u);
+    close_display(second);
+    close_display(first);
 }
 
 TEST(ColorCellScreen, EachScreenHasItsOwnEntries) {
     Xvfb server(Xvfb::Screen{640, 480, 8, 2});
-    in_fresh_process([&] {
-        set_no_cache(std::nullopt);
-        Display* display = server.open();
-        ASSERT_EQ(ScreenCount(display), 2);
-        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 1, 2, 3); }), 1u);
-        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 1, 1, 2, 3); }), 1u);
-        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 1, 2, 3); }), 0u);
-        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 1, 1, 2, 3); }), 0u);
-        XCloseDisplay(display);
-    });
+    const NoCacheVariable no_cache(std::nullopt);
+    Display* display = server.open();
+    ASSERT_EQ(ScreenCount(display), 2);
+    EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 1, 2, 3); }), 1u);
+    EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 1, 1, 2, 3); }), 1u);
+    EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 1, 2, 3); }), 0u);
+    EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 1, 1, 2, 3); }), 0u);
+    close_display(display);
 }
 
 TEST_F(ColorCacheTest, OnlyExactOneOrOnTurnsTheCacheOff) {
@@ -162,15 +142,13 @@ TEST_F(ColorCacheTest, OnlyExactOneOrOnTurnsTheCacheOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? "\"" + *c.value + "\"" : "unset");
-        in_fresh_process([&] {
-            set_no_cache(c.value);
-            Display* display = server.open();
-            alloc_color(display, 0, 9, 8, 7);
-            EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 9, 8, 7); }),
-                      c.off ? 1u : 0u);
-            EXPECT_EQ(cache_disabled(), c.off);
-            XCloseDisplay(display);
-        });
+        const NoCacheVariable no_cache(c.value);
+        Display* display = server.open();
+        alloc_color(display, 0, 9, 8, 7);
+        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 9, 8, 7); }),
+                  c.off ? 1u : 0u);
+        EXPECT_EQ(cache_disabled(), c.off);
+        close_display(display);
     }
 }
 
@@ -189,16 +167,14 @@ TEST_F(ColorCacheTest, TheSettingIsReadOnceByTheFirstColourOrFontLoad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        in_fresh_process([&] {
-            set_no_cache(std::nullopt);
-            Display* display = server.open();
-            c.first_call(display);
-            set_no_cache("1");
-            alloc_color(display, 0, 40, 50, 60);
-            EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 40, 50, 60); }),
-                      c.off ? 1u : 0u);
-            XCloseDisplay(display);
-        });
+        const NoCacheVariable no_cache(std::nullopt);
+        Display* display = server.open();
+        c.first_call(display);
+        setenv("PANELKIT_NO_CACHE", "1", 1);
+        alloc_color(display, 0, 40, 50, 60);
+        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 40, 50, 60); }),
+                  c.off ? 1u : 0u);
+        close_display(display);
     }
 }
 
@@ -208,35 +184,32 @@ TEST_F(ColorCacheTest, TheSettingIsReadOnceByTheFirstColourOrFontLoad) {
 TEST(ColorCacheDisplays, EachDisplayKeepsItsOwnPixels) {
     Xvfb deep(Xvfb::Screen{64, 64, 24, 1});
     Xvfb shallow(Xvfb::Screen{64, 64, 16, 1});
-    in_fresh_process([&] {
-        set_no_cache(std::nullopt);
-        Display* displays[] = {deep.open(), shallow.open()};
-        std::vector<Rgb> colours;
-        for (int c = 0; c < 600; ++c) colours.push_back(Rgb{c * 37 % 256, c * 11 % 256, c % 256});
-        auto server_pixel = [](Display* display, const Rgb& rgb) {
-            XColor color{};
-            color.red = static_cast<unsigned short>(rgb.red << 8);
-            color.green = static_cast<unsigned short>(rgb.green << 8);
-            color.blue = static_cast<unsigned short>(rgb.blue << 8);
-            color.flags = DoRed | DoGreen | DoBlue;
-            EXPECT_TRUE(XAllocColor(display, DefaultColormap(display, 0), &color));
-            return color.pixel;
-        };
-        int wrong = 0;
-        for (int pass = 0; pass < 3; ++pass) {
-            for (const Rgb& colour : colours) {
-                for (Display* display : displays) {
-                    if (alloc_rgb(display, 0, colour) != server_pixel(display, colour) &&
-                        wrong++ < 5)
-                        ADD_FAILURE()
-                            << "pass " << pass << ", colour " << colour.red << " " << colour.green
-                            << " " << colour.blue << ", depth " << DefaultDepth(display, 0);
-                }
+    const NoCacheVariable no_cache(std::nullopt);
+    Display* displays[] = {deep.open(), shallow.open()};
+    std::vector<Rgb> colours;
+    for (int c = 0; c < 600; ++c) colours.push_back(Rgb{c * 37 % 256, c * 11 % 256, c % 256});
+    auto server_pixel = [](Display* display, const Rgb& rgb) {
+        XColor color{};
+        color.red = static_cast<unsigned short>(rgb.red << 8);
+        color.green = static_cast<unsigned short>(rgb.green << 8);
+        color.blue = static_cast<unsigned short>(rgb.blue << 8);
+        color.flags = DoRed | DoGreen | DoBlue;
+        EXPECT_TRUE(XAllocColor(display, DefaultColormap(display, 0), &color));
+        return color.pixel;
+    };
+    int wrong = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const Rgb& colour : colours) {
+            for (Display* display : displays) {
+                if (alloc_rgb(display, 0, colour) != server_pixel(display, colour) && wrong++ < 5)
+                    ADD_FAILURE() << "pass " << pass << ", colour " << colour.red << " "
+                                  << colour.green << " " << colour.blue << ", depth "
+                                  << DefaultDepth(display, 0);
             }
         }
-        EXPECT_EQ(wrong, 0);
-        for (Display* display : displays) XCloseDisplay(display);
-    });
+    }
+    EXPECT_EQ(wrong, 0);
+    for (Display* display : displays) close_display(display);
 }
 
 // Every component the widgets can ask for (x 256) and the window's
@@ -287,29 +260,26 @@ std::vector<unsigned long> fill_colormap(Display* display) {
 
 TEST(ColorAllocation, FailureYieldsBlackAndIsRetried) {
     Xvfb server(Xvfb::Screen{320, 240, 8});
-    in_fresh_process([&] {
-        set_no_cache(std::nullopt);
-        Display* display = server.open();
-        ASSERT_EQ(DefaultVisual(display, 0)->c_class, PseudoColor);
-        Display* hog = server.open();
-        std::vector<unsigned long> cells = fill_colormap(hog);
-        ASSERT_FALSE(cells.empty());
-        unsigned long black = BlackPixel(display, 0);
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            unsigned long pixel = 1;
-            EXPECT_EQ(
-                requests_during(display, [&] { pixel = alloc_color(display, 0, 200, 10, 10); }),
-                1u);
-            EXPECT_EQ(pixel, black);
-        }
-        XFreeColors(hog, DefaultColormap(hog, 0), &cells.back(), 1, 0);
-        XSync(hog, False);
-        unsigned long granted = alloc_color(display, 0, 200, 10, 10);
-        EXPECT_EQ(granted, cells.back());
-        EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 200, 10, 10); }), 0u);
-        XCloseDisplay(hog);
-        XCloseDisplay(display);
-    });
+    const NoCacheVariable no_cache(std::nullopt);
+    Display* display = server.open();
+    ASSERT_EQ(DefaultVisual(display, 0)->c_class, PseudoColor);
+    Display* hog = server.open();
+    std::vector<unsigned long> cells = fill_colormap(hog);
+    ASSERT_FALSE(cells.empty());
+    unsigned long black = BlackPixel(display, 0);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        unsigned long pixel = 1;
+        EXPECT_EQ(requests_during(display, [&] { pixel = alloc_color(display, 0, 200, 10, 10); }),
+                  1u);
+        EXPECT_EQ(pixel, black);
+    }
+    XFreeColors(hog, DefaultColormap(hog, 0), &cells.back(), 1, 0);
+    XSync(hog, False);
+    unsigned long granted = alloc_color(display, 0, 200, 10, 10);
+    EXPECT_EQ(granted, cells.back());
+    EXPECT_EQ(requests_during(display, [&] { alloc_color(display, 0, 200, 10, 10); }), 0u);
+    close_display(hog);
+    close_display(display);
 }
 
 // Where each colour takes a cell, the program takes at most 64 and gives
@@ -317,33 +287,30 @@ TEST(ColorAllocation, FailureYieldsBlackAndIsRetried) {
 // colour fails to black.
 TEST(ColorAllocation, ACellScreenKeepsCellsForOthers) {
     Xvfb server(Xvfb::Screen{320, 240, 8});
-    in_fresh_process([&] {
-        set_no_cache(std::nullopt);
-        Display* display = server.open();
-        ASSERT_EQ(DefaultVisual(display, 0)->c_class, PseudoColor);
-        const unsigned long black = BlackPixel(display, 0);
-        std::set<unsigned long> taken;
-        for (int i = 1; i <= 400; ++i) {
-            unsigned long pixel =
-                alloc_color(display, 0, (i * 53) % 256, (i * 97) % 256, i % 255 + 1);
-            EXPECT_NE(pixel, black) << "colour " << i;
-            taken.insert(pixel);
-        }
-        EXPECT_LE(taken.size(), 64u);
-        Display* other = server.open();
-        int granted = 0;
-        for (int i = 0; i < 50; ++i) {
-            XColor color{};
-            color.red = static_cast<unsigned short>(i * 1000);
-            color.green = static_cast<unsigned short>(65535 - i * 1000);
-            color.blue = static_cast<unsigned short>(i * 777);
-            color.flags = DoRed | DoGreen | DoBlue;
-            granted += XAllocColor(other, DefaultColormap(other, 0), &color) != 0;
-        }
-        EXPECT_EQ(granted, 50);
-        XCloseDisplay(other);
-        XCloseDisplay(display);
-    });
+    const NoCacheVariable no_cache(std::nullopt);
+    Display* display = server.open();
+    ASSERT_EQ(DefaultVisual(display, 0)->c_class, PseudoColor);
+    const unsigned long black = BlackPixel(display, 0);
+    std::set<unsigned long> taken;
+    for (int i = 1; i <= 400; ++i) {
+        unsigned long pixel = alloc_color(display, 0, (i * 53) % 256, (i * 97) % 256, i % 255 + 1);
+        EXPECT_NE(pixel, black) << "colour " << i;
+        taken.insert(pixel);
+    }
+    EXPECT_LE(taken.size(), 64u);
+    Display* other = server.open();
+    int granted = 0;
+    for (int i = 0; i < 50; ++i) {
+        XColor color{};
+        color.red = static_cast<unsigned short>(i * 1000);
+        color.green = static_cast<unsigned short>(65535 - i * 1000);
+        color.blue = static_cast<unsigned short>(i * 777);
+        color.flags = DoRed | DoGreen | DoBlue;
+        granted += XAllocColor(other, DefaultColormap(other, 0), &color) != 0;
+    }
+    EXPECT_EQ(granted, 50);
+    close_display(other);
+    close_display(display);
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/look.hpp"
 #include "kit/theme_colors.hpp"
 #include "options/contrast.hpp"
 #include "options/themes.hpp"
 #include "tests/support/colour_difference.hpp"
-#include "tests/support/scoped_theme.hpp"
 #include "tests/support/window_image.hpp"
 
 namespace {
@@ -252,10 +252,13 @@ TEST(ReadablePalette, KeepsWhatAlreadyReadsAndGivesSecondaryTextsTheThemesOwnHue
     EXPECT_NE(readable_palette(solarized_light).text, to_rgb(solarized_light->text));
 }
 
-TEST(HighContrastPalette, FollowsTheSettingAndTheSelectedTheme) {
+// The look takes the palette with its theme when the setting asks for it,
+// and drops it with a look taken without.
+TEST(HighContrastPalette, ComesWithTheLookOfTheThemeUnderTheSetting) {
     Contrast& mode = contrast_mode();
     const Contrast before = mode;
     mode = Contrast::normal;
+    apply_theme_look(find_theme("nord"));
     EXPECT_EQ(high_contrast_palette(), nullptr);
     EXPECT_EQ(readable_or(&ReadablePalette::secondary, Rgb{100, 100, 100}), (Rgb{100, 100, 100}));
     Rgb ok{0, 170, 70}, warn{200, 170, 0}, crit{210, 40, 30};
@@ -264,21 +267,25 @@ TEST(HighContrastPalette, FollowsTheSettingAndTheSelectedTheme) {
     EXPECT_EQ(crit, (Rgb{210, 40, 30}));
 
     mode = Contrast::high;
-    {
-        ScopedTheme nord(find_theme("nord"));
-        ASSERT_NE(high_contrast_palette(), nullptr);
-        EXPECT_EQ(*high_contrast_palette(), readable_palette(current_theme));
-        use_readable_levels(ok, warn, crit);
-        EXPECT_EQ(ok, readable_palette(current_theme).levels.ok);
-        EXPECT_EQ(crit, readable_palette(current_theme).levels.crit);
-    }
-    {
-        ScopedTheme none(nullptr);
-        EXPECT_EQ(*high_contrast_palette(), readable_palette(nullptr));
-        EXPECT_EQ(readable_or(&ReadablePalette::secondary, Rgb{100, 100, 100}),
-                  readable_palette(nullptr).secondary);
-    }
+    apply_theme_look(find_theme("nord"));
+    ASSERT_NE(high_contrast_palette(), nullptr);
+    EXPECT_EQ(*high_contrast_palette(), readable_palette(find_theme("nord")));
+    use_readable_levels(ok, warn, crit);
+    EXPECT_EQ(ok, readable_palette(find_theme("nord")).levels.ok);
+    EXPECT_EQ(crit, readable_palette(find_theme("nord")).levels.crit);
+
+    current_look() = Look{};
+    apply_theme_look(nullptr);
+    ASSERT_NE(high_contrast_palette(), nullptr);
+    EXPECT_EQ(*high_contrast_palette(), readable_palette(nullptr));
+    EXPECT_EQ(readable_or(&ReadablePalette::secondary, Rgb{100, 100, 100}),
+              readable_palette(nullptr).secondary);
+
+    mode = Contrast::normal;
+    apply_theme_look(nullptr);
+    EXPECT_EQ(high_contrast_palette(), nullptr);
     mode = before;
+    current_look() = Look{};
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 #include "kit/fonts.hpp"
 #include "tests/support/captured_stdout.hpp"
 #include "tests/support/font_path.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/no_cache_variable.hpp"
+#include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
@@ -82,33 +83,31 @@ const std::string style_font = "-misc-fixed-medium-r-normal--13-*";
 
 TEST(AddStyle, AllocatesTheFourColoursAndLoadsTheFont) {
     Xvfb server;
-    in_fresh_process([&] {
-        unsetenv("PANELKIT_NO_CACHE");
-        Display* display = server.open();
-        StyleRegistry registry = registry_on(display);
-        std::string out = captured_stdout([&] {
-            registry.add_style("default", {225, 225, 225}, {120, 120, 120}, {60, 61, 62},
-                               {20, 20, 20}, style_font);
-        });
-        EXPECT_EQ(out, "");
-        ASSERT_EQ(registry.styles.size(), 1u);
-        const Style& style = registry.styles[0];
-        EXPECT_EQ(style.name, "default");
-        EXPECT_TRUE(style.valid);
-        // True-colour pixels show what the server was asked for.
-        EXPECT_EQ(style.fill_pixel, 0xe1e1e1u);
-        EXPECT_EQ(style.border_pixel, 0x787878u);
-        EXPECT_EQ(style.frame_pixel, 0x3c3d3eu);
-        EXPECT_EQ(style.text_pixel, 0x141414u);
-        EXPECT_EQ(style.fill_rgb, (Rgb{225, 225, 225}));
-        EXPECT_EQ(style.border_rgb, (Rgb{120, 120, 120}));
-        EXPECT_EQ(style.frame_rgb, (Rgb{60, 61, 62}));
-        EXPECT_EQ(style.text_rgb, (Rgb{20, 20, 20}));
-        ASSERT_NE(style.font, nullptr);
-        EXPECT_EQ(style.font, load_font(display, style_font));
-        EXPECT_EQ(style.font->ascent + style.font->descent, 13);
-        XCloseDisplay(display);
+    const NoCacheVariable no_cache(std::nullopt);
+    Display* display = server.open();
+    StyleRegistry registry = registry_on(display);
+    std::string out = captured_stdout([&] {
+        registry.add_style("default", {225, 225, 225}, {120, 120, 120}, {60, 61, 62}, {20, 20, 20},
+                           style_font);
     });
+    EXPECT_EQ(out, "");
+    ASSERT_EQ(registry.styles.size(), 1u);
+    const Style& style = registry.styles[0];
+    EXPECT_EQ(style.name, "default");
+    EXPECT_TRUE(style.valid);
+    // True-colour pixels show what the server was asked for.
+    EXPECT_EQ(style.fill_pixel, 0xe1e1e1u);
+    EXPECT_EQ(style.border_pixel, 0x787878u);
+    EXPECT_EQ(style.frame_pixel, 0x3c3d3eu);
+    EXPECT_EQ(style.text_pixel, 0x141414u);
+    EXPECT_EQ(style.fill_rgb, (Rgb{225, 225, 225}));
+    EXPECT_EQ(style.border_rgb, (Rgb{120, 120, 120}));
+    EXPECT_EQ(style.frame_rgb, (Rgb{60, 61, 62}));
+    EXPECT_EQ(style.text_rgb, (Rgb{20, 20, 20}));
+    ASSERT_NE(style.font, nullptr);
+    EXPECT_EQ(style.font, load_font(display, style_font));
+    EXPECT_EQ(style.font->ascent + style.font->descent, 13);
+    close_display(display);
 }
 
 TEST(AddStyle, FallsBackToFixedThenHelvetica) {
@@ -127,30 +126,28 @@ TEST(AddStyle, FallsBackToFixedThenHelvetica) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Xvfb server;
-        in_fresh_process([&] {
-            unsetenv("PANELKIT_NO_CACHE");
-            Display* display = server.open();
-            // Each alias names a font of its own, so the chosen one shows.
-            const std::string fonts[] = {
-                "-misc-fixed-bold-r-normal--13-120-75-75-c-70-iso8859-1",
-                "-misc-fixed-bold-r-normal--14-130-75-75-c-70-iso8859-1",
-                "-misc-fixed-bold-r-normal--15-140-75-75-c-90-iso8859-1",
-            };
-            FontDirectory directory;
-            for (size_t i = 0; i < c.aliases.size(); ++i) {
-                directory.add_font(display, fonts[i]);
-                directory.add_alias(c.aliases[i], fonts[i]);
-            }
-            directory.install(display);
-            StyleRegistry registry = registry_on(display);
-            std::string out = captured_stdout([&] {
-                registry.add_style("s", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, c.font_name);
-            });
-            EXPECT_EQ(out, "");
-            ASSERT_EQ(registry.styles.size(), 1u);
-            EXPECT_EQ(registry.styles[0].font, load_font(display, c.expected_font));
-            XCloseDisplay(display);
+        const NoCacheVariable no_cache(std::nullopt);
+        Display* display = server.open();
+        // Each alias names a font of its own, so the chosen one shows.
+        const std::string fonts[] = {
+            "-misc-fixed-bold-r-normal--13-120-75-75-c-70-iso8859-1",
+            "-misc-fixed-bold-r-normal--14-130-75-75-c-70-iso8859-1",
+            "-misc-fixed-bold-r-normal--15-140-75-75-c-90-iso8859-1",
+        };
+        FontDirectory directory;
+        for (size_t i = 0; i < c.aliases.size(); ++i) {
+            directory.add_font(display, fonts[i]);
+            directory.add_alias(c.aliases[i], fonts[i]);
+        }
+        directory.install(display);
+        StyleRegistry registry = registry_on(display);
+        std::string out = captured_stdout([&] {
+            registry.add_style("s", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, c.font_name);
         });
+        EXPECT_EQ(out, "");
+        ASSERT_EQ(registry.styles.size(), 1u);
+        EXPECT_EQ(registry.styles[0].font, load_font(display, c.expected_font));
+        close_display(display);
     }
 }
 
@@ -168,33 +165,29 @@ TEST(AddStyle, WithoutAnyFontReportsAndDropsTheStyle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font_name);
         Xvfb server;
-        in_fresh_process([&] {
-            Display* display = server.open();
-            FontDirectory empty;
-            empty.install(display);
-            StyleRegistry registry = registry_on(display);
-            std::string out = captured_stdout([&] {
-                registry.add_style("s", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, c.font_name);
-            });
-            EXPECT_EQ(out, c.line);
-            EXPECT_TRUE(registry.styles.empty());
-            EXPECT_FALSE(lookup_style(registry, "s").valid);
-            XCloseDisplay(display);
+        Display* display = server.open();
+        FontDirectory empty;
+        empty.install(display);
+        StyleRegistry registry = registry_on(display);
+        std::string out = captured_stdout([&] {
+            registry.add_style("s", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, c.font_name);
         });
+        EXPECT_EQ(out, c.line);
+        EXPECT_TRUE(registry.styles.empty());
+        EXPECT_FALSE(lookup_style(registry, "s").valid);
+        close_display(display);
     }
 }
 
 TEST(AddStyle, AppendsEqualNamesAndLookupsFindTheFirst) {
     Xvfb server;
-    in_fresh_process([&] {
-        Display* display = server.open();
-        StyleRegistry registry = registry_on(display);
-        registry.add_style("twin", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, style_font);
-        registry.add_style("twin", {2, 2, 2}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, style_font);
-        ASSERT_EQ(registry.styles.size(), 2u);
-        EXPECT_EQ(lookup_style(registry, "twin").fill_rgb, (Rgb{1, 1, 1}));
-        XCloseDisplay(display);
-    });
+    Display* display = server.open();
+    StyleRegistry registry = registry_on(display);
+    registry.add_style("twin", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, style_font);
+    registry.add_style("twin", {2, 2, 2}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, style_font);
+    ASSERT_EQ(registry.styles.size(), 2u);
+    EXPECT_EQ(lookup_style(registry, "twin").fill_rgb, (Rgb{1, 1, 1}));
+    close_display(display);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "tests/support/bound_files.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_file.hpp"
 
 namespace {
@@ -132,7 +132,7 @@ TEST(ReadFile, AFileBoundOverThePathIsReadInsteadOfTheOneHeld) {
     TempFile second("second fixture\n");
     const BoundFiles bound{{first.path(), target.path()}};
     if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
-    in_fresh_process([&] {
+    in_child_process([&] {
         ASSERT_EQ(bind_files_privately(bound), std::nullopt);
         OpenFile held;
         ASSERT_EQ(read_file(held, target.path()), FileRead::whole);

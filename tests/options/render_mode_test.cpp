@@ -127,7 +127,7 @@ TEST(RenderModeNames, OnlyTheFourExactWordsNameAMode) {
 // The process-wide mode is settled once per process, so each case runs in a
 // freshly started copy of this test program and reports the mode as its
 // exit code.
-int mode_in_fresh_process(const char* variable, std::vector<std::string> arguments,
+int mode_in_child_process(const char* variable, std::vector<std::string> arguments,
                           const char* variable_after) {
     if (variable)
         setenv("PANELKIT_RENDER_MODE", variable, 1);
@@ -163,7 +163,7 @@ TEST(RenderModeDeathTest, EnvironmentIsReadOnceAndOptionsOverrideIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("PANELKIT_RENDER_MODE=") + (c.variable ? c.variable : "(unset)"));
-        EXPECT_EXIT(std::exit(mode_in_fresh_process(c.variable, c.arguments, c.variable_after)),
+        EXPECT_EXIT(std::exit(mode_in_child_process(c.variable, c.arguments, c.variable_after)),
                     testing::ExitedWithCode(static_cast<int>(c.mode)), "");
     }
 }

@@ -28,8 +28,6 @@ const Rgb blue{0, 0, 255};
 class Presentation : public ::testing::Test {
   protected:
     void SetUp() override {
-        back_buffer() = BackBuffer{};
-        current_frame() = Frame{};
         display_ = server_.open();
         screen_ = DefaultScreen(display_);
         window_ =
@@ -37,8 +35,8 @@ class Presentation : public ::testing::Test {
                                 BlackPixel(display_, screen_), WhitePixel(display_, screen_));
         XSelectInput(display_, window_, ExposureMask | VisibilityChangeMask | StructureNotifyMask);
         state_ = WindowState{false, false, 1024, 768, DefaultDepth(display_, screen_)};
-        dashboard_.display = &display_;
-        dashboard_.window = &window_;
+        dashboard_.display = display_;
+        dashboard_.window = window_;
         dashboard_.window_state = &state_;
         dashboard_.background = WhitePixel(display_, screen_);
     }
@@ -68,7 +66,7 @@ class Presentation : public ::testing::Test {
             if (event.type == Expose) {
                 ++exposures_;
                 const XExposeEvent& e = event.xexpose;
-                if (!handle_expose(display_, window_, state_, e.x, e.y, e.width, e.height)) {
+                if (!handle_expose(dashboard_, e.x, e.y, e.width, e.height)) {
                     redraw(dashboard_);
                     ++redraws_;
                 }
@@ -79,10 +77,10 @@ class Presentation : public ::testing::Test {
 
     // Paints part of the back buffer so that a repair from it shows.
     void mark_back_buffer(int x, int y, int width, int height) {
-        ASSERT_NE(back_buffer().pixmap, 0u);
+        ASSERT_NE(dashboard_.back_buffer.pixmap, 0u);
         GC gc = DefaultGC(display_, screen_);
         XSetForeground(display_, gc, 0x0000ff);
-        XFillRectangle(display_, back_buffer().pixmap, gc, x, y, width, height);
+        XFillRectangle(display_, dashboard_.back_buffer.pixmap, gc, x, y, width, height);
         XSync(display_, False);
     }
 
@@ -158,18 +156,18 @@ TEST_F(Presentation, NoCaptureBeforeTheFirstExposure) {
     XSync(display_, False);
     redraw(dashboard_);
     XSync(display_, False);
-    EXPECT_EQ(back_buffer().pixmap, 0u);
-    EXPECT_FALSE(back_buffer().valid);
+    EXPECT_EQ(dashboard_.back_buffer.pixmap, 0u);
+    EXPECT_FALSE(dashboard_.back_buffer.valid);
 }
 
 TEST_F(Presentation, TheFirstExposureRedrawsAndCaptures) {
     render_mode() = RenderMode::retained;
     map_and_settle();
     EXPECT_EQ(redraws_, 1);
-    EXPECT_TRUE(back_buffer().valid);
-    EXPECT_EQ(back_buffer().width, 1024);
-    EXPECT_EQ(back_buffer().height, 768);
-    EXPECT_EQ(back_buffer().window, window_);
+    EXPECT_TRUE(dashboard_.back_buffer.valid);
+    EXPECT_EQ(dashboard_.back_buffer.width, 1024);
+    EXPECT_EQ(dashboard_.back_buffer.height, 768);
+    EXPECT_EQ(dashboard_.back_buffer.window, window_);
 }
 
 TEST_F(Presentation, RetainedModeRepairsUncoveredAreasFromTheBuffer) {
@@ -188,12 +186,12 @@ TEST_F(Presentation, DirtyModeWithARectangleOutsideTheBufferCopiesNothing) {
     render_mode() = RenderMode::dirty;
     map_and_settle();
     mark_back_buffer(0, 0, 1024, 768);
-    EXPECT_TRUE(handle_expose(display_, window_, state_, 2000, 2000, 10, 10));
+    EXPECT_TRUE(handle_expose(dashboard_, 2000, 2000, 10, 10));
     XSync(display_, False);
     EXPECT_EQ(at(0, 0), white);
     EXPECT_EQ(at(1023, 767), white);
     // An empty rectangle stands for the whole buffer.
-    EXPECT_TRUE(handle_expose(display_, window_, state_, 10, 10, 0, 5));
+    EXPECT_TRUE(handle_expose(dashboard_, 10, 10, 0, 5));
     XSync(display_, False);
     EXPECT_EQ(at(0, 0), blue);
     EXPECT_EQ(at(1023, 767), blue);
@@ -202,13 +200,13 @@ TEST_F(Presentation, DirtyModeWithARectangleOutsideTheBufferCopiesNothing) {
 TEST_F(Presentation, ImmediateModeRedrawsForEveryExposureAndKeepsNoBackBuffer) {
     render_mode() = RenderMode::immediate;
     map_and_settle();
-    EXPECT_EQ(back_buffer().pixmap, 0u);
+    EXPECT_EQ(dashboard_.back_buffer.pixmap, 0u);
     cover_and_uncover(150, 150, 300, 300);
     cover_and_uncover(0, 0, 1024, 768);
     EXPECT_GT(exposures_, 0);
     EXPECT_EQ(redraws_, exposures_);
-    EXPECT_EQ(back_buffer().pixmap, 0u);
-    EXPECT_FALSE(back_buffer().valid);
+    EXPECT_EQ(dashboard_.back_buffer.pixmap, 0u);
+    EXPECT_FALSE(dashboard_.back_buffer.valid);
 }
 
 TEST_F(Presentation, ARedrawAfterAnExposureShowsTheWholeFrame) {
@@ -218,7 +216,7 @@ TEST_F(Presentation, ARedrawAfterAnExposureShowsTheWholeFrame) {
     // whole brings the mark onto the uncovered window.
     GC gc = DefaultGC(display_, screen_);
     XSetForeground(display_, gc, 0x0000ff);
-    XFillRectangle(display_, current_frame().pixmap, gc, 200, 200, 100, 100);
+    XFillRectangle(display_, dashboard_.frame.pixmap, gc, 200, 200, 100, 100);
     cover_and_uncover(150, 150, 300, 300);
     EXPECT_EQ(redraws_, exposures_);
     EXPECT_EQ(at(250, 250), blue);
@@ -228,26 +226,26 @@ TEST_F(Presentation, ARedrawAfterAnExposureShowsTheWholeFrame) {
 TEST_F(Presentation, AGrownWindowGetsANewBufferOfItsSize) {
     render_mode() = RenderMode::retained;
     map_and_settle();
-    Pixmap old_pixmap = back_buffer().pixmap;
+    Pixmap old_pixmap = dashboard_.back_buffer.pixmap;
     XResizeWindow(display_, window_, 1200, 900);
     XSync(display_, False);
     // The event loop learns the new size before the exposure that follows.
     XEvent configure;
     ASSERT_TRUE(XCheckTypedWindowEvent(display_, window_, ConfigureNotify, &configure));
     EXPECT_TRUE(follow_window(state_, configure));
-    EXPECT_FALSE(handle_expose(display_, window_, state_, 0, 0, 10, 10));
-    EXPECT_FALSE(back_buffer().valid);
+    EXPECT_FALSE(handle_expose(dashboard_, 0, 0, 10, 10));
+    EXPECT_FALSE(dashboard_.back_buffer.valid);
     redraw(dashboard_);
     XSync(display_, False);
-    EXPECT_TRUE(back_buffer().valid);
-    EXPECT_NE(back_buffer().pixmap, old_pixmap);
-    EXPECT_EQ(back_buffer().width, 1200);
-    EXPECT_EQ(back_buffer().height, 900);
+    EXPECT_TRUE(dashboard_.back_buffer.valid);
+    EXPECT_NE(dashboard_.back_buffer.pixmap, old_pixmap);
+    EXPECT_EQ(dashboard_.back_buffer.width, 1200);
+    EXPECT_EQ(dashboard_.back_buffer.height, 900);
     unsigned int width = 0, height = 0, border = 0, depth = 0;
     int x = 0, y = 0;
     Window root;
-    ASSERT_TRUE(XGetGeometry(display_, back_buffer().pixmap, &root, &x, &y, &width, &height,
-                             &border, &depth));
+    ASSERT_TRUE(XGetGeometry(display_, dashboard_.back_buffer.pixmap, &root, &x, &y, &width,
+                             &height, &border, &depth));
     EXPECT_EQ(width, 1200u);
     EXPECT_EQ(height, 900u);
 }
@@ -263,7 +261,7 @@ TEST_F(Presentation, AnUnmappedWindowKeepsTheLastFrame) {
     follow_window(state_, unmap);
     redraw(dashboard_);
     XSync(display_, False);
-    EXPECT_TRUE(back_buffer().valid);
+    EXPECT_TRUE(dashboard_.back_buffer.valid);
     // Mapped again, the window is repaired from the older frame.
     map_and_settle();
     EXPECT_EQ(redraws_, 0);

@@ -69,8 +69,9 @@ struct DashboardScene {
     }
 
     // The record a redraw of these widgets on `target`, a window of the
-    // scene's size, walks.
-    Dashboard dashboard_on(Window& target) {
-        return dashboard_of(&display, &target, shown, widget_table(widgets), background);
+    // scene's size, walks, with a frame of its own: kept, it draws the next
+    // frames in part.
+    Dashboard dashboard_on(Window target) {
+        return dashboard_of(display, target, shown, widget_table(widgets), background);
     }
 };

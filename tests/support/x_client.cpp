@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "kit/colors.hpp"
+#include "kit/fonts.hpp"
 #include "tests/support/programs.hpp"
 
 namespace {
@@ -51,6 +53,12 @@ int ignore_error(Display*, XErrorEvent*) {
 }
 
 }  // namespace
+
+void close_display(Display* display) {
+    forget_display_colours(display);
+    forget_display_fonts(display);
+    XCloseDisplay(display);
+}
 
 Window mapped_window(Display* display, unsigned long background, int x, int y, int width,
                      int height) {

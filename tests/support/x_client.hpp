@@ -9,6 +9,11 @@
 
 // What a test needs to look at and drive another client's window from outside.
 
+// Closes a connection, the kit's caches forgetting its colours and fonts
+// first: a connection opened after it may have its address, and the next
+// test starts with caches that hold nothing of it.
+void close_display(Display* display);
+
 // A mapped window of the given size at (x, y) with the given background,
 // ready to draw on once the server has it (the call waits for that).
 Window mapped_window(Display* display, unsigned long background, int x = 0, int y = 0,

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/fonts.hpp"
+
 namespace {
 
 // Reads the display number that Xvfb writes to the -displayfd pipe once it
@@ -79,5 +81,7 @@ Xvfb::~Xvfb() {
 Display* Xvfb::open() const {
     Display* display = XOpenDisplay(display_name_.c_str());
     if (display == nullptr) throw std::runtime_error("cannot connect to " + display_name_);
+    // The fixed fonts cached are the newest connection's.
+    forget_fixed_fonts();
     return display;
 }
