@@ -171,6 +171,20 @@ TEST_F(DashboardWindow, OpensTheDisplayTheCommandLineNames) {
     }
 }
 
+// A test's server takes only the clients that bring its cookie: a program
+// started for another test's server, which has gone and whose number this
+// one took, cannot open it and draw over the windows a test reads back.
+TEST_F(DashboardWindow, ItsServerRefusesAClientWithoutItsCookie) {
+    RunResult stranger =
+        run_dashboard({}, {{"DISPLAY", server_.display_name()}, {"XAUTHORITY", "/dev/null"}}, 10s);
+    EXPECT_EQ(stranger.status, 1);
+    // After Xlib's line with the server's reason.
+    EXPECT_TRUE(stranger.err.ends_with("cpu-dashboard: cannot open display \"" +
+                                       server_.display_name() + "\"\n"))
+        << stranger.err;
+    EXPECT_EQ(viewable_window(display_, "CPU Dashboard - monitor"), 0u);
+}
+
 // A TCP display that takes connections and never answers, so that a client
 // which tried to open it would wait for ever.
 class SilentDisplay {

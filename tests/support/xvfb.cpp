@@ -6,11 +6,81 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
+
+// An X authority file's entry: the family, then the address, the display
+// number, the protocol's name and its data, each a 16-bit big-endian
+// length before its bytes. The wild family stands for any address.
+std::string authority_entry(const std::string& number, const std::string& cookie) {
+    std::string entry = "\xff\xff";
+    for (const std::string& field :
+         {std::string(), number, std::string("MIT-MAGIC-COOKIE-1"), cookie}) {
+        entry += static_cast<char>(field.size() >> 8);
+        entry += static_cast<char>(field.size() & 0xff);
+        entry += field;
+    }
+    return entry;
+}
+
+std::string random_cookie() {
+    std::string cookie(16, '\0');
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    if (!random.read(cookie.data(), static_cast<std::streamsize>(cookie.size())))
+        throw std::runtime_error("cannot read /dev/urandom");
+    return cookie;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+std::string temp_path(const char* prefix) {
+    std::string path = std::string("/tmp/") + prefix + "-XXXXXX";
+    int fd = mkstemp(path.data());
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    close(fd);
+    return path;
+}
+
+// The cookies of this process's servers, by display number, and the file
+// that XAUTHORITY names for them, which this process and its children
+// read when they connect. A client that names a server's number without
+// its cookie (one started for a server that has gone, whose number a new
+// server took) is refused, and never draws over a test's windows.
+struct Authority {
+    std::string path;
+    std::map<std::string, std::string> cookies;
+};
+
+Authority& authority() {
+    static Authority authority = [] {
+        Authority made{temp_path("cpu-dashboard-test-xauth"), {}};
+        setenv("XAUTHORITY", made.path.c_str(), 1);
+        static const pid_t owner = getpid();
+        static const std::string path = made.path;
+        std::atexit([] {
+            if (getpid() == owner) unlink(path.c_str());
+        });
+        return made;
+    }();
+    return authority;
+}
+
+void write_authority() {
+    std::string bytes;
+    for (const auto& [number, cookie] : authority().cookies)
+        bytes += authority_entry(number, cookie);
+    write_file(authority().path, bytes);
+}
 
 // Reads the display number that Xvfb writes to the -displayfd pipe once it
 // accepts connections; an empty string means the server died first.
@@ -34,7 +104,10 @@ Xvfb::Xvfb(Screen screen) {
     std::string geometry = std::to_string(screen.width) + "x" + std::to_string(screen.height) +
                            "x" + std::to_string(screen.depth);
     std::string fd_text = std::to_string(fds[1]);
-    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd_text};
+    const std::string cookie = random_cookie();
+    server_authority_ = temp_path("cpu-dashboard-test-xvfb-auth");
+    write_file(server_authority_, authority_entry("", cookie));
+    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd_text, "-auth", server_authority_};
     for (int number = 0; number < screen.screens; ++number) {
         arguments.insert(arguments.end(), {"-screen", std::to_string(number), geometry});
     }
@@ -65,15 +138,21 @@ Xvfb::Xvfb(Screen screen) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
+        unlink(server_authority_.c_str());
         throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
     }
     display_name_ = ":" + number;
+    authority().cookies[number] = cookie;
+    write_authority();
 }
 
 Xvfb::~Xvfb() {
     if (pid_ <= 0 || getpid() != owner_) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    unlink(server_authority_.c_str());
+    authority().cookies.erase(display_name_.substr(1));
+    write_authority();
 }
 
 Display* Xvfb::open() const {

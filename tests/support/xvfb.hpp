@@ -6,9 +6,11 @@
 #include <string>
 
 // A private Xvfb server for one test or benchmark. The server picks a free
-// display itself (-displayfd), so parallel test runs never collide; it is
-// killed when the object goes away in the process that started it, so a
-// forked child that ends through exit() leaves its parent's server running.
+// display itself (-displayfd), so parallel test runs never collide, and
+// takes only the clients that bring its cookie, which XAUTHORITY gives this
+// process and its children; it is killed when the object goes away in the
+// process that started it, so a forked child that ends through exit()
+// leaves its parent's server running.
 class Xvfb {
   public:
     struct Screen {
@@ -37,4 +39,5 @@ class Xvfb {
     pid_t pid_ = -1;
     pid_t owner_ = -1;
     std::string display_name_;
+    std::string server_authority_;  // the cookie's file, which the server reads
 };
