@@ -62,24 +62,26 @@ struct Authority {
 };
 
 Authority& authority() {
-    static Authority authority = [] {
-        Authority made{temp_path("cpu-dashboard-test-xauth"), {}};
-        setenv("XAUTHORITY", made.path.c_str(), 1);
-        static const pid_t owner = getpid();
-        static const std::string path = made.path;
-        std::atexit([] {
-            if (getpid() == owner) unlink(path.c_str());
-        });
-        return made;
-    }();
+    static Authority authority;
     return authority;
 }
 
+// The file holds the live servers' cookies, made with the first and gone
+// with the last.
 void write_authority() {
+    Authority& known = authority();
+    if (known.cookies.empty()) {
+        if (!known.path.empty()) unlink(known.path.c_str());
+        known.path.clear();
+        return;
+    }
+    if (known.path.empty()) {
+        known.path = temp_path("cpu-dashboard-test-xauth");
+        setenv("XAUTHORITY", known.path.c_str(), 1);
+    }
     std::string bytes;
-    for (const auto& [number, cookie] : authority().cookies)
-        bytes += authority_entry(number, cookie);
-    write_file(authority().path, bytes);
+    for (const auto& [number, cookie] : known.cookies) bytes += authority_entry(number, cookie);
+    write_file(known.path, bytes);
 }
 
 // Reads the display number that Xvfb writes to the -displayfd pipe once it
