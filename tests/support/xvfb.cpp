@@ -106,9 +106,9 @@ Xvfb::Xvfb(Screen screen) {
     std::string geometry = std::to_string(screen.width) + "x" + std::to_string(screen.height) +
                            "x" + std::to_string(screen.depth);
     std::string fd_text = std::to_string(fds[1]);
-    const std::string cookie = random_cookie();
+    cookie_ = random_cookie();
     server_authority_ = temp_path("cpu-dashboard-test-xvfb-auth");
-    write_file(server_authority_, authority_entry("", cookie));
+    write_file(server_authority_, authority_entry("", cookie_));
     std::vector<std::string> arguments{"Xvfb", "-displayfd", fd_text, "-auth", server_authority_};
     for (int number = 0; number < screen.screens; ++number) {
         arguments.insert(arguments.end(), {"-screen", std::to_string(number), geometry});
@@ -144,7 +144,12 @@ Xvfb::Xvfb(Screen screen) {
         throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
     }
     display_name_ = ":" + number;
-    authority().cookies[number] = cookie;
+    admit_through(std::stoi(number));
+}
+
+void Xvfb::admit_through(int number) {
+    numbers_.push_back(std::to_string(number));
+    authority().cookies[numbers_.back()] = cookie_;
     write_authority();
 }
 
@@ -153,7 +158,7 @@ Xvfb::~Xvfb() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
     unlink(server_authority_.c_str());
-    authority().cookies.erase(display_name_.substr(1));
+    for (const std::string& number : numbers_) authority().cookies.erase(number);
     write_authority();
 }
 
