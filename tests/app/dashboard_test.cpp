@@ -116,11 +116,11 @@ class CompleteDashboard : public testing::Test {
     // which outlines the cells in `muted`.
     void start(const std::vector<std::string>& args, Rgb muted) {
         process_ = std::make_unique<DashboardProcess>(
-            with_short_tick(args), EnvChanges{{"DISPLAY", server_.display_name()},
-                                              {"PANELKIT_THEME", std::nullopt},
-                                              {"PANELKIT_ROUNDED", std::nullopt},
-                                              {"PANELKIT_RENDER_MODE", std::nullopt},
-                                              {"PANELKIT_NO_CACHE", std::nullopt}});
+            args, EnvChanges{{"DISPLAY", server_.display_name()},
+                             {"PANELKIT_THEME", std::nullopt},
+                             {"PANELKIT_ROUNDED", std::nullopt},
+                             {"PANELKIT_RENDER_MODE", std::nullopt},
+                             {"PANELKIT_NO_CACHE", std::nullopt}});
         window_ = wait_for_window(display_, "CPU Dashboard - monitor");
         ASSERT_NE(window_, 0u) << "the dashboard window did not appear";
         grid_ = placed_core_grid();
@@ -306,7 +306,7 @@ TEST_F(CompleteDashboard, ABusyCoreTurnsRedAndTheHistoryScrolls) {
     });
     ASSERT_TRUE(risen) << "the newest values of the line do not show the load";
     int first = raised_from(*image);
-    std::this_thread::sleep_for(400ms);  // four ticks
+    std::this_thread::sleep_for(1600ms);
     std::unique_ptr<WindowImage> later = capture();
     ASSERT_NE(later, nullptr);
     int second = raised_from(*later);
