@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "options/usage.hpp"
 #include "tests/support/captured_stdout.hpp"
