@@ -17,7 +17,7 @@ constexpr char usage[] =
     "  -title NAME                 the window's and the icon's title\n"
     "  -iconic                     start iconified\n"
     "  -xrm 'RESOURCE: VALUE'      a resource line, as many as needed\n"
-    "  -update SECONDS             sample after SECONDS of quiet, 0.1 to 3600 (0.5)\n"
+    "  -update SECONDS             sample after SECONDS quiet, at most 2x (0.1-3600)\n"
     "  --help, --version           print this help or the version and exit\n"
     "\n"
     "Environment: PANELKIT_THEME, PANELKIT_RENDER_MODE, PANELKIT_ROUNDED=off,\n"

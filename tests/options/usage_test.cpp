@@ -31,7 +31,7 @@ TEST(Usage, FitsOneScreenAndNamesEveryOptionVariableAndResource) {
                              "-iconic",
                              "-xrm",
                              "-update SECONDS",
-                             "0.1 to 3600",
+                             "at most 2x (0.1-3600)",
                              "--help",
                              "--version",
                              "DISPLAY",
