@@ -13,11 +13,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 
-// The tick waits for this long with nothing from the server...
-constexpr microseconds quiet_wait{500000};
-// ...but runs at least this often, however busy the connection is.
-constexpr microseconds longest_tick_interval{1000000};
-
 enum class WaitResult { readable, timed_out, failed };
 
 // The serial the next request would get when the last flush had sent every
@@ -140,7 +135,8 @@ bool is_quit_key(XKeyEvent& event) {
     return keysym == XK_Escape || std::strcmp(text, "q") == 0;
 }
 
-void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& handlers) {
+void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& handlers,
+                    const TickInterval& interval) {
     const int fd = ConnectionNumber(display);
     Clock::time_point last_tick = Clock::now();
     Flushed flushed;
@@ -151,13 +147,13 @@ void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& hand
         last_tick = Clock::now();
     };
     while (true) {
-        const auto overdue_in = std::chrono::duration_cast<microseconds>(
-            last_tick + longest_tick_interval - Clock::now());
+        const auto overdue_in =
+            std::chrono::duration_cast<microseconds>(last_tick + interval.longest - Clock::now());
         if (overdue_in <= microseconds::zero()) {
             tick();
             continue;
         }
-        switch (wait_for_server(display, fd, std::min(quiet_wait, overdue_in), flushed)) {
+        switch (wait_for_server(display, fd, std::min(interval.quiet, overdue_in), flushed)) {
             case WaitResult::readable:
                 if (!drain(display, delete_atom, handlers, flushed)) return;
                 break;

@@ -5,9 +5,11 @@
 #include <functional>
 #include <optional>
 
-// What the loop does besides quitting: the tick after 500 ms of silence
-// from the server (or a second after the last one while events keep
-// coming), and the handlers of pointer presses, exposures and changes of
+#include "options/tick_interval.hpp"
+
+// What the loop does besides quitting: the tick after the interval's quiet
+// from the server (or its longest time after the last one while events
+// keep coming), and the handlers of pointer presses, exposures and changes of
 // the window's size or place (the last of those queued, when several are).
 struct LoopHandlers {
     std::function<void()> tick;
@@ -26,5 +28,6 @@ bool is_quit_key(XKeyEvent& event);
 
 // Waits on the connection and dispatches its events until the user quits
 // (Escape, q, or the window manager's close request). A steady stream of
-// events never holds the tick back for more than a second.
-void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& handlers);
+// events never holds the tick back for longer than the interval's longest.
+void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& handlers,
+                    const TickInterval& interval);

@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
         grid.pointed_core = core;
         redraw(dashboard);
     };
-    run_event_loop(display, main_window.delete_atom, handlers);
+    run_event_loop(display, main_window.delete_atom, handlers,
+                   options.toolkit.update.value_or(TickInterval{}));
 
     XCloseDisplay(display);
     return 0;

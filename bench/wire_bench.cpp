@@ -180,7 +180,7 @@ void BM_WireSteady(benchmark::State& state, const Look& look, Feed feed, bool ba
     }
     Xvfb server(Xvfb::Screen{1280, 1024, 24, 1, true});
     Display* display = server.open();
-    XProxy proxy(server.display_number(), 0ms);
+    XProxy proxy(server, 0ms);
     const auto measured = 10s;
     for (auto _ : state) {
         DashboardProcess dashboard(look.args, through(proxy), setup, program);
@@ -232,7 +232,7 @@ const bool steady_runs = [] {
 void BM_StartUpOverSlowLink(benchmark::State& state, const Look& look) {
     Xvfb server(Xvfb::Screen{1280, 1024, 24, 1, true});
     Display* display = server.open();
-    XProxy proxy(server.display_number(), 25ms);
+    XProxy proxy(server, 25ms);
     double round_trips = 0;
     for (auto _ : state) {
         proxy.reset_counts();
@@ -283,7 +283,7 @@ void BM_WireThemedFrames(benchmark::State& state, double scale) {
     const WindowSize stretched{static_cast<int>(1600 * scale), static_cast<int>(600 * scale)};
     Xvfb server(Xvfb::Screen{stretched.width + 200, start.height + 200, 24, 1, true});
     Display* display = server.open();
-    XProxy proxy(server.display_number(), 0ms);
+    XProxy proxy(server, 0ms);
     EnvChanges env = through(proxy);
     for (auto& [name, value] : env)
         if (name == "PANELKIT_SCALE") value = std::to_string(scale);
@@ -386,7 +386,7 @@ void BM_Processors(benchmark::State& state, const Look& look, bool baseline) {
     }
     Xvfb server(Xvfb::Screen{1280, 1024, 24, 1, true});
     Display* display = server.open();
-    XProxy proxy(server.display_number(), 0ms);
+    XProxy proxy(server, 0ms);
     for (auto _ : state) {
         std::atomic<bool> rewriting{true};
         std::thread rewriter([&] {

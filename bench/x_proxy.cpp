@@ -342,14 +342,16 @@ int free_tcp_display(int from) {
     throw std::runtime_error("no free TCP port for a display");
 }
 
-XProxy::XProxy(int server_display, std::chrono::milliseconds one_way_delay)
-    : server_port_(x_port_base + server_display), delay_(one_way_delay) {
+XProxy::XProxy(Xvfb& server, std::chrono::milliseconds one_way_delay)
+    : server_port_(x_port_base + server.display_number()), delay_(one_way_delay) {
+    const int server_display = server.display_number();
     for (int number = server_display + 1; listener_ < 0 && number < server_display + 500;
          ++number) {
         listener_ = listen_on(x_port_base + number);
         display_ = number;
     }
     if (listener_ < 0) throw std::runtime_error("the proxy found no port to listen on");
+    server.admit_through(display_);
     thread_ = std::thread([this] { serve(); });
 }
 

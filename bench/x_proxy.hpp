@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/xvfb.hpp"
+
 // What passed through the proxy, over all its connections.
 struct WireCounts {
     int64_t requests = 0;
@@ -34,8 +36,9 @@ struct WireCounts {
 // protocol itself. One thread serves every connection.
 class XProxy {
   public:
-    // The server is display `server_display` on this machine, over TCP.
-    XProxy(int server_display, std::chrono::milliseconds one_way_delay);
+    // The server listens on TCP; the proxy's display takes the server's
+    // cookie.
+    XProxy(Xvfb& server, std::chrono::milliseconds one_way_delay);
     ~XProxy();
     XProxy(const XProxy&) = delete;
     XProxy& operator=(const XProxy&) = delete;

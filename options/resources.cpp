@@ -7,6 +7,7 @@
 #include "options/geometry.hpp"
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
+#include "options/tick_interval.hpp"
 
 namespace {
 
@@ -80,7 +81,7 @@ void fill_variables_from_resources(const ResourceLookup& lookup, std::FILE* err)
 
 void fill_window_options_from_resources(const ResourceLookup& lookup, ToolkitOptions& options,
                                         std::FILE* err) {
-    const auto& [geometry, iconic, title] = window_resource_settings;
+    const auto& [geometry, iconic, title, update] = window_resource_settings;
     if (!options.geometry) {
         if (std::optional<std::string> resource = lookup(geometry)) {
             options.geometry = parse_geometry(trimmed(*resource));
@@ -99,4 +100,10 @@ void fill_window_options_from_resources(const ResourceLookup& lookup, ToolkitOpt
         }
     }
     if (!options.title) options.title = lookup(title);
+    if (!options.update) {
+        if (std::optional<std::string> resource = lookup(update)) {
+            options.update = tick_interval_from(trimmed(*resource));
+            if (!options.update) report_ignored(err, update, *resource, tick_interval_form);
+        }
+    }
 }

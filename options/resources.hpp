@@ -50,16 +50,18 @@ using ResourceLookup = std::function<std::optional<std::string>(const ResourceSe
 // and leaves it unset.
 void fill_variables_from_resources(const ResourceLookup& lookup, std::FILE* err = stderr);
 
-// The resources of the window, which stand in for the toolkit options of
-// the same names that the command line left out.
-inline constexpr std::array<ResourceSetting, 3> window_resource_settings{{
+// The resources of the window and of its tick, which stand in for the
+// toolkit options of the same names that the command line left out.
+inline constexpr std::array<ResourceSetting, 4> window_resource_settings{{
     {"geometry", "Geometry", nullptr},
     {"iconic", "Iconic", nullptr},
     {"title", "Title", nullptr},
+    {"update", "Update", nullptr},
 }};
 
-// Fills in -geometry, -iconic and -title from their resources where the
-// command line gave none (iconic takes the booleans above); a bad resource
-// is reported on `err` as the variables' are and left out.
+// Fills in -geometry, -iconic, -title and -update from their resources
+// where the command line gave none (iconic takes the booleans above, update
+// what -update takes); a bad resource is reported on `err` as the
+// variables' are and left out.
 void fill_window_options_from_resources(const ResourceLookup& lookup, ToolkitOptions& options,
                                         std::FILE* err = stderr);

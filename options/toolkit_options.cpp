@@ -32,6 +32,12 @@ bool take_value(const std::string& option, const std::string& value, ToolkitOpti
             return false;
         }
         options.resource_lines.emplace_back(value);
+    } else if (option == "-update") {
+        options.update = tick_interval_from(value);
+        if (!options.update) {
+            error = "invalid -update '" + value + "' (want " + tick_interval_form + ")";
+            return false;
+        }
     } else {
         options.display = value;
     }
@@ -42,7 +48,7 @@ bool take_value(const std::string& option, const std::string& value, ToolkitOpti
 // or an empty string.
 std::string option_with_value(std::string_view argument) {
     if (argument == "-display" || argument == "--display") return "-display";
-    for (std::string_view option : {"-geometry", "-name", "-title", "-xrm"})
+    for (std::string_view option : {"-geometry", "-name", "-title", "-xrm", "-update"})
         if (argument == option) return std::string(option);
     return {};
 }
@@ -52,6 +58,7 @@ std::string needed_value(const std::string& option) {
     if (option == "-name") return "-name needs a name";
     if (option == "-title") return "-title needs a title";
     if (option == "-xrm") return "-xrm needs 'RESOURCE: VALUE'";
+    if (option == "-update") return std::string("-update needs ") + tick_interval_form;
     return "-display needs a display name";
 }
 

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "options/geometry.hpp"
+#include "options/tick_interval.hpp"
 
 // The options every X program takes (-display, -geometry, -name, -title,
-// -iconic, -xrm) and --help and --version, taken out of the command line before the
-// dashboard's own options are read.
+// -iconic, -xrm), the tick's -update as xload takes it, and --help and
+// --version, taken out of the command line before the dashboard's own
+// options are read.
 
 // What --help or --version asks for instead of a run.
 enum class InfoRequest { none, usage, version };
@@ -21,6 +23,7 @@ struct ToolkitOptions {
     std::optional<std::string> title;             // -title NAME, else the title resource
     bool iconic = false;                          // -iconic
     std::vector<std::string> resource_lines;      // -xrm LINE, in order
+    std::optional<TickInterval> update;           // -update SECONDS
     InfoRequest request = InfoRequest::none;      // the first of --help and --version
 };
 
@@ -28,8 +31,8 @@ struct ToolkitOptions {
 inline constexpr char resource_class[] = "CpuDashboard";
 
 // Takes the options above out of the arguments; a value is the next argument
-// whatever it looks like, and a later -display, -geometry or -name replaces
-// an earlier one. On success `remaining` holds the program name and the
+// whatever it looks like, and a later -display, -geometry, -name or -update
+// replaces an earlier one. On success `remaining` holds the program name and the
 // other arguments in order; on failure `error` holds the message, without
 // "error: " and without a newline.
 bool take_toolkit_options(int argc, char** argv, ToolkitOptions& options,

@@ -17,13 +17,14 @@ constexpr char usage[] =
     "  -title NAME                 the window's and the icon's title\n"
     "  -iconic                     start iconified\n"
     "  -xrm 'RESOURCE: VALUE'      a resource line, as many as needed\n"
+    "  -update SECONDS             sample after SECONDS quiet, at most 2x (0.1-3600)\n"
     "  --help, --version           print this help or the version and exit\n"
     "\n"
     "Environment: PANELKIT_THEME, PANELKIT_RENDER_MODE, PANELKIT_ROUNDED=off,\n"
     "  PANELKIT_NO_CACHE=on, PANELKIT_SCALE (1 to 4), PANELKIT_CONTRAST=high.\n"
     "Resources, as cpu-dashboard.theme or CpuDashboard*theme (xrdb or -xrm):\n"
     "  theme, renderMode, rounded, noCache, iconic (true|false), scale, contrast,\n"
-    "  geometry, title.\n"
+    "  geometry, title, update.\n"
     "The command line wins over the environment, the environment over resources.\n"
     "Keys: Escape or q quits; button 1 on the load badge reads the load at once.\n";
 

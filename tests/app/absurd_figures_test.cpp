@@ -71,7 +71,7 @@ void check_first_whole_frame(const char* theme_name, const BoundFiles& bound) {
                     theme_name != nullptr ? std::optional<std::string>(theme_name) : std::nullopt},
                    {"PANELKIT_ROUNDED", std::nullopt},
                    {"PANELKIT_RENDER_MODE", std::nullopt}};
-    DashboardProcess dashboard({}, env, ChildSetup{bound, ""});
+    DashboardProcess dashboard(with_short_tick({}), env, ChildSetup{bound, ""});
     Window window = wait_for_window(display, "CPU Dashboard - monitor");
     ASSERT_NE(window, 0u) << dashboard.err();
     const StyleRegistry styles = make_style_registry(display, window);

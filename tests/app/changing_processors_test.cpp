@@ -67,7 +67,7 @@ TEST(ChangingProcessors, TheGridFollowsALastingChangeOfTheProcessorCount) {
 
     Xvfb server;
     Display* display = server.open();
-    DashboardProcess dashboard({},
+    DashboardProcess dashboard(with_short_tick({}),
                                {{"DISPLAY", server.display_name()},
                                 {"PANELKIT_THEME", std::nullopt},
                                 {"PANELKIT_ROUNDED", std::nullopt},

@@ -180,57 +180,81 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// Other sizes and scales: stretched, tall, HiDPI and a fractional scale.
-TEST(ComposedFrames, AtOtherSizesAndScalesDrawTheSamePixels) {
-    struct Case {
-        WindowSize size;
-        double scale;
-        DashboardLook look;
-    };
-    const Case cases[] = {
-        {{1600, 600}, 1.0, {"github-dark", false}},   {{634, 1000}, 1.0, {nullptr, false}},
-        {{2048, 1536}, 2.0, {"github-dark", false}},  {{2048, 1536}, 2.0, {nullptr, false}},
-        {{1536, 1152}, 1.5, {"github-light", false}}, {{1200, 900}, 1.5, {"nord", true}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height << " at scale "
-                                        << c.scale << ", " << look_name(c.look));
-        Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
-        Display* display = server.open();
-        compare_both_ways(display, c.look, c.size, c.scale);
-        close_display(display);
-    }
+namespace {
+
+// A window's size and scale, its look, and its processors.
+struct SizedCase {
+    WindowSize size;
+    double scale;
+    DashboardLook look;
+    int processors = 8;
+    int busy_every = 1;
+};
+
+void PrintTo(const SizedCase& c, std::ostream* out) {
+    *out << c.size.width << " x " << c.size.height << " at scale " << c.scale << ", "
+         << look_name(c.look) << ", " << c.processors << " processors";
 }
+
+std::string sized_case_name(const ::testing::TestParamInfo<SizedCase>& info) {
+    const SizedCase& c = info.param;
+    char scale[16];
+    std::snprintf(scale, sizeof scale, "%g", c.scale);
+    std::string name = std::to_string(c.size.width) + "x" + std::to_string(c.size.height) +
+                       "_scale_" + scale + "_" + (c.look.theme != nullptr ? c.look.theme : "plain");
+    if (c.look.rounding_vetoed) name += "_rounding_off";
+    if (c.processors != 8) name += "_" + std::to_string(c.processors) + "_processors";
+    for (char& ch : name)
+        if (ch == '-' || ch == '.') ch = '_';
+    return name;
+}
+
+class AtOtherSizes : public ::testing::TestWithParam<SizedCase> {};
+class ARunOfFrames : public ::testing::TestWithParam<SizedCase> {};
+
+}  // namespace
+
+// Other sizes and scales: stretched, tall, HiDPI and a fractional scale.
+TEST_P(AtOtherSizes, DrawTheSamePixels) {
+    const SizedCase& c = GetParam();
+    Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
+    Display* display = server.open();
+    compare_both_ways(display, c.look, c.size, c.scale);
+    close_display(display);
+}
+
+INSTANTIATE_TEST_SUITE_P(ComposedFrames, AtOtherSizes,
+                         ::testing::Values(SizedCase{{1600, 600}, 1.0, {"github-dark", false}},
+                                           SizedCase{{634, 1000}, 1.0, {nullptr, false}},
+                                           SizedCase{{2048, 1536}, 2.0, {"github-dark", false}},
+                                           SizedCase{{2048, 1536}, 2.0, {nullptr, false}},
+                                           SizedCase{{1536, 1152}, 1.5, {"github-light", false}},
+                                           SizedCase{{1200, 900}, 1.5, {"nord", true}}),
+                         sized_case_name);
 
 // Frames drawn in part, where the figures changed, are the frames drawn
 // whole. With many processors the cells are small and overlap their
 // neighbours (labels run over, sparklines reach into the row below): a cell
 // whose figures did not change is drawn again where a busy neighbour's
 // changes reach it.
-TEST(ComposedFrames, ARunOfFramesDrawsTheSamePixels) {
-    struct Case {
-        WindowSize size;
-        double scale;
-        DashboardLook look;
-        int processors = 8;
-        int busy_every = 1;
-    };
-    const Case cases[] = {{{1024, 768}, 1.0, {nullptr, false}},
-                          {{1024, 768}, 1.0, {"github-dark", false}},
-                          {{1024, 768}, 1.0, {"github-light", true}},
-                          {{1600, 600}, 1.0, {"solarized-light", false}},
-                          {{2048, 1536}, 2.0, {"github-dark", false}},
-                          {{1024, 768}, 1.0, {"github-dark", false}, 1024, 8},
-                          {{1024, 768}, 1.0, {nullptr, false}, 256, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.size.width << " x " << c.size.height << " at scale " << c.scale << ", "
-                     << look_name(c.look) << ", " << c.processors << " processors");
-        Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
-        Display* display = server.open();
-        compare_a_run(display, c.look, c.size, c.scale, c.processors, c.busy_every);
-        close_display(display);
-    }
+TEST_P(ARunOfFrames, DrawsTheSamePixels) {
+    const SizedCase& c = GetParam();
+    Xvfb server(Xvfb::Screen{2 * c.size.width + 16, c.size.height, 24, 1});
+    Display* display = server.open();
+    compare_a_run(display, c.look, c.size, c.scale, c.processors, c.busy_every);
+    close_display(display);
 }
+
+INSTANTIATE_TEST_SUITE_P(ComposedFrames, ARunOfFrames,
+                         ::testing::Values(SizedCase{{1024, 768}, 1.0, {nullptr, false}},
+                                           SizedCase{{1024, 768}, 1.0, {"github-dark", false}},
+                                           SizedCase{{1024, 768}, 1.0, {"github-light", true}},
+                                           SizedCase{{1600, 600}, 1.0, {"solarized-light", false}},
+                                           SizedCase{{2048, 1536}, 2.0, {"github-dark", false}},
+                                           SizedCase{
+                                               {1024, 768}, 1.0, {"github-dark", false}, 1024, 8},
+                                           SizedCase{{1024, 768}, 1.0, {nullptr, false}, 256, 3}),
+                         sized_case_name);
 
 // -0 compares equal to 0 but prints as "-0.00": the figures drawn are what
 // counts, so the badge is drawn again.

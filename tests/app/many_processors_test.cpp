@@ -215,7 +215,7 @@ void run_over(MovingStat stat_source,
 
     Xvfb server;
     Display* display = server.open();
-    DashboardProcess dashboard({},
+    DashboardProcess dashboard(with_short_tick({}),
                                {{"DISPLAY", server.display_name()},
                                 {"PANELKIT_THEME", std::nullopt},
                                 {"PANELKIT_ROUNDED", std::nullopt},
@@ -231,14 +231,14 @@ void run_over(MovingStat stat_source,
     close_display(display);
 }
 
-// Waits, advancing the counters about once a tick, until the window passes
+// Waits, advancing the counters more often than the ticks come, until the window passes
 // the test. The counters only grow, so the file is overwritten in one write
 // and never read half-written.
 bool shows(const Run& run, TempFile& stat, MovingStat& source,
            const std::function<bool(const WindowImage&)>& test) {
     auto advanced_at = std::chrono::steady_clock::now() - 1s;
     return wait_until(12s, [&] {
-        if (std::chrono::steady_clock::now() - advanced_at >= 400ms) {
+        if (std::chrono::steady_clock::now() - advanced_at >= 50ms) {
             stat.overwrite(source.advanced(100));
             advanced_at = std::chrono::steady_clock::now();
         }

@@ -36,9 +36,10 @@ Window window_past_the_edge(Display* display) {
 TEST(OffscreenWindow, KeepsRunningAndDrawingAndQuitsNormally) {
     Xvfb server(Xvfb::Screen{800, 600, 24});
     Display* display = server.open();
-    DashboardProcess dashboard({"--theme=github-dark"}, {{"DISPLAY", server.display_name()},
-                                                         {"PANELKIT_ROUNDED", std::nullopt},
-                                                         {"PANELKIT_RENDER_MODE", std::nullopt}});
+    DashboardProcess dashboard(with_short_tick({"--theme=github-dark"}),
+                               {{"DISPLAY", server.display_name()},
+                                {"PANELKIT_ROUNDED", std::nullopt},
+                                {"PANELKIT_RENDER_MODE", std::nullopt}});
     Window window = window_past_the_edge(display);
     ASSERT_NE(window, 0u);
 
@@ -50,7 +51,7 @@ TEST(OffscreenWindow, KeepsRunningAndDrawingAndQuitsNormally) {
         return panel.red > background.red && panel.red < 40;
     };
     for (int tick = 0; tick < 5; ++tick) {
-        std::this_thread::sleep_for(600ms);
+        std::this_thread::sleep_for(150ms);
         ASSERT_TRUE(dashboard.running()) << "died after " << tick << " ticks: " << dashboard.err();
     }
     // A read may fall between a frame's clear and its cards: look again.
@@ -108,11 +109,11 @@ TEST(OffscreenWindow, TheOpaqueCardsLeaveTheirNeighboursAsTheBlendDoes) {
         Display* display = server.open();
         EnvChanges with_display = env;
         with_display.emplace_back("DISPLAY", server.display_name());
-        DashboardProcess dashboard({"--theme=github-dark"}, with_display);
+        DashboardProcess dashboard(with_short_tick({"--theme=github-dark"}), with_display);
         Window window = window_past_the_edge(display);
         std::vector<Rgb> pixels;
         if (window != 0) {
-            std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(100ms);
             pixels = neighbour_pixels(display, window);
         }
         XCloseDisplay(display);

@@ -125,59 +125,65 @@ std::string stat_of_four(long busy, long idle) {
     return text + "intr 0\nctxt 0\n";
 }
 
+class RoundTripsOfLook : public testing::TestWithParam<const char*> {};
+
+std::string look_name(const testing::TestParamInfo<const char*>& info) {
+    std::string name = *info.param != '\0' ? info.param : "plain";
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
 }  // namespace
 
-// Over five ticks after the first seconds, in the plain and a themed look:
-// the load figures are held (root only, in a private mount namespace) so
-// that the badge's level never changes colour, the CPU figures are the
+// Over ten ticks after the first few, in the plain and a themed look: the
+// load figures are held (root only, in a private mount namespace) so that
+// the badge's level never changes colour, the CPU figures are the
 // machine's own.
-TEST(RoundTrips, ASteadyFrameWaitsForNoReply) {
+TEST_P(RoundTripsOfLook, ASteadyFrameWaitsForNoReply) {
     TempFile loadavg("0.10 0.10 0.10 1/100 1\n");
     BoundFiles bound{{loadavg.path(), "/proc/loadavg"}};
     if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
-    for (const char* theme : {"", "github-dark"}) {
-        SCOPED_TRACE(*theme != '\0' ? theme : "plain");
-        Xvfb server;
-        Display* display = server.open();
-        DashboardProcess dashboard({},
-                                   {{"DISPLAY", server.display_name()},
-                                    {"PANELKIT_THEME", std::string(theme)},
-                                    {"PANELKIT_ROUNDED", std::nullopt},
-                                    {"PANELKIT_NO_CACHE", std::nullopt},
-                                    {"PANELKIT_RENDER_MODE", std::nullopt}},
-                                   ChildSetup{bound, ""});
-        Window window = wait_for_window(display, "CPU Dashboard - monitor");
-        ASSERT_NE(window, 0u) << dashboard.err();
-        std::this_thread::sleep_for(2s);  // the first frames meet every colour and font
-        EXPECT_EQ(replies_over(server, window, 2500ms), 0);
-        press_key(display, window, XK_Escape);
-        EXPECT_EQ(dashboard.wait_exit(10s), 0);
-        XCloseDisplay(display);
-    }
+    Xvfb server;
+    Display* display = server.open();
+    DashboardProcess dashboard(with_short_tick({}),
+                               {{"DISPLAY", server.display_name()},
+                                {"PANELKIT_THEME", std::string(GetParam())},
+                                {"PANELKIT_ROUNDED", std::nullopt},
+                                {"PANELKIT_NO_CACHE", std::nullopt},
+                                {"PANELKIT_RENDER_MODE", std::nullopt}},
+                               ChildSetup{bound, ""});
+    Window window = wait_for_window(display, "CPU Dashboard - monitor");
+    ASSERT_NE(window, 0u) << dashboard.err();
+    std::this_thread::sleep_for(500ms);  // the first frames meet every colour and font
+    EXPECT_EQ(replies_over(server, window, 1s), 0);
+    press_key(display, window, XK_Escape);
+    EXPECT_EQ(dashboard.wait_exit(10s), 0);
+    XCloseDisplay(display);
 }
 
 // Each extension asked after is a round trip before the first frame.
 // Only BIG-REQUESTS is needed. Xlib asks after the keyboard extension as it
 // opens the display unless told not to, and libXcursor after RENDER when
 // Xlib makes or puts a bitmap the way a cursor's is made.
-TEST(RoundTrips, StartUpAsksAfterNoExtensionButBigRequests) {
-    for (const char* theme : {"", "github-dark"}) {
-        SCOPED_TRACE(*theme != '\0' ? theme : "plain");
-        Xvfb server;
-        Display* display = server.open();
-        ExtensionsAsked asked(server);
-        DashboardProcess dashboard({}, {{"DISPLAY", server.display_name()},
-                                        {"PANELKIT_THEME", std::string(theme)},
-                                        {"PANELKIT_RENDER_MODE", std::nullopt}});
-        Window window = wait_for_window(display, "CPU Dashboard - monitor");
-        ASSERT_NE(window, 0u) << dashboard.err();
-        // The first frames draw every kind of item, lines through a bitmap too.
-        EXPECT_EQ(asked.over(2s), std::vector<std::string>{"BIG-REQUESTS"});
-        press_key(display, window, XK_Escape);
-        EXPECT_EQ(dashboard.wait_exit(10s), 0);
-        XCloseDisplay(display);
-    }
+TEST_P(RoundTripsOfLook, StartUpAsksAfterNoExtensionButBigRequests) {
+    Xvfb server;
+    Display* display = server.open();
+    ExtensionsAsked asked(server);
+    DashboardProcess dashboard(with_short_tick({}), {{"DISPLAY", server.display_name()},
+                                                     {"PANELKIT_THEME", std::string(GetParam())},
+                                                     {"PANELKIT_RENDER_MODE", std::nullopt}});
+    Window window = wait_for_window(display, "CPU Dashboard - monitor");
+    ASSERT_NE(window, 0u) << dashboard.err();
+    // The first frames draw every kind of item, lines through a bitmap too.
+    EXPECT_EQ(asked.over(600ms), std::vector<std::string>{"BIG-REQUESTS"});
+    press_key(display, window, XK_Escape);
+    EXPECT_EQ(dashboard.wait_exit(10s), 0);
+    XCloseDisplay(display);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLook, RoundTripsOfLook, testing::Values("", "github-dark"),
+                         look_name);
 
 // The noCache resource turns the colour cache off as PANELKIT_NO_CACHE does,
 // and beneath it: on a screen where each colour takes a cell, an uncached
@@ -194,7 +200,7 @@ TEST(RoundTrips, TheNoCacheResourceStandsBeneathTheEnvironment) {
     auto replies_with = [&](const std::optional<std::string>& variable) {
         Xvfb server(Xvfb::Screen{1280, 1024, 8});
         Display* display = server.open();
-        DashboardProcess dashboard({"-xrm", "*noCache: true"},
+        DashboardProcess dashboard(with_short_tick({"-xrm", "*noCache: true"}),
                                    {{"DISPLAY", server.display_name()},
                                     {"PANELKIT_THEME", std::nullopt},
                                     {"PANELKIT_NO_CACHE", variable},
@@ -207,14 +213,14 @@ TEST(RoundTrips, TheNoCacheResourceStandsBeneathTheEnvironment) {
                 busy += 5 + step % 7;
                 idle += 95 - step % 7;
                 stat.rewrite(stat_of_four(busy, idle));
-                std::this_thread::sleep_for(100ms);
+                std::this_thread::sleep_for(20ms);
             }
         });
         Window window = wait_for_window(display, "CPU Dashboard - monitor");
         int replies = -1;
         if (window != 0) {
-            std::this_thread::sleep_for(2s);
-            replies = replies_over(server, window, 2500ms);
+            std::this_thread::sleep_for(500ms);
+            replies = replies_over(server, window, 1s);
             press_key(display, window, XK_Escape);
             EXPECT_EQ(dashboard.wait_exit(10s), 0);
         }

@@ -239,26 +239,27 @@ TEST(Screens, ResizedFromOutsideItLaysEverySizeOutWhole) {
     XCloseDisplay(display);
 }
 
-// The pointer moves over the window every 100 ms for six seconds, which
-// used to hold the tick back for as long; /proc/stat (root only, in a
-// private mount namespace) changes as often, so every tick brings new
-// figures and a new frame. A tick comes at least once a second, but a
-// loaded machine stretches that, so three ticks are enough to tell it
-// from a frozen window, which shows one frame.
+// The pointer moves over the window every 100 ms for three seconds, more
+// often than the 200 ms of quiet the tick is told to wait for, which used
+// to hold it back for as long; /proc/stat (root only, in a private mount
+// namespace) changes as often, so every tick brings new figures and a new
+// frame. A tick comes at least every 400 ms, but a loaded machine
+// stretches that, so three ticks are enough to tell it from a frozen
+// window, which shows one frame.
 TEST(Screens, KeepsTickingWhileThePointerKeepsMoving) {
     TempFile stat(stat_text(2, 0));
     BoundFiles bound{{stat.path(), "/proc/stat"}};
     if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
     Xvfb server(Xvfb::Screen{1280, 1024, 24, 1});
     Display* display = server.open();
-    DashboardProcess dashboard({}, plain_look(server), ChildSetup{bound, ""});
+    DashboardProcess dashboard({"-update", "0.2"}, plain_look(server), ChildSetup{bound, ""});
     Window window = wait_for_window(display, title);
     ASSERT_NE(window, 0u) << dashboard.err();
     ASSERT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, {1024, 768}, 1); }));
 
     long busy = 0, idle = 0;
     std::set<std::vector<unsigned long>> frames;
-    const auto end = std::chrono::steady_clock::now() + 6s;
+    const auto end = std::chrono::steady_clock::now() + 3s;
     for (int step = 0; std::chrono::steady_clock::now() < end; ++step) {
         // Between 0 and 100 % busy, differently in every stretch of ticks.
         const long busy_now = (step * 37) % 101;
@@ -278,7 +279,7 @@ TEST(Screens, KeepsTickingWhileThePointerKeepsMoving) {
         frames.insert(pixel_values(display, window, 1024, 100));
         std::this_thread::sleep_for(100ms);
     }
-    EXPECT_GE(frames.size(), 4u) << "frames with new figures in six seconds of motion";
+    EXPECT_GE(frames.size(), 4u) << "frames with new figures in three seconds of motion";
     quit(display, window, dashboard);
     XCloseDisplay(display);
 }

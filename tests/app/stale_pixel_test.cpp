@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -26,38 +27,65 @@
 
 using namespace std::chrono_literals;
 
-TEST(FirstFrame, EndsTheCentreLinesAsEveryLaterFrameDoes) {
+namespace {
+
+struct FirstFrameCase {
+    const char* theme;  // empty: none
+    const char* mode;
+};
+
+void PrintTo(const FirstFrameCase& c, std::ostream* out) {
+    *out << (*c.theme ? c.theme : "plain") << ", " << c.mode;
+}
+
+class FirstFrame : public testing::TestWithParam<FirstFrameCase> {};
+
+}  // namespace
+
+TEST_P(FirstFrame, EndsTheCentreLinesAsEveryLaterFrameDoes) {
     TempFile stat("");
     TempFile online("0-7\n");
     BoundFiles bound{{stat.path(), "/proc/stat"},
                      {online.path(), "/sys/devices/system/cpu/online"}};
     if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
     // With eight cells, the first one's centre line ends at (170, 215).
-    for (const char* theme : {"", "github-dark", "solarized-light"}) {
-        for (const char* mode : {"immediate", "dirty", "retained"}) {
-            SCOPED_TRACE(testing::Message() << (*theme ? theme : "plain") << ", " << mode);
-            Xvfb server;
-            Display* display = server.open();
-            DashboardProcess dashboard({},
-                                       {{"DISPLAY", server.display_name()},
-                                        {"PANELKIT_THEME", std::string(theme)},
-                                        {"PANELKIT_ROUNDED", std::nullopt},
-                                        {"PANELKIT_RENDER_MODE", std::string(mode)}},
-                                       ChildSetup{bound, ""});
-            Window window = wait_for_window(display, "CPU Dashboard - monitor");
-            ASSERT_NE(window, 0u) << dashboard.err();
-            // Past the line's end, in the same row, the panel shows.
-            auto panel_at_the_end = [&] {
-                WindowImage image(display, window, 1024, 768);
-                return image.at(170, 215) == image.at(172, 215) &&
-                       image.at(160, 215) != image.at(172, 215);
-            };
-            EXPECT_TRUE(wait_until(3s, panel_at_the_end));
-            std::this_thread::sleep_for(1200ms);  // ticks that draw nothing new
-            EXPECT_TRUE(panel_at_the_end());
-            press_key(display, window, XK_Escape);
-            EXPECT_EQ(dashboard.wait_exit(10s), 0);
-            XCloseDisplay(display);
-        }
-    }
+    const FirstFrameCase& c = GetParam();
+    Xvfb server;
+    Display* display = server.open();
+    DashboardProcess dashboard(with_short_tick({}),
+                               {{"DISPLAY", server.display_name()},
+                                {"PANELKIT_THEME", std::string(c.theme)},
+                                {"PANELKIT_ROUNDED", std::nullopt},
+                                {"PANELKIT_RENDER_MODE", std::string(c.mode)}},
+                               ChildSetup{bound, ""});
+    Window window = wait_for_window(display, "CPU Dashboard - monitor");
+    ASSERT_NE(window, 0u) << dashboard.err();
+    // Past the line's end, in the same row, the panel shows.
+    auto panel_at_the_end = [&] {
+        WindowImage image(display, window, 1024, 768);
+        return image.at(170, 215) == image.at(172, 215) && image.at(160, 215) != image.at(172, 215);
+    };
+    EXPECT_TRUE(wait_until(3s, panel_at_the_end));
+    std::this_thread::sleep_for(300ms);  // ticks that draw nothing new
+    EXPECT_TRUE(panel_at_the_end());
+    press_key(display, window, XK_Escape);
+    EXPECT_EQ(dashboard.wait_exit(10s), 0);
+    XCloseDisplay(display);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, FirstFrame,
+    testing::Values(FirstFrameCase{"", "immediate"}, FirstFrameCase{"", "dirty"},
+                    FirstFrameCase{"", "retained"}, FirstFrameCase{"github-dark", "immediate"},
+                    FirstFrameCase{"github-dark", "dirty"},
+                    FirstFrameCase{"github-dark", "retained"},
+                    FirstFrameCase{"solarized-light", "immediate"},
+                    FirstFrameCase{"solarized-light", "dirty"},
+                    FirstFrameCase{"solarized-light", "retained"}),
+    [](const testing::TestParamInfo<FirstFrameCase>& info) {
+        std::string name =
+            std::string(*info.param.theme ? info.param.theme : "plain") + "_" + info.param.mode;
+        for (char& c : name)
+            if (c == '-') c = '_';
+        return name;
+    });

@@ -47,7 +47,7 @@ TEST_P(WholeFrames, APanelNeverShowsTheBareBackground) {
 
     Xvfb server;
     Display* display = server.open();
-    DashboardProcess dashboard({"--theme=" + std::string(GetParam())},
+    DashboardProcess dashboard(with_short_tick({"--theme=" + std::string(GetParam())}),
                                {{"DISPLAY", server.display_name()},
                                 {"PANELKIT_THEME", std::nullopt},
                                 {"PANELKIT_ROUNDED", std::nullopt},
@@ -56,12 +56,12 @@ TEST_P(WholeFrames, APanelNeverShowsTheBareBackground) {
     ASSERT_NE(window, 0u) << dashboard.err();
 
     // Wait for the first frame, then read the probes one pixel at a time for
-    // a few seconds, across several frames.
+    // a second, across ten frames.
     wait_until(
         5s, [&] { return pixel_rgb(display, window, probes[0].x, probes[0].y) != background; },
         1ms);
     int samples = 0, bare = 0;
-    auto end = std::chrono::steady_clock::now() + 3s;
+    auto end = std::chrono::steady_clock::now() + 1s;
     while (std::chrono::steady_clock::now() < end) {
         for (const Probe& p : probes) {
             bare += pixel_rgb(display, window, p.x, p.y) == background;

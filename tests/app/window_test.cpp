@@ -15,11 +15,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "options/usage.hpp"
 #include "tests/support/captured_stdout.hpp"
+#include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/wait.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -54,10 +55,32 @@ class DashboardWindow : public ::testing::Test {
 
     Atom atom(const char* name) { return XInternAtom(display_, name, False); }
 
+    // Whether the dashboard handled every event sent to it before, still
+    // running: it handles its events in order, and a resize sent after
+    // them shows once the bar's top right corner has its outline at that
+    // size's place. The size goes back and forth between two.
+    bool handled_what_came_before() {
+        const WindowSize size = ++resizes_ % 2 == 1 ? WindowSize{800, 600} : WindowSize{1024, 768};
+        XResizeWindow(display_, window_, static_cast<unsigned>(size.width),
+                      static_cast<unsigned>(size.height));
+        XSync(display_, False);
+        const WidgetRect bar = five_widget_layout(size, 1.0).usage_bar;
+        const Rgb outline{60, 60, 60};  // of every widget without a theme
+        // A dashboard that quit took its window with it: reading it fails.
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const bool shown = wait_until(5s, [&] {
+            return !process_->running() || pixel_rgb(display_, window_, bar.x2, bar.y1) == outline;
+        });
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        return shown && process_->running();
+    }
+
     Xvfb server_;
     Display* display_ = nullptr;
     std::unique_ptr<DashboardProcess> process_;
     Window window_ = 0;
+    int resizes_ = 0;
 };
 
 }  // namespace
@@ -102,7 +125,7 @@ TEST_F(DashboardWindow, EscapeQuits) {
 TEST_F(DashboardWindow, LowerCaseQQuitsButShiftedQDoesNot) {
     start();
     press_key(display_, window_, XK_q, /*shifted=*/true);
-    EXPECT_FALSE(process_->wait_exit(1500ms).has_value()) << "Q must not quit";
+    ASSERT_TRUE(handled_what_came_before()) << "Q must not quit";
     press_key(display_, window_, XK_q);
     EXPECT_EQ(process_->wait_exit(5s), 0);
 }
@@ -120,11 +143,11 @@ TEST_F(DashboardWindow, AKeyMappedAnewIsReadByItsNewSymbol) {
         XSync(display_, False);
     };
     press();
-    EXPECT_FALSE(process_->wait_exit(1500ms).has_value()) << "a must not quit";
+    ASSERT_TRUE(handled_what_came_before()) << "a must not quit";
     KeySym q = XK_q;
     XChangeKeyboardMapping(display_, code, 1, &q, 1);
     XSync(display_, False);
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(handled_what_came_before()) << "the new mapping was not heard of";
     press();
     EXPECT_EQ(process_->wait_exit(5s), 0) << "the key now reads q";
 }
@@ -132,7 +155,7 @@ TEST_F(DashboardWindow, AKeyMappedAnewIsReadByItsNewSymbol) {
 TEST_F(DashboardWindow, CloseRequestQuitsWhateverItsMessageType) {
     start();
     send_client_message(atom("SOME_OTHER_TYPE"), static_cast<long>(atom("WM_PROTOCOLS")));
-    EXPECT_FALSE(process_->wait_exit(1500ms).has_value()) << "another first long must not quit";
+    ASSERT_TRUE(handled_what_came_before()) << "another first long must not quit";
     send_client_message(atom("SOME_OTHER_TYPE"), static_cast<long>(atom("WM_DELETE_WINDOW")));
     EXPECT_EQ(process_->wait_exit(5s), 0);
     EXPECT_EQ(process_->err(), "");
@@ -169,6 +192,20 @@ TEST_F(DashboardWindow, OpensTheDisplayTheCommandLineNames) {
         EXPECT_EQ(dashboard.wait_exit(5s), 0);
         EXPECT_EQ(dashboard.err(), "");
     }
+}
+
+// A test's server takes only the clients that bring its cookie: a program
+// started for another test's server, which has gone and whose number this
+// one took, cannot open it and draw over the windows a test reads back.
+TEST_F(DashboardWindow, ItsServerRefusesAClientWithoutItsCookie) {
+    RunResult stranger =
+        run_dashboard({}, {{"DISPLAY", server_.display_name()}, {"XAUTHORITY", "/dev/null"}}, 10s);
+    EXPECT_EQ(stranger.status, 1);
+    // After Xlib's line with the server's reason.
+    EXPECT_TRUE(stranger.err.ends_with("cpu-dashboard: cannot open display \"" +
+                                       server_.display_name() + "\"\n"))
+        << stranger.err;
+    EXPECT_EQ(viewable_window(display_, "CPU Dashboard - monitor"), 0u);
 }
 
 // A TCP display that takes connections and never answers, so that a client

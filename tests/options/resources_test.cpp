@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -160,6 +161,47 @@ TEST(FillWindowOptionsFromResources, FillsWhatTheCommandLineLeftOut) {
         EXPECT_EQ(options.geometry, c.geometry);
         EXPECT_EQ(options.iconic, c.iconic);
         EXPECT_EQ(options.title, c.title);
+        EXPECT_EQ(read_back(err), c.err);
+        std::fclose(err);
+    }
+}
+
+// -update wins over the update resource, which fills it in when the
+// command line left it out; a bad one is reported and left out.
+TEST(FillWindowOptionsFromResources, TheUpdateResourceStandsBeneathTheOption) {
+    using std::chrono::milliseconds;
+    struct Case {
+        std::optional<std::string> option;
+        std::optional<std::string> resource;
+        std::optional<milliseconds> quiet;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, std::nullopt, std::nullopt, ""},
+        {std::nullopt, " 2\t", milliseconds(2000), ""},
+        {"0.1", "2", milliseconds(100), ""},
+        {"0.1", "often", milliseconds(100), ""},
+        {std::nullopt, "0", std::nullopt,
+         "cpu-dashboard: ignoring resource update '0' (want seconds from 0.1 to 3600)\n"},
+        {std::nullopt, "", std::nullopt,
+         "cpu-dashboard: ignoring resource update '' (want seconds from 0.1 to 3600)\n"},
+    };
+    for (const Case& c : cases) {
+        ToolkitOptions options;
+        if (c.option) options.update = tick_interval_from(*c.option);
+        std::FILE* err = std::tmpfile();
+        fill_window_options_from_resources(
+            [&](const ResourceSetting& setting) -> std::optional<std::string> {
+                if (std::string(setting.name) == "update") return c.resource;
+                return std::nullopt;
+            },
+            options, err);
+        SCOPED_TRACE(c.resource.value_or("no resource"));
+        ASSERT_EQ(options.update.has_value(), c.quiet.has_value());
+        if (c.quiet) {
+            EXPECT_EQ(options.update->quiet, *c.quiet);
+            EXPECT_EQ(options.update->longest, 2 * *c.quiet);
+        }
         EXPECT_EQ(read_back(err), c.err);
         std::fclose(err);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,11 @@ TEST(TakeToolkitOptions, TakesEachOptionWithItsValueAndLeavesTheRestInOrder) {
                "-title",
                "-name",
                "-title",
-               "A title"});
+               "A title",
+               "-update",
+               "2",
+               "-update",
+               "0.25"});
     ToolkitOptions options;
     std::vector<std::string> remaining;
     std::string error;
@@ -45,11 +50,15 @@ TEST(TakeToolkitOptions, TakesEachOptionWithItsValueAndLeavesTheRestInOrder) {
     EXPECT_TRUE(options.iconic);
     EXPECT_EQ(options.resource_lines,
               (std::vector<std::string>{"*theme: dracula", "cpu-dashboard.scale:2"}));
+    ASSERT_TRUE(options.update);
+    EXPECT_EQ(options.update->quiet, std::chrono::milliseconds(250));
+    EXPECT_EQ(options.update->longest, std::chrono::milliseconds(500));
     EXPECT_EQ(options.request, InfoRequest::none);
 }
 
 TEST(TakeToolkitOptions, WithoutThemChangesNothing) {
-    Argv argv({"--render-mode", "dirty", "-x", "--name", "-displays", "--iconic", "-geometryx"});
+    Argv argv({"--render-mode", "dirty", "-x", "--name", "-displays", "--iconic", "-geometryx",
+               "--update", "-updates"});
     ToolkitOptions options;
     std::vector<std::string> remaining;
     std::string error;
@@ -61,6 +70,7 @@ TEST(TakeToolkitOptions, WithoutThemChangesNothing) {
     EXPECT_EQ(options.title, std::nullopt);
     EXPECT_FALSE(options.iconic);
     EXPECT_TRUE(options.resource_lines.empty());
+    EXPECT_FALSE(options.update);
 
     std::vector<std::string> none{"left over"};
     EXPECT_TRUE(take_toolkit_options(0, nullptr, options, none, error));
@@ -104,12 +114,17 @@ TEST(TakeToolkitOptions, AMissingOrMalformedValueIsAnError) {
         {{"-name"}, "-name needs a name"},
         {{"-title"}, "-title needs a title"},
         {{"-xrm"}, "-xrm needs 'RESOURCE: VALUE'"},
+        {{"-update"}, "-update needs seconds from 0.1 to 3600"},
         {{"-geometry", "big"}, "invalid -geometry 'big' (want " + geometry_form + ")"},
         {{"-geometry", ""}, "invalid -geometry '' (want " + geometry_form + ")"},
         {{"-name", ""}, "invalid -name '' (want a name without . * ?)"},
         {{"-name", "a*b"}, "invalid -name 'a*b' (want a name without . * ?)"},
         {{"-xrm", "no colon"}, "invalid -xrm 'no colon' (want 'RESOURCE: VALUE')"},
         {{"-xrm", " : value"}, "invalid -xrm ' : value' (want 'RESOURCE: VALUE')"},
+        {{"-update", "0.05"}, "invalid -update '0.05' (want seconds from 0.1 to 3600)"},
+        {{"-update", "1e3"}, "invalid -update '1e3' (want seconds from 0.1 to 3600)"},
+        {{"-update", "-geometry", "10x10"},
+         "invalid -update '-geometry' (want seconds from 0.1 to 3600)"},
         // The first error ends the pass, even after a request for help.
         {{"--help", "-geometry", "1x", "-name", ""},
          "invalid -geometry '1x' (want " + geometry_form + ")"},

@@ -49,6 +49,14 @@ class DashboardProcess {
     std::string err_path_;
 };
 
+// The arguments after a short tick, -update 0.1 (which a later -update in
+// them replaces): for a test that waits for ticks but is not about how long
+// they take, so that it waits no longer than it must.
+inline std::vector<std::string> with_short_tick(std::vector<std::string> args) {
+    args.insert(args.begin(), {"-update", "0.1"});
+    return args;
+}
+
 struct RunResult {
     int status = -1;
     std::string out;
