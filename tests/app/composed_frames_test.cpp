@@ -203,7 +203,8 @@ std::string sized_case_name(const ::testing::TestParamInfo<SizedCase>& info) {
     std::string name = std::to_string(c.size.width) + "x" + std::to_string(c.size.height) +
                        "_scale_" + scale + "_" + (c.look.theme != nullptr ? c.look.theme : "plain");
     if (c.look.rounding_vetoed) name += "_rounding_off";
-    if (c.processors != 8) name += "_" + std::to_string(c.processors) + "_processors";
+    if (c.processors != 8)
+        name.append("_").append(std::to_string(c.processors)).append("_processors");
     for (char& ch : name)
         if (ch == '-' || ch == '.') ch = '_';
     return name;
