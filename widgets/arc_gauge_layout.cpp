@@ -72,11 +72,18 @@ ArcGaugeGeometry fitted_arc_gauge_geometry(const XArcGauge& gauge, const FontSou
     geometry.title_size = fitting_font_size(
         fonts, geometry.title_size, 11, true,
         [&](const TextMetrics& font) { return width_of(font, gauge.title) <= w - 2 * px(8); });
-    // Inside the band, which is 14 pixels wide on the circle, 4 pixels clear.
+    // Inside the band, which is 14 pixels wide on the circle, 4 pixels clear:
+    // across, and at the text's top corners, which come nearest to the band.
     const int inside = 2 * (r - px(7) - px(4));
-    geometry.value_size = fitting_font_size(
-        fonts, geometry.value_size, 16, true,
-        [&](const TextMetrics& font) { return width_of(font, "100%") <= inside; });
+    geometry.value_size =
+        fitting_font_size(fonts, geometry.value_size, 8, true, [&](const TextMetrics& font) {
+            const int width = width_of(font, "100%");
+            const long rise =
+                geometry.cy - (geometry.value_baseline - font.ascent - font.ink_above);
+            const long half = (width + 1) / 2;
+            const long room = inside / 2;
+            return width <= inside && half * half + rise * rise <= room * room;
+        });
     // "0" and "100" hang 4 pixels beyond the arc's ends and stay in the panel.
     geometry.scale_size =
         fitting_font_size(fonts, geometry.scale_size, 11, false, [&](const TextMetrics& font) {
@@ -85,6 +92,8 @@ ArcGaugeGeometry fitted_arc_gauge_geometry(const XArcGauge& gauge, const FontSou
                    width_of(font, gauge.caption) <= w - 2 * px(8) &&
                    font.width("0") + font.width("100") + px(8) <= 2 * r;
         });
+    // The percentage is the gauge's figure: without it no other text is shown.
+    if (geometry.value_size == 0) geometry.title_size = geometry.scale_size = 0;
     return geometry;
 }
 

@@ -162,14 +162,16 @@ std::vector<std::string> title_lines(const XCoreGrid& grid, CellForm form) {
         return {grid.title + " \xB7 " + label, label};
     }
     if (form != CellForm::tile) return {grid.title};
-    int over_80 = 0, over_50 = 0;
+    // Each core is counted at its own level alone, so the two figures add up.
+    int over_80 = 0, from_50 = 0;
     for (size_t core = 0; core < cores; ++core) {
         const double value = grid.core_value[core];
         over_80 += value >= 80.0;
-        over_50 += value >= 50.0;
+        from_50 += value >= 50.0 && value < 80.0;
     }
-    return {format_text(79, "%zu cores: %d over 80 %%, %d over 50 %%", cores, over_80, over_50),
-            format_text(79, "%zu cores: %d over 80 %%", cores, over_80), grid.title};
+    return {
+        format_text(79, "%zu cores: %d over 80 %%, %d more over 50 %%", cores, over_80, from_50),
+        format_text(79, "%zu cores: %d over 80 %%", cores, over_80), grid.title};
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ std::string widest_core_label(int cores);
 CoreGridGeometry fitted_core_grid_geometry(const XCoreGrid& grid, const FontSource& fonts);
 
 // The title line: the title; in the tile form, how many cores are at each
-// level ("256 cores: 12 over 80 %, 31 over 50 %"); with the pointer over a
-// cell, the title and that core's label ("CPU cores \xB7 C137  87%").
+// level, each core counted once ("256 cores: 12 over 80 %, 19 more over
+// 50 %"); with the pointer over a cell, the title and that core's label
+// ("CPU cores \xB7 C137  87%").
 std::string core_grid_title_line(const XCoreGrid& grid, CellForm form);
 
 // The largest title size, at most the geometry's, whose font shows the line

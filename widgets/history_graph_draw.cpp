@@ -52,7 +52,7 @@ void XHistoryGraph::draw(DisplayList& list) const {
     for (int y : layout.grid_y)
         add_line(list, widget_pixel(*this, grid_rgb), layout.plot_left, y, plot_right, y, thin);
     for (const PlacedText& label : layout.tick_labels)
-        add_placed(list, secondary, fonts.legend, label);
+        if (!label.text.empty()) add_placed(list, secondary, fonts.legend, label);
     add_placed(list, secondary, fonts.axis, layout.span_label);
     add_placed(list, secondary, fonts.axis, layout.now_label);
     for (Polyline& line : layout.lines)

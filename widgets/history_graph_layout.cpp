@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "widgets/widget_lines.hpp"
 
@@ -120,7 +121,39 @@ std::vector<Polyline> series_lines(const XHistoryGraph& graph, const VerticalSca
     return lines;
 }
 
+// Whether the labels of the ticks in `shown`, top to bottom, stand clear of
+// each other: each one's ink ends at least a pixel above the next one's.
+bool ticks_apart(const std::array<PlacedText, 5>& labels, std::initializer_list<int> shown,
+                 const TextMetrics& font) {
+    int above = 0;
+    bool first = true;
+    for (int k : shown) {
+        const PlacedText& label = labels[static_cast<size_t>(k)];
+        const int top = label.baseline - font.ascent - font.ink_above;
+        if (!first && top <= above) return false;
+        above = label.baseline + font.descent + font.ink_below;
+        first = false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void thin_out_tick_labels(std::array<PlacedText, 5>& labels, const TextMetrics& font) {
+    // Every tick, then the top, the middle and the bottom, then the scale's
+    // ends, then none: the ends and the middle go last.
+    std::array<bool, 5> keep{true, true, true, true, true};
+    if (!ticks_apart(labels, {0, 1, 2, 3, 4}, font)) {
+        if (ticks_apart(labels, {0, 2, 4}, font))
+            keep = {true, false, true, false, true};
+        else if (ticks_apart(labels, {0, 4}, font))
+            keep = {true, false, false, false, true};
+        else
+            keep = {false, false, false, false, true};
+    }
+    for (size_t k = 0; k < labels.size(); ++k)
+        if (!keep[k]) labels[k].text.clear();
+}
 
 HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMetrics& title,
                                         const TextMetrics& legend, const TextMetrics& axis) {
@@ -156,6 +189,7 @@ HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMe
         int x = layout.plot_left - px(4) - legend.width(labels[k]);
         layout.tick_labels[k] = PlacedText{labels[k], x, baseline};
     }
+    thin_out_tick_labels(layout.tick_labels, legend);
     char span[16];
     std::snprintf(span, sizeof span, "-%ds", static_cast<int>(graph.span_seconds));
     layout.span_label = PlacedText{span, layout.plot_left, graph.y2 - px(3)};

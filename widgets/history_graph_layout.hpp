@@ -77,6 +77,11 @@ struct PlacedLegendLine {
     int baseline = 0;
 };
 
+// Leaves out the tick labels (their text made empty) that would meet the
+// one above or below: every label where all stand clear, else the top,
+// middle and bottom ones, else the scale's two ends, else the bottom one.
+void thin_out_tick_labels(std::array<PlacedText, 5>& labels, const TextMetrics& font);
+
 // Everything a draw puts on the screen.
 struct HistoryGraphLayout {
     HistoryGraphGeometry geometry;

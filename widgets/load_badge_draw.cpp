@@ -14,13 +14,14 @@ struct BadgeFonts {
     XFontStruct* title;
     XFontStruct* value;
     XFontStruct* label;
+    LoadBadgeGeometry sizes;
 };
 
 BadgeFonts badge_fonts(const XLoadBadge& badge, const Style& style) {
     const LoadBadgeGeometry sizes = fitted_load_badge_geometry(badge, widget_fonts(badge, style));
     return BadgeFonts{widget_font(badge.display, style, sizes.title_size, true),
                       widget_font(badge.display, style, sizes.value_size, true),
-                      widget_font(badge.display, style, sizes.label_size, false)};
+                      widget_font(badge.display, style, sizes.label_size, false), sizes};
 }
 
 CardRequest request_of(const CardShape& shape, double shadow_scale, std::optional<Rgb> backdrop) {
@@ -65,16 +66,19 @@ void XLoadBadge::draw(DisplayList& list) const {
 
     const unsigned long text = widget_pixel(*this, widget_text_rgb(style));
     add_text(list, text, fonts.title, layout.title_x, layout.title_baseline, title);
-    add_text(list, text, fonts.label, layout.cores_x, layout.title_baseline, layout.cores);
+    // The count stands beside the title and goes with it.
+    if (fonts.sizes.title_size != 0)
+        add_text(list, text, fonts.label, layout.cores_x, layout.title_baseline, layout.cores);
     const unsigned long secondary = widget_pixel(*this, secondary_text_rgb());
     for (size_t i = 0; i < 3; ++i) {
         add_text(list, level_pixel, fonts.value, layout.value_x[i], layout.value_baseline,
                  layout.values[i]);
-        if (fonts.value != nullptr)
+        if (fonts.value != nullptr && fonts.sizes.labels_shown)
             add_text(list, secondary, fonts.label, layout.label_x[i], layout.label_baseline,
                      badge_labels[i]);
     }
-    add_text(list, text, fonts.label, layout.uptime_x, layout.uptime_baseline, layout.uptime);
+    if (fonts.sizes.uptime_shown)
+        add_text(list, text, fonts.label, layout.uptime_x, layout.uptime_baseline, layout.uptime);
 
     // The outline follows the look alone, whether or not the card was drawn.
     if (!rounded) add_outline(list, style.frame_pixel, outline_path(*this), thin_line_width(*this));

@@ -15,6 +15,45 @@ std::array<std::string, 3> load_texts(const XLoadBadge& badge) {
             fixed_text(badge.load15, 2, 31)};
 }
 
+// A text's rows of ink, top and bottom, from its baseline.
+struct Rows {
+    int top = 0;
+    int bottom = 0;
+};
+
+Rows rows_of(const TextMetrics& font, int baseline) {
+    return Rows{baseline - font.ascent - font.ink_above, baseline + font.descent + font.ink_below};
+}
+
+bool rows_meet(Rows a, Rows b) {
+    return a.top <= b.bottom && b.top <= a.bottom;
+}
+
+TextMetrics metrics_at(const FontSource& fonts, int size, bool bold) {
+    return size == 0 ? left_out_text_metrics() : text_metrics(fonts(size, bold));
+}
+
+// In a short badge the rows come near each other: the uptime goes first,
+// then the labels under the figures, then the title line, until none of
+// the texts left meets another or the badge's lower edge.
+void leave_out_crowded_texts(const XLoadBadge& badge, const FontSource& fonts,
+                             LoadBadgeGeometry& sizes) {
+    const TextMetrics title = metrics_at(fonts, sizes.title_size, true);
+    const TextMetrics value = metrics_at(fonts, sizes.value_size, true);
+    const TextMetrics label = metrics_at(fonts, sizes.label_size, false);
+    const LoadBadgeLayout layout = load_badge_layout(badge, title, value, label);
+    const Rows figures = rows_of(value, layout.value_baseline);
+    const Rows labels = rows_of(label, layout.label_baseline);
+    const Rows uptime = rows_of(label, layout.uptime_baseline);
+    const Rows heading{badge.y1, rows_of(title, layout.title_baseline).bottom};
+    const bool labels_fit = labels.bottom < badge.y2 && !rows_meet(labels, heading);
+    if (sizes.label_size == 0 || rows_meet(uptime, figures) ||
+        (labels_fit && rows_meet(uptime, labels)) || uptime.top <= heading.bottom)
+        sizes.uptime_shown = false;
+    if (!labels_fit) sizes.labels_shown = false;
+    if (rows_meet(heading, figures)) sizes.title_size = 0;
+}
+
 }  // namespace
 
 int badge_level(const XLoadBadge& badge) {
@@ -79,7 +118,7 @@ LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge) {
     const double scale = badge.scale;
     return LoadBadgeGeometry{scaled_font_size(0.033, h, 11, 16, scale),
                              scaled_font_size(0.055, h, 13, 28, scale),
-                             scaled_font_size(0.03, h, 11, 14, scale)};
+                             scaled_font_size(0.03, h, 11, 14, scale), true, true};
 }
 
 LoadBadgeGeometry fitted_load_badge_geometry(const XLoadBadge& badge, const FontSource& fonts) {
@@ -104,12 +143,16 @@ LoadBadgeGeometry fitted_load_badge_geometry(const XLoadBadge& badge, const Font
                    font.width(uptime) + font.overhang <= w - 2 * px(16);
         });
     const std::array<std::string, 3> values = load_texts(badge);
+    // The figures are the badge's main text: they go smaller than the rest,
+    // and where they find no room nothing else is shown.
     sizes.value_size =
-        fitting_font_size(fonts, asked.value_size, 13, true, [&](const TextMetrics& font) {
+        fitting_font_size(fonts, asked.value_size, 8, true, [&](const TextMetrics& font) {
             int row = 2 * font.width("  ") + font.overhang;
             for (const std::string& value : values) row += font.width(value);
             return row <= w - 2 * px(16);
         });
+    if (sizes.value_size == 0) return LoadBadgeGeometry{0, 0, 0, false, false};
+    leave_out_crowded_texts(badge, fonts, sizes);
     return sizes;
 }
 

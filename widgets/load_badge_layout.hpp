@@ -61,16 +61,20 @@ struct LoadBadgeGeometry {
     int title_size = 0;
     int value_size = 0;
     int label_size = 0;
+    bool labels_shown = true;  // the labels under the figures
+    bool uptime_shown = true;
 
     friend bool operator==(const LoadBadgeGeometry&, const LoadBadgeGeometry&) = default;
 };
 LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge);
 
-// The same sizes, each lowered (down to its least size at scale 1) until its texts fit the
-// badge's width, measured with the fonts really loaded: the title with the
-// processor count beside it, the three load figures and the uptime. 0 for a
-// text left out where no size fits; the labels under the figures go with
-// them.
+// The same sizes, each lowered (down to its least size at scale 1, the
+// figures' down to 8) until its texts fit the badge's width, measured with
+// the fonts really loaded: the title with the processor count beside it,
+// the three load figures and the uptime. 0 for a text left out where no
+// size fits; the labels under the figures go with them, and every text
+// goes where the figures find no room. Where the rows would meet, the
+// uptime, then the labels, then the title line are left out.
 LoadBadgeGeometry fitted_load_badge_geometry(const XLoadBadge& badge, const FontSource& fonts);
 
 inline constexpr std::array<const char*, 3> badge_labels{"1 min", "5 min", "15 min"};

@@ -12,12 +12,14 @@ namespace {
 struct BarFont {
     XFontStruct* font;
     TextMetrics metrics;
+    bool title;
 };
 
 BarFont bar_font(const XUsageBar& bar, const Style& style) {
-    const int size = fitted_usage_bar_font_size(bar, widget_fonts(bar, style));
-    XFontStruct* font = widget_font(bar.display, style, size, true);
-    return BarFont{font, size == 0 ? left_out_text_metrics() : text_metrics(font)};
+    const UsageBarFont fitted = fitted_usage_bar_font(bar, widget_fonts(bar, style));
+    XFontStruct* font = widget_font(bar.display, style, fitted.size, true);
+    return BarFont{font, fitted.size == 0 ? left_out_text_metrics() : text_metrics(font),
+                   fitted.title};
 }
 
 }  // namespace
@@ -29,9 +31,9 @@ void XUsageBar::draw(DisplayList& list) const {
 
     const BarFont chosen = bar_font(*this, style);
     XFontStruct* font = chosen.font;
-    const UsageBarLayout layout = usage_bar_layout(*this, chosen.metrics);
+    const UsageBarLayout layout = usage_bar_layout(*this, chosen.metrics, chosen.title);
     const unsigned long text = widget_pixel(*this, widget_text_rgb(style));
-    add_text(list, text, font, layout.title_x, layout.text_baseline, title);
+    if (layout.title_shown) add_text(list, text, font, layout.title_x, layout.text_baseline, title);
     add_text(list, text, font, layout.percent_x, layout.text_baseline, layout.percent);
     add_fill(list, widget_pixel(*this, track_rgb), layout.track);
     for (const BarSegment& segment : layout.segments)

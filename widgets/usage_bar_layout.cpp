@@ -1,6 +1,7 @@
 #include "widgets/usage_bar_layout.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "kit/contrast.hpp"
 #include "metrics/saturating.hpp"
@@ -62,18 +63,31 @@ UsageBarGeometry usage_bar_geometry(const XUsageBar& bar) {
     return geometry;
 }
 
-int fitted_usage_bar_font_size(const XUsageBar& bar, const FontSource& fonts) {
+UsageBarFont fitted_usage_bar_font(const XUsageBar& bar, const FontSource& fonts) {
     const UsageBarGeometry geometry = usage_bar_geometry(bar);
     const int w = bar.x2 - bar.x1;
-    return fitting_font_size(fonts, geometry.font_size, 11, true, [&](const TextMetrics& font) {
-        const int texts = font.width(bar.title) + font.width("100%") + 2 * font.overhang;
+    auto fits = [&](const TextMetrics& font, std::string_view title) {
+        const int texts = font.width(title) + font.width("100%") + 2 * font.overhang;
         return font.ascent + font.descent <= geometry.bar_height &&
                texts + scaled(bar, 32) + w / 4 <= w;
-    });
+    };
+    const int size =
+        fitting_font_size(fonts, geometry.font_size, 11, true,
+                          [&](const TextMetrics& font) { return fits(font, bar.title); });
+    if (size != 0) return UsageBarFont{size, true};
+    // The percentage is the bar's figure: it stays, smaller, after the title.
+    return UsageBarFont{fitting_font_size(fonts, geometry.font_size, 8, true,
+                                          [&](const TextMetrics& font) { return fits(font, {}); }),
+                        false};
 }
 
-UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font) {
+int fitted_usage_bar_font_size(const XUsageBar& bar, const FontSource& fonts) {
+    return fitted_usage_bar_font(bar, fonts).size;
+}
+
+UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font, bool title) {
     UsageBarLayout layout;
+    layout.title_shown = title;
     layout.geometry = usage_bar_geometry(bar);
     const int bh = layout.geometry.bar_height;
     layout.text_baseline = layout.geometry.bar_top + (bh + font.ascent - font.descent) / 2;
@@ -83,7 +97,7 @@ UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font) {
     layout.title_x = bar.x1 + px(8);
     layout.percent_x = bar.x2 - px(8) - percent_width;
     // The track starts 8 pixels after the title and ends 8 before the percentage.
-    const int bx = bar.x1 + font.width(bar.title) + px(16);
+    const int bx = title ? bar.x1 + font.width(bar.title) + px(16) : bar.x1 + px(8);
     const int bw = std::max(bar.x2 - px(16) - percent_width - bx, px(10));
     layout.track = Rect{bx, layout.geometry.bar_top, bw, bh};
     layout.segments = usage_bar_segments(layout.track, bar.value, bar.max_value);
@@ -91,5 +105,5 @@ UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font) {
 }
 
 void fit_fonts(const XUsageBar& bar, const FontSource& fonts) {
-    fonts(fitted_usage_bar_font_size(bar, fonts), true);
+    fonts(fitted_usage_bar_font(bar, fonts).size, true);
 }

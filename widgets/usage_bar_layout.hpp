@@ -36,7 +36,14 @@ UsageBarGeometry usage_bar_geometry(const XUsageBar& bar);
 
 // The font size, lowered (down to its least size at scale 1) until the font, really
 // loaded, fits the bar's height and leaves the track a quarter of the width
-// between the title and "100%"; 0 when none does and both are left out.
+// between the title and "100%"; where none does, the title is left out and
+// the size lowered further (down to 8) for "100%" alone; 0 when that does
+// not fit either and both are left out.
+struct UsageBarFont {
+    int size = 0;
+    bool title = true;
+};
+UsageBarFont fitted_usage_bar_font(const XUsageBar& bar, const FontSource& fonts);
 int fitted_usage_bar_font_size(const XUsageBar& bar, const FontSource& fonts);
 
 struct UsageBarLayout {
@@ -45,10 +52,11 @@ struct UsageBarLayout {
     std::string percent;
     int title_x = 0;
     int percent_x = 0;
+    bool title_shown = true;  // else the track starts where the title would
     Rect track;
     std::vector<BarSegment> segments;
 };
-UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font);
+UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font, bool title = true);
 
 // The bar's font face: works out its fitted sizes through the source, then
 // asks it for the fonts its draw takes at them, in the draw's order and

@@ -252,13 +252,13 @@ void check_tiles_and_summary(MovingStat source) {
     run_over(std::move(source), [&](const Run& run, TempFile& stat, MovingStat& moving) {
         const ExpectedGrid expected = expected_grid(run.display, cores);
         ASSERT_EQ(expected.geometry.form, CellForm::tile);
-        int over_80 = 0, over_50 = 0;
+        int over_80 = 0, from_50 = 0;
         for (int core = 0; core < cores; ++core) {
             over_80 += busy_percent(core) >= 80;
-            over_50 += busy_percent(core) >= 50;
+            from_50 += busy_percent(core) >= 50 && busy_percent(core) < 80;
         }
         const std::string summary = std::to_string(cores) + " cores: " + std::to_string(over_80) +
-                                    " over 80 %, " + std::to_string(over_50) + " over 50 %";
+                                    " over 80 %, " + std::to_string(from_50) + " more over 50 %";
         std::string wrong = "no frame";
         int outside = -1;
         const bool drawn = shows(run, stat, moving, [&](const WindowImage& image) {

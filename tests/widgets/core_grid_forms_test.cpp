@@ -190,7 +190,8 @@ TEST(CoreGridForms, TheTitleLineCountsTheBusyCoresOrNamesThePointedOne) {
     for (size_t core = 0; core < 12; ++core) grid.core_value[core] = 80.0 + core;
     for (size_t core = 12; core < 31; ++core) grid.core_value[core] = 50.0;
     grid.core_value[31] = 49.9;
-    EXPECT_EQ(core_grid_title_line(grid, CellForm::tile), "256 cores: 12 over 80 %, 31 over 50 %");
+    EXPECT_EQ(core_grid_title_line(grid, CellForm::tile),
+              "256 cores: 12 over 80 %, 19 more over 50 %");
     EXPECT_EQ(core_grid_title_line(grid, CellForm::full), "CPU cores");
     grid.core_value[137] = 87.4;
     grid.pointed_core = 137;
