@@ -56,7 +56,9 @@ void XArcGauge::draw(DisplayList& list) const {
     add_text(list, secondary, fonts.scale, layout.zero_x, geometry.scale_baseline, "0");
     add_text(list, secondary, fonts.scale, layout.hundred_x, geometry.scale_baseline, "100");
     add_text(list, widget_pixel(*this, layout.value_rgb), fonts.value, layout.percent_x,
-             geometry.value_baseline, layout.percent);
-    add_text(list, secondary, fonts.caption, layout.caption_x, layout.caption_baseline, caption);
+             layout.percent_baseline, layout.percent);
+    if (layout.caption_shown)
+        add_text(list, secondary, fonts.caption, layout.caption_x, layout.caption_baseline,
+                 caption);
     add_widget_outline(list, *this, style, card);
 }

@@ -61,6 +61,23 @@ ArcGaugeGeometry arc_gauge_geometry(const XArcGauge& gauge) {
     return geometry;
 }
 
+bool percent_inside_arc(const XArcGauge& gauge, const ArcGaugeGeometry& geometry,
+                        const TextMetrics& font, int baseline) {
+    // Inside the band, which is 14 pixels wide on the circle, 4 pixels clear:
+    // across, and at the text's top corners, which come nearest to the band.
+    const int room = geometry.radius - scaled(gauge, 7) - scaled(gauge, 4);
+    const int width = font.width("100%") + font.overhang;
+    const long half = (width + 1) / 2;
+    const long rise = geometry.cy - (baseline - font.ascent - font.ink_above);
+    const long bottom = baseline + font.descent + font.ink_below;
+    return width <= 2 * room && bottom < geometry.cy &&
+           half * half + rise * rise <= static_cast<long>(room) * room;
+}
+
+int low_percent_baseline(const ArcGaugeGeometry& geometry, const TextMetrics& font) {
+    return geometry.cy - 1 - font.descent - font.ink_below;
+}
+
 ArcGaugeGeometry fitted_arc_gauge_geometry(const XArcGauge& gauge, const FontSource& fonts) {
     ArcGaugeGeometry geometry = arc_gauge_geometry(gauge);
     auto px = [&gauge](int length) { return scaled(gauge, length); };
@@ -72,18 +89,19 @@ ArcGaugeGeometry fitted_arc_gauge_geometry(const XArcGauge& gauge, const FontSou
     geometry.title_size = fitting_font_size(
         fonts, geometry.title_size, 11, true,
         [&](const TextMetrics& font) { return width_of(font, gauge.title) <= w - 2 * px(8); });
-    // Inside the band, which is 14 pixels wide on the circle, 4 pixels clear:
-    // across, and at the text's top corners, which come nearest to the band.
-    const int inside = 2 * (r - px(7) - px(4));
-    geometry.value_size =
-        fitting_font_size(fonts, geometry.value_size, 8, true, [&](const TextMetrics& font) {
-            const int width = width_of(font, "100%");
-            const long rise =
-                geometry.cy - (geometry.value_baseline - font.ascent - font.ink_above);
-            const long half = (width + 1) / 2;
-            const long room = inside / 2;
-            return width <= inside && half * half + rise * rise <= room * room;
-        });
+    const int asked = geometry.value_size;
+    geometry.value_size = fitting_font_size(fonts, asked, 8, true, [&](const TextMetrics& font) {
+        return percent_inside_arc(gauge, geometry, font, geometry.value_baseline);
+    });
+    if (geometry.value_size == 0) {
+        // Lower down, on the arc's ends, the half circle is wider: the
+        // percentage sits there alone, without the caption under it.
+        geometry.value_size =
+            fitting_font_size(fonts, asked, 8, true, [&](const TextMetrics& font) {
+                return percent_inside_arc(gauge, geometry, font,
+                                          low_percent_baseline(geometry, font));
+            });
+    }
     // "0" and "100" hang 4 pixels beyond the arc's ends and stay in the panel.
     geometry.scale_size =
         fitting_font_size(fonts, geometry.scale_size, 11, false, [&](const TextMetrics& font) {
@@ -112,6 +130,11 @@ ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title
     layout.hundred_x = geometry.cx + r + px(4) - scale.width("100");
     layout.percent = fixed_text(gauge.value, 0, 15, "%");
     layout.percent_x = geometry.cx - value.width(layout.percent) / 2;
+    layout.percent_baseline = geometry.value_baseline;
+    if (!percent_inside_arc(gauge, geometry, value, geometry.value_baseline)) {
+        layout.percent_baseline = low_percent_baseline(geometry, value);
+        layout.caption_shown = false;
+    }
     layout.caption_x = geometry.cx - caption.width(gauge.caption) / 2;
     layout.caption_baseline = geometry.value_baseline + caption.ascent + px(10);
     return layout;

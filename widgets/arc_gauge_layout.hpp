@@ -56,12 +56,24 @@ ArcGaugeGeometry arc_gauge_geometry(const XArcGauge& gauge);
 
 // The same with the font sizes lowered (down to their least sizes at scale 1) until their
 // texts fit, measured with the fonts really loaded: the title across the
-// panel, "100%" inside the arc's band, "0" and "100" under the arc's ends
-// and the caption across the panel. 0 for a text left out where no size
-// fits.
+// panel, "100%" inside the arc's band (down to 8, and on the arc's ends
+// where it fits nowhere higher), "0" and "100" under the arc's ends and the
+// caption across the panel. 0 for a text left out where no size fits; with
+// no room for the percentage, no text is shown.
 ArcGaugeGeometry fitted_arc_gauge_geometry(const XArcGauge& gauge, const FontSource& fonts);
 
-// Where the texts go, from their fonts' metrics, and the bands to fill.
+// Whether "100%" in that font, on that baseline, lies inside the arc's band
+// with 4 pixels to spare and above the arc's ends.
+bool percent_inside_arc(const XArcGauge& gauge, const ArcGaugeGeometry& geometry,
+                        const TextMetrics& font, int baseline);
+
+// The percentage's baseline where it sits on the arc's ends, for a gauge
+// too small to hold it higher up.
+int low_percent_baseline(const ArcGaugeGeometry& geometry, const TextMetrics& font);
+
+// Where the texts go, from their fonts' metrics, and the bands to fill: the
+// percentage on the geometry's baseline where it fits inside the arc there,
+// else on the arc's ends with the caption left out.
 struct ArcGaugeLayout {
     ArcGaugeGeometry geometry;
     std::vector<GaugeBand> bands;
@@ -72,6 +84,8 @@ struct ArcGaugeLayout {
     int hundred_x = 0;
     std::string percent;
     int percent_x = 0;
+    int percent_baseline = 0;
+    bool caption_shown = true;
     int caption_x = 0;
     int caption_baseline = 0;
 };

@@ -52,15 +52,15 @@ void add_filled_parts(DisplayList& list, const XCoreGrid& grid, const CellInk& i
     }
 }
 
-// The cells in the grid's form: full cells one by one; the label form's
-// outlines, labels, then their bars; tiles alone.
+// The cells in the grid's form: full cells one by one; the label and number
+// forms' outlines, labels, then their bars; tiles alone.
 void add_cells(DisplayList& list, const XCoreGrid& grid, const CellInk& ink, CellForm form,
                std::vector<CoreCell>& cells) {
     if (form == CellForm::full) {
         for (CoreCell& cell : cells) add_cell(list, grid, ink, cell);
         return;
     }
-    if (form == CellForm::label_bar) {
+    if (form == CellForm::label_bar || form == CellForm::number_bar) {
         for (const CoreCell& cell : cells)
             add_outline(list, ink.muted, Rect{cell.x, cell.y, cell.width, cell.height}, ink.thin);
         for (const CoreCell& cell : cells)
@@ -106,5 +106,10 @@ void XCoreGrid::draw(DisplayList& list) const {
                       thin_line_width(*this), wide_line_width(*this)};
     list.items.reserve(list.items.size() + 4 * layout.cells.size() + 1);
     add_cells(list, *this, ink, geometry.form, layout.cells);
+    if (!layout.row_labels.empty()) {
+        const unsigned long secondary = widget_pixel(*this, secondary_text_rgb());
+        for (const RowLabel& row : layout.row_labels)
+            add_text(list, secondary, label_font, row.x, row.baseline, row.text);
+    }
     add_widget_outline(list, *this, style, card);
 }

@@ -15,6 +15,7 @@ struct LabelFont {
     int ascent = 0;
     int descent = 0;
     int widest = 0;
+    int widest_number = 0;  // the last core's number alone
 };
 
 // Every bold label size within the grid's limits, largest first, measured.
@@ -22,6 +23,7 @@ struct LabelFont {
 // any font.
 std::vector<LabelFont> label_fonts(const XCoreGrid& grid, const FontSource& fonts) {
     const std::string widest = widest_core_label(grid.core_count);
+    const std::string number = std::to_string(std::max(grid.core_count, 1) - 1);
     std::vector<LabelFont> measured;
     const int largest = scaled(grid, 16);
     const int smallest = scaled(grid, 11);
@@ -31,11 +33,12 @@ std::vector<LabelFont> label_fonts(const XCoreGrid& grid, const FontSource& font
         // Without a font no label is drawn: it takes no width, and the
         // layout's fallback height.
         if (font == nullptr) {
-            measured.push_back(LabelFont{size, metrics.ascent, metrics.descent, 0});
+            measured.push_back(LabelFont{size, metrics.ascent, metrics.descent, 0, 0});
             continue;
         }
         measured.push_back(LabelFont{size, metrics.ascent, metrics.descent,
-                                     metrics.width(widest) + metrics.overhang});
+                                     metrics.width(widest) + metrics.overhang,
+                                     metrics.width(number) + metrics.overhang});
     }
     return measured;
 }
@@ -47,13 +50,39 @@ struct Candidate {
     int cell_height = 0;
 };
 
-// Full and label cells share the near-square layout's pitch; tiles keep
-// clear of the card's rounded corners as the outlines of full cells do.
-Candidate cells_of(const XCoreGrid& grid, int header_height, GridShape shape, CellForm form) {
-    const int inset = scaled(grid, form == CellForm::tile ? 12 : 8);
-    const int width = grid.x2 - grid.x1 - inset;
-    const int height = grid.y2 - grid.y1 - header_height - inset;
-    return Candidate{shape, width / shape.columns, height / shape.rows};
+// The area the cells of a form spread over, each cell's pitch running from
+// its outline to the next one's: inside the near-square layout's margins
+// for full, label and number cells; for tiles clear of the card's rounded
+// corners as the outlines of full cells are, and of the rows' numbers at
+// their left.
+Rect cell_area(const XCoreGrid& grid, int header_height, CellForm form, int row_label_width) {
+    auto px = [&grid](int length) { return scaled(grid, length); };
+    const int top = grid.y1 + header_height;
+    if (form != CellForm::tile)
+        return Rect{grid.x1 + px(4), top + px(4), grid.x2 - grid.x1 - px(8), grid.y2 - top - px(8)};
+    return Rect{grid.x1 + px(4) + row_label_width, top + px(4),
+                grid.x2 - grid.x1 - px(12) - row_label_width, grid.y2 - top - px(12)};
+}
+
+Candidate cells_of(const XCoreGrid& grid, int header_height, GridShape shape, CellForm form,
+                   int row_label_width = 0) {
+    const Rect area = cell_area(grid, header_height, form, row_label_width);
+    return Candidate{shape, area.width / shape.columns, area.height / shape.rows};
+}
+
+// The label size of the rows' numbers beside tiles, and the margin they
+// take: the least label size, where the widest number takes no more than an
+// eighth of the grid's width; 0 without.
+struct RowNumbers {
+    int size = 0;
+    int width = 0;
+};
+RowNumbers row_numbers(const XCoreGrid& grid, const std::vector<LabelFont>& fonts) {
+    if (fonts.empty() || fonts.back().widest_number == 0) return {};
+    const LabelFont& font = fonts.back();
+    const int width = font.widest_number + scaled(grid, 6);
+    if (8 * width > grid.x2 - grid.x1) return {};
+    return RowNumbers{font.size, width};
 }
 
 // Whether a label of that font ends inside the cell's outline, short of its
@@ -79,6 +108,20 @@ bool label_bar_fits(const XCoreGrid& grid, const Candidate& cell, const LabelFon
            px(7) + font.ascent + font.descent <= cell.cell_height - px(4);
 }
 
+// The number form: the number 3 pixels in, ending 2 pixels short of the
+// outline's right side, over a bar as in the label form.
+bool number_bar_fits(const XCoreGrid& grid, const Candidate& cell, const LabelFont& font) {
+    auto px = [&grid](int length) { return scaled(grid, length); };
+    return px(3) + font.widest_number <= cell.cell_width - px(4) - px(2) &&
+           px(7) + font.ascent + font.descent <= cell.cell_height - px(4);
+}
+
+bool form_fits(const XCoreGrid& grid, const Candidate& cell, CellForm form, const LabelFont& font) {
+    if (form == CellForm::full) return full_cell_fits(grid, cell, font);
+    if (form == CellForm::label_bar) return label_bar_fits(grid, cell, font);
+    return number_bar_fits(grid, cell, font);
+}
+
 // The largest label size, at most the one the cell's height asks for, that
 // the form can hold; 0 when none.
 int label_size_for(const XCoreGrid& grid, const Candidate& cell, CellForm form,
@@ -86,22 +129,32 @@ int label_size_for(const XCoreGrid& grid, const Candidate& cell, CellForm form,
     const int asked = scaled_font_size(0.1, cell.cell_height, 11, 16, grid.scale);
     for (const LabelFont& font : fonts) {
         if (font.size > asked) continue;
-        const bool fits = form == CellForm::full ? full_cell_fits(grid, cell, font)
-                                                 : label_bar_fits(grid, cell, font);
-        if (fits) return font.size;
+        if (form_fits(grid, cell, form, font)) return font.size;
     }
     return 0;
 }
 
-CoreGridGeometry geometry_of(const CoreGridGeometry& part, const Candidate& cell, CellForm form,
-                             int label_size) {
+CoreGridGeometry geometry_of(const XCoreGrid& grid, const CoreGridGeometry& part,
+                             const Candidate& cell, CellForm form, int label_size,
+                             int row_label_width = 0) {
     CoreGridGeometry geometry = part;
     geometry.shape = cell.shape;
     geometry.cell_width = cell.cell_width;
     geometry.cell_height = cell.cell_height;
     geometry.label_size = label_size;
     geometry.form = form;
+    if (form == CellForm::number_bar || form == CellForm::tile) {
+        geometry.area = cell_area(grid, part.header_height, form, row_label_width);
+        geometry.row_label_width = row_label_width;
+    }
     return geometry;
+}
+
+// Columns that a pattern over every eighth core keeps straight: a multiple
+// of 8, where the grid has two rows of them at least.
+bool aligned_columns(int columns, int cells) {
+    constexpr int unit = 8;
+    return cells >= 2 * unit && columns % unit == 0;
 }
 
 }  // namespace
@@ -115,30 +168,38 @@ CoreGridGeometry fitted_core_grid_geometry(const XCoreGrid& grid, const FontSour
     const std::vector<LabelFont> labels = label_fonts(grid, fonts);
     const Candidate near_square = cells_of(grid, part.header_height, part.shape, CellForm::full);
     if (int size = label_size_for(grid, near_square, CellForm::full, labels))
-        return geometry_of(part, near_square, CellForm::full, size);
+        return geometry_of(grid, part, near_square, CellForm::full, size);
 
     const int cells = std::max(grid.core_count, 1);
+    const RowNumbers numbers = row_numbers(grid, labels);
     CoreGridGeometry best;
-    std::tuple<int, int, int, int> best_score{-1, 0, 0, 0};
+    std::tuple<int, bool, int, int, int> best_score{-1, false, 0, 0, 0};
     for (int columns = 1; columns <= cells; ++columns) {
         const int rows = (cells + columns - 1) / columns;
         // Only the fewest columns for each number of rows: more would
         // leave a column empty.
         if ((columns - 1) * rows >= cells) continue;
         const GridShape shape{columns, rows};
-        for (CellForm form : {CellForm::full, CellForm::label_bar, CellForm::tile}) {
-            const Candidate cell = cells_of(grid, part.header_height, shape, form);
-            int size = 0;
-            if (form != CellForm::tile) {
+        for (CellForm form :
+             {CellForm::full, CellForm::label_bar, CellForm::number_bar, CellForm::tile}) {
+            const bool tile = form == CellForm::tile;
+            const Candidate cell =
+                cells_of(grid, part.header_height, shape, form, tile ? numbers.width : 0);
+            int size = tile ? numbers.size : 0;
+            if (!tile) {
                 size = label_size_for(grid, cell, form, labels);
                 if (size == 0) continue;
             }
-            const int rank = form == CellForm::full ? 2 : form == CellForm::label_bar ? 1 : 0;
-            const std::tuple<int, int, int, int> score{
-                rank, size, std::min(cell.cell_width, cell.cell_height), -(columns * rows - cells)};
+            // The richest form first, then columns that keep every eighth
+            // core in one column, then the largest label, the squarest
+            // cells and the fewest left empty.
+            const int rank = 3 - static_cast<int>(form);
+            const std::tuple<int, bool, int, int, int> score{
+                rank, aligned_columns(columns, cells), size,
+                std::min(cell.cell_width, cell.cell_height), -(columns * rows - cells)};
             if (score > best_score) {
                 best_score = score;
-                best = geometry_of(part, cell, form, size);
+                best = geometry_of(grid, part, cell, form, size, tile ? numbers.width : 0);
             }
             break;  // the richest form this shape holds
         }
@@ -198,6 +259,14 @@ int title_line_size(const XCoreGrid& grid, const CoreGridGeometry& geometry,
 
 int core_at(const XCoreGrid& grid, const CoreGridGeometry& geometry, int x, int y) {
     if (geometry.cell_width <= 0 || geometry.cell_height <= 0) return -1;
+    if (geometry.area.width > 0 && geometry.area.height > 0) {
+        const Rect& area = geometry.area;
+        const int column = spread_index(area.width, geometry.shape.columns, x - area.x);
+        const int row = spread_index(area.height, geometry.shape.rows, y - area.y);
+        if (column < 0 || row < 0) return -1;
+        const size_t core = static_cast<size_t>(row) * geometry.shape.columns + column;
+        return core < shown_cores(grid) ? static_cast<int>(core) : -1;
+    }
     const int left = grid.x1 + scaled(grid, 4);
     const int top = grid.y1 + geometry.header_height + scaled(grid, 4);
     if (x < left || y < top) return -1;

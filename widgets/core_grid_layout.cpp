@@ -104,15 +104,26 @@ Rect filled_part(const Rect& track, double value, bool upward) {
     return Rect{track.x, track.y + track.height - height, track.width, height};
 }
 
-// A tile: the cell's pitch less a one-pixel gap, filled from the bottom.
-CoreCell core_tile(const XCoreGrid& grid, const CoreGridGeometry& geometry, size_t core) {
+// The core's part of a spread form's area: its pitch, gap included.
+Rect spread_cell(const CoreGridGeometry& geometry, size_t core) {
     const int column = static_cast<int>(core) % geometry.shape.columns;
     const int row = static_cast<int>(core) / geometry.shape.columns;
+    const Rect& area = geometry.area;
+    const int left = spread_edge(area.width, geometry.shape.columns, column);
+    const int top = spread_edge(area.height, geometry.shape.rows, row);
+    return Rect{area.x + left, area.y + top,
+                spread_edge(area.width, geometry.shape.columns, column + 1) - left,
+                spread_edge(area.height, geometry.shape.rows, row + 1) - top};
+}
+
+// A tile: the cell's pitch less a one-pixel gap, filled from the bottom.
+CoreCell core_tile(const XCoreGrid& grid, const CoreGridGeometry& geometry, size_t core) {
+    const Rect pitch = spread_cell(geometry, core);
     CoreCell cell;
-    cell.x = grid.x1 + scaled(grid, 4) + column * geometry.cell_width;
-    cell.y = grid.y1 + geometry.header_height + scaled(grid, 4) + row * geometry.cell_height;
-    cell.width = std::max(geometry.cell_width - 1, 0);
-    cell.height = std::max(geometry.cell_height - 1, 0);
+    cell.x = pitch.x;
+    cell.y = pitch.y;
+    cell.width = std::max(pitch.width - 1, 0);
+    cell.height = std::max(pitch.height - 1, 0);
     cell.level = level_color(grid.core_value[core]);
     cell.track = Rect{cell.x, cell.y, cell.width, cell.height};
     cell.fill = filled_part(cell.track, grid.core_value[core], true);
@@ -140,6 +151,18 @@ CoreCell core_cell_outline(const XCoreGrid& grid, const CoreGridGeometry& geomet
     const int column = static_cast<int>(core) % geometry.shape.columns;
     const int row = static_cast<int>(core) / geometry.shape.columns;
     CoreCell cell;
+    if (geometry.form == CellForm::number_bar) {
+        const Rect pitch = spread_cell(geometry, core);
+        cell.x = pitch.x;
+        cell.y = pitch.y;
+        cell.width = pitch.width - px(4);
+        cell.height = pitch.height - px(4);
+        cell.label = std::to_string(core);
+        cell.label_x = cell.x + px(3);
+        cell.level = level_color(grid.core_value[core]);
+        lay_out_label_bar(grid, label, core, cell);
+        return cell;
+    }
     cell.x = grid.x1 + column * geometry.cell_width + px(4);
     cell.y = grid.y1 + geometry.header_height + row * geometry.cell_height + px(4);
     cell.width = geometry.cell_width - px(4);
@@ -162,7 +185,47 @@ void lay_out_sparkline(const XCoreGrid& grid, size_t core, CoreCell& cell) {
                                       cell.box_y, cell.box_width, cell.box_height);
 }
 
+// The numbers of the rows' first cores, right-aligned in the margin left of
+// the tiles, each on its row's middle; where the rows are lower than the
+// numbers, only every second, fourth... row's, so that none meets another.
+std::vector<RowLabel> row_labels(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                                 const TextMetrics& label) {
+    std::vector<RowLabel> labels;
+    if (geometry.form != CellForm::tile || geometry.label_size == 0) return labels;
+    const int rows = geometry.shape.rows;
+    const int height = label.ascent + label.descent + 1;
+    int step = 1;
+    while (step < rows && spread_edge(geometry.area.height, rows, step) < height) step *= 2;
+    const int right = geometry.area.x - scaled(grid, 3);
+    const size_t cores = cell_count(grid);
+    for (int row = 0; row < rows; row += step) {
+        const size_t first = static_cast<size_t>(row) * geometry.shape.columns;
+        if (first >= cores) break;
+        const Rect pitch = spread_cell(geometry, first);
+        // Below the area's last row the number would hang out of the grid.
+        const int baseline = pitch.y + (pitch.height - 1 + label.ascent - label.descent) / 2;
+        if (baseline + label.descent > geometry.area.y + geometry.area.height) break;
+        std::string text = std::to_string(first);
+        const int x = right - label.width(text);
+        labels.push_back(RowLabel{std::move(text), x, baseline});
+    }
+    return labels;
+}
+
 }  // namespace
+
+int spread_edge(int length, int count, int index) {
+    if (count <= 0) return 0;
+    return static_cast<int>(static_cast<long>(index) * length / count);
+}
+
+int spread_index(int length, int count, int offset) {
+    if (count <= 0 || offset < 0 || offset >= length) return -1;
+    int index = static_cast<int>(static_cast<long>(offset) * count / length);
+    while (index + 1 < count && spread_edge(length, count, index + 1) <= offset) ++index;
+    while (index > 0 && spread_edge(length, count, index) > offset) --index;
+    return index;
+}
 
 CoreCell core_cell(const XCoreGrid& grid, const CoreGridGeometry& geometry,
                    const TextMetrics& label, size_t core) {
@@ -192,5 +255,6 @@ CoreGridLayout core_grid_layout(const XCoreGrid& grid, const CoreGridGeometry& f
     const size_t cores = cell_count(grid);
     layout.cells.reserve(cores);
     for (size_t j = 0; j < cores; ++j) layout.cells.push_back(core_cell(grid, geometry, label, j));
+    layout.row_labels = row_labels(grid, geometry, label);
     return layout;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/rect.hpp"
 #include "kit/rgb.hpp"
 #include "widgets/core_grid.hpp"
 #include "widgets/widget_text.hpp"
@@ -26,13 +27,19 @@ struct GridShape {
 GridShape grid_shape(int cells);
 
 // What every cell of the grid shows: its label and sparkline; its label
-// over a bar of its value, where a sparkline would have no room; or a tile
-// of its level's colour filled to its value, where no label fits.
-enum class CellForm { full, label_bar, tile };
+// over a bar of its value, where a sparkline would have no room; the core's
+// number alone over the bar, where the label does not fit across; or a tile
+// of its level's colour filled to its value, where no number fits, with
+// the number of each row's first core at the row's left where that fits.
+enum class CellForm { full, label_bar, number_bar, tile };
 
 // The cells' sizes and the font sizes that follow from them. The cell's
 // size is its pitch: outline and gap in the full and label forms, the tile
-// and its one-pixel gap in the tile form, which has no label (size 0).
+// and its one-pixel gap in the tile form, whose label size is that of the
+// rows' numbers (0 without them). The number and tile forms spread their
+// cells over the whole area, `area` (the pitch is then the least one, the
+// cells one pixel wider where the area's width or height does not divide),
+// and the tiles leave the rows' numbers `row_label_width` at the left.
 struct CoreGridGeometry {
     int title_size = 0;
     int header_height = 0;
@@ -41,6 +48,8 @@ struct CoreGridGeometry {
     int cell_height = 0;
     int label_size = 0;
     CellForm form = CellForm::full;
+    Rect area;
+    int row_label_width = 0;
 
     friend bool operator==(const CoreGridGeometry&, const CoreGridGeometry&) = default;
 };
@@ -67,10 +76,18 @@ struct CoreCell {
     Rect fill;
 };
 
+// The number of a row's first core, at the row's left in the tile form.
+struct RowLabel {
+    std::string text;
+    int x = 0;
+    int baseline = 0;
+};
+
 struct CoreGridLayout {
     CoreGridGeometry geometry;
     int title_x = 0, title_baseline = 0;
     std::vector<CoreCell> cells;
+    std::vector<RowLabel> row_labels;
 };
 
 // Everything a draw puts on the screen, given the geometry and the title
@@ -83,6 +100,13 @@ CoreGridLayout core_grid_layout(const XCoreGrid& grid, const TextMetrics& title,
 
 // The geometry and the title's place, without the cells.
 CoreGridLayout core_grid_header(const XCoreGrid& grid, const TextMetrics& title);
+
+// The cell edges of a spread form: the `index`th of `count` parts of a
+// length, from its start, each a whole number of pixels.
+int spread_edge(int length, int count, int index);
+
+// The part of `count` that holds `offset` within the length, or -1.
+int spread_index(int length, int count, int offset);
 
 // One core's cell in a grid of that geometry; the core must have a history
 // and a value.

@@ -1,8 +1,8 @@
 // The real dashboard over many processors, reading fixtures in place of
 // /proc/stat and the online processor list in a private mount namespace
-// (root only), its window read back: the grid's tiles in the colours of
-// their cores' levels and within the grid, the title line's summary, and
-// the core under the pointer named there.
+// (root only), its window read back: the grid's numbered cells, or its
+// tiles in the colours of their cores' levels and within the grid, the
+// title line's summary, and the core under the pointer named there.
 
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
@@ -122,7 +122,8 @@ ExpectedGrid expected_grid(Display* display, int cores, int pointed = -1) {
     expected.geometry = fitted_core_grid_geometry(grid, fonts);
     const TitleLine line = fitted_title_line(grid, expected.geometry, fonts);
     expected.layout = core_grid_layout(
-        grid, expected.geometry, text_metrics(fixed_font(display, line.size, true)), TextMetrics{});
+        grid, expected.geometry, text_metrics(fixed_font(display, line.size, true)),
+        text_metrics(fixed_font(display, expected.geometry.label_size, true)));
     return expected;
 }
 
@@ -174,6 +175,25 @@ std::string wrong_tiles(const WindowImage& image, const ExpectedGrid& expected) 
         const Rgb top = image.at(middle, tile.y + tile.height / 5);
         const bool busy = busy_percent(static_cast<int>(core)) == 90;
         if (!(bottom == tile.level) || !(top == (busy ? tile.level : track)))
+            wrong += " C" + std::to_string(core);
+    }
+    return wrong;
+}
+
+// Every numbered cell with its number in its level's colour above its bar,
+// the bar filled in that colour from its left, its track showing at its
+// right (no core is at 100 %).
+std::string wrong_numbered_cells(const WindowImage& image, const ExpectedGrid& expected) {
+    std::string wrong;
+    for (size_t core = 0; core < expected.layout.cells.size(); ++core) {
+        const CoreCell& cell = expected.layout.cells[core];
+        const int middle = cell.track.y + cell.track.height / 2;
+        bool number = false;
+        for (int y = cell.y + 1; y < cell.track.y && !number; ++y)
+            for (int x = cell.x + 1; x < cell.x + cell.width && !number; ++x)
+                number = image.at(x, y) == cell.level;
+        if (!number || !(image.at(cell.fill.x, middle) == cell.level) ||
+            !(image.at(cell.track.x + cell.track.width - 1, middle) == track))
             wrong += " C" + std::to_string(core);
     }
     return wrong;
@@ -289,10 +309,47 @@ void check_tiles_and_summary(MovingStat source) {
     });
 }
 
+// Where the cores' numbers fit, each cell carries its number over a bar,
+// every eighth core in one column where the shape allows, and the pointer
+// still names its core.
+void check_numbered_cells(MovingStat source) {
+    const int cores = static_cast<int>(source.cores());
+    run_over(std::move(source), [&](const Run& run, TempFile& stat, MovingStat& moving) {
+        const ExpectedGrid expected = expected_grid(run.display, cores);
+        ASSERT_EQ(expected.geometry.form, CellForm::number_bar);
+        if (cores == 128) {
+            EXPECT_EQ(expected.geometry.shape.columns, 16);
+        }
+        std::string wrong = "no frame";
+        const bool drawn = shows(run, stat, moving, [&](const WindowImage& image) {
+            wrong = wrong_numbered_cells(image, expected);
+            return wrong.empty() && title_reads(run.display, image, expected, "CPU cores");
+        });
+        EXPECT_TRUE(drawn) << "cells without their number or bar:" << wrong;
+        const size_t pointed = static_cast<size_t>(cores) - 1;
+        const CoreCell& cell = expected.layout.cells[pointed];
+        move_pointer(run.display, run.window, cell.x + cell.width / 2, cell.y + cell.height / 2);
+        const std::string named = "CPU cores \xB7 C" + std::to_string(pointed) + "  " +
+                                  std::to_string(busy_percent(static_cast<int>(pointed))) + "%";
+        EXPECT_TRUE(shows(run, stat, moving,
+                          [&](const WindowImage& image) {
+                              return title_reads(run.display, image, expected, named);
+                          }))
+            << "the title line does not read \"" << named << '"';
+    });
+}
+
 }  // namespace
 
+TEST(ManyProcessors, NumberedCellsShowEachCoresNumberAndLevel) {
+    for (int cores : {128, 256}) {
+        SCOPED_TRACE(std::to_string(cores) + " processors");
+        in_fresh_process([&] { check_numbered_cells(idle_machine(cores)); });
+    }
+}
+
 TEST(ManyProcessors, TilesShowEachCoresLevelAndTheTitleLineCountsThem) {
-    for (int cores : {128, 256, 1024}) {
+    for (int cores : {1024}) {
         SCOPED_TRACE(std::to_string(cores) + " processors");
         check_tiles_and_summary(idle_machine(cores));
     }

@@ -30,7 +30,17 @@ CoreGridGeometry fitted(const XCoreGrid& grid) {
 }
 
 const char* form_name(CellForm form) {
-    return form == CellForm::full ? "full" : form == CellForm::label_bar ? "label" : "tile";
+    switch (form) {
+        case CellForm::full:
+            return "full";
+        case CellForm::label_bar:
+            return "label";
+        case CellForm::number_bar:
+            return "number";
+        case CellForm::tile:
+            return "tile";
+    }
+    return "?";
 }
 
 struct Space {
@@ -66,8 +76,8 @@ TEST(CoreGridForms, TheFormFollowsTheCountAndTheSpace) {
         {{{1024, 768}, 1.0}, 8, CellForm::full},
         {{{1024, 768}, 1.0}, 65, CellForm::full},
         {{{1024, 768}, 1.0}, 96, CellForm::label_bar},
-        {{{1024, 768}, 1.0}, 128, CellForm::tile},
-        {{{1024, 768}, 1.0}, 256, CellForm::tile},
+        {{{1024, 768}, 1.0}, 128, CellForm::number_bar},
+        {{{1024, 768}, 1.0}, 256, CellForm::number_bar},
         {{{1024, 768}, 1.0}, 1024, CellForm::tile},
         {{{1900, 1000}, 1.0}, 128, CellForm::full},
         {{{1900, 1000}, 1.0}, 256, CellForm::label_bar},
@@ -76,7 +86,8 @@ TEST(CoreGridForms, TheFormFollowsTheCountAndTheSpace) {
         {{{2000, 400}, 1.0}, 16, CellForm::full},
         {{{2048, 1536}, 2.0}, 64, CellForm::full},
         {{{1024, 768}, 2.0}, 16, CellForm::label_bar},
-        {{{768, 576}, 1.5}, 24, CellForm::tile},
+        {{{768, 576}, 1.5}, 24, CellForm::number_bar},
+        {{{400, 300}, 1.0}, 128, CellForm::tile},
     };
     for (const Case& c : cases) {
         const XCoreGrid grid = grid_in(c.space.window, c.space.scale, c.cores);
@@ -157,7 +168,7 @@ TEST(CoreGridForms, EveryCellHoldsItsContentsInsideTheGrid) {
 }
 
 TEST(CoreGridForms, BarsAndTilesFollowTheValue) {
-    XCoreGrid grid = grid_in(default_window_size, 1.0, 256);
+    XCoreGrid grid = grid_in(default_window_size, 1.0, 1024);
     grid.core_value[0] = 0.0;
     grid.core_value[1] = 50.0;
     grid.core_value[2] = 80.0;
@@ -185,6 +196,60 @@ TEST(CoreGridForms, BarsAndTilesFollowTheValue) {
     EXPECT_EQ(bar.fill.x, bar.track.x);
 }
 
+// Many cores: every eighth core stays in one column where the form allows
+// it, the cells reach the area's right and lower edges, and tiles carry the
+// number of each row's first core at its left, no two of them meeting.
+TEST(CoreGridForms, ManyCoresLineUpFillTheAreaAndNumberTheirRows) {
+    struct Case {
+        Space space;
+        int cores;
+        CellForm form;
+        int columns;  // 0: any
+    };
+    const Case cases[] = {
+        {{{1024, 768}, 1.0}, 128, CellForm::number_bar, 16},
+        {{{1024, 768}, 1.0}, 1024, CellForm::tile, 0},
+        {{{1024, 768}, 1.0}, 480, CellForm::tile, 0},
+        {{{1920, 1080}, 1.0}, 1024, CellForm::tile, 0},
+        {{{3840, 2160}, 2.0}, 1024, CellForm::tile, 0},
+        {{{400, 300}, 1.0}, 128, CellForm::tile, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(space_name(c.space, c.cores));
+        const XCoreGrid grid = grid_in(c.space.window, c.space.scale, c.cores);
+        const CoreGridGeometry geometry = fitted(grid);
+        EXPECT_STREQ(form_name(geometry.form), form_name(c.form));
+        if (c.columns != 0) {
+            EXPECT_EQ(geometry.shape.columns, c.columns);
+        }
+        EXPECT_EQ(geometry.shape.columns % 8, 0) << geometry.shape.columns;
+        const TextMetrics label = text_metrics(server_font(geometry.label_size, true));
+        const CoreGridLayout layout = core_grid_layout(grid, geometry, TextMetrics{}, label);
+        // The last column and the last full row end where the area does,
+        // less the gap.
+        const int gap = geometry.form == CellForm::tile ? 1 : scaled(grid, 4);
+        const CoreCell& row_end = layout.cells[static_cast<size_t>(geometry.shape.columns) - 1];
+        EXPECT_EQ(row_end.x + row_end.width + gap, geometry.area.x + geometry.area.width);
+        const CoreCell& last = layout.cells.back();
+        if (c.cores % geometry.shape.columns == 0) {
+            EXPECT_EQ(last.y + last.height + gap, geometry.area.y + geometry.area.height);
+        }
+        if (geometry.form != CellForm::tile) continue;
+        ASSERT_GE(layout.row_labels.size(), 2u);
+        EXPECT_EQ(layout.row_labels.front().text, "0");
+        int above = grid.y1 + geometry.header_height;
+        for (const RowLabel& row : layout.row_labels) {
+            const int core = std::stoi(row.text);
+            EXPECT_EQ(core % geometry.shape.columns, 0) << row.text;
+            EXPECT_GT(row.baseline - label.ascent, above) << row.text;
+            EXPECT_GE(row.x, grid.x1 + scaled(grid, 4));
+            EXPECT_LT(row.x + label.width(row.text), layout.cells.front().x);
+            above = row.baseline + label.descent;
+        }
+        EXPECT_LE(above, grid.y2 - scaled(grid, 4));
+    }
+}
+
 TEST(CoreGridForms, TheTitleLineCountsTheBusyCoresOrNamesThePointedOne) {
     XCoreGrid grid = grid_in(default_window_size, 1.0, 256);
     for (size_t core = 0; core < 12; ++core) grid.core_value[core] = 80.0 + core;
@@ -202,7 +267,7 @@ TEST(CoreGridForms, TheTitleLineCountsTheBusyCoresOrNamesThePointedOne) {
 }
 
 TEST(CoreGridForms, APointNamesTheCoreOfItsCellGapIncluded) {
-    for (int cores : {8, 256}) {
+    for (int cores : {8, 128, 256, 1024}) {
         SCOPED_TRACE(std::to_string(cores) + " cores");
         const XCoreGrid grid = grid_in(default_window_size, 1.0, cores);
         const CoreGridGeometry geometry = fitted(grid);
