@@ -53,8 +53,8 @@ void XArcGauge::draw(DisplayList& list) const {
     for (const GaugeBand& filled : layout.bands)
         add_arc_band(list, *this, geometry, filled.from, filled.to, filled.rgb);
     const unsigned long secondary = widget_pixel(*this, secondary_text_rgb());
-    add_text(list, secondary, fonts.scale, layout.zero_x, geometry.scale_baseline, "0");
-    add_text(list, secondary, fonts.scale, layout.hundred_x, geometry.scale_baseline, "100");
+    add_text(list, secondary, fonts.scale, layout.zero_x, layout.scale_baseline, "0");
+    add_text(list, secondary, fonts.scale, layout.hundred_x, layout.scale_baseline, "100");
     add_text(list, widget_pixel(*this, layout.value_rgb), fonts.value, layout.percent_x,
              layout.percent_baseline, layout.percent);
     if (layout.caption_shown)

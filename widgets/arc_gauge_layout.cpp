@@ -55,9 +55,10 @@ ArcGaugeGeometry arc_gauge_geometry(const XArcGauge& gauge) {
     geometry.cy = gauge.y1 + geometry.radius + px(28);
     geometry.scale_baseline = gauge.y1 + geometry.radius + px(44);
     geometry.value_baseline = geometry.cy - saturating_truncate<int>(0.35 * geometry.radius);
-    geometry.title_size = scaled_font_size(0.033, h, 11, 16, gauge.scale);
-    geometry.value_size = scaled_font_size(0.2, geometry.radius, 16, 48, gauge.scale);
-    geometry.scale_size = scaled_font_size(0.08, geometry.radius, 11, 18, gauge.scale);
+    const double scale = text_scale(gauge, arc_gauge_needs.place);
+    geometry.title_size = scaled_font_size(0.033, h, 11, 16, scale);
+    geometry.value_size = scaled_font_size(0.2, geometry.radius, 16, 48, scale);
+    geometry.scale_size = scaled_font_size(0.08, geometry.radius, 11, 18, scale);
     return geometry;
 }
 
@@ -126,6 +127,9 @@ ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title
     auto px = [&gauge](int length) { return scaled(gauge, length); };
     layout.title_x = gauge.x1 + px(8);
     layout.title_baseline = gauge.y1 + title.ascent + px(4);
+    // "0" and "100" stand below the arc's ends, however tall their font.
+    layout.scale_baseline =
+        std::max(geometry.scale_baseline, geometry.cy + 1 + scale.ascent + scale.ink_above);
     layout.zero_x = geometry.cx - r - px(4);
     layout.hundred_x = geometry.cx + r + px(4) - scale.width("100");
     layout.percent = fixed_text(gauge.value, 0, 15, "%");

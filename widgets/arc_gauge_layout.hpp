@@ -80,6 +80,7 @@ struct ArcGaugeLayout {
     Rgb value_rgb;
     int title_x = 0;
     int title_baseline = 0;
+    int scale_baseline = 0;
     int zero_x = 0;
     int hundred_x = 0;
     std::string percent;

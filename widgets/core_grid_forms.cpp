@@ -1,6 +1,7 @@
 #include "widgets/core_grid_forms.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -25,7 +26,7 @@ std::vector<LabelFont> label_fonts(const XCoreGrid& grid, const FontSource& font
     const std::string widest = widest_core_label(grid.core_count);
     const std::string number = std::to_string(std::max(grid.core_count, 1) - 1);
     std::vector<LabelFont> measured;
-    const int largest = scaled(grid, 16);
+    const int largest = static_cast<int>(std::lround(16 * text_scale(grid, core_grid_needs.place)));
     const int smallest = scaled(grid, 11);
     for (int size = largest; size >= smallest; --size) {
         const XFontStruct* font = fonts(size, true);
@@ -126,7 +127,8 @@ bool form_fits(const XCoreGrid& grid, const Candidate& cell, CellForm form, cons
 // the form can hold; 0 when none.
 int label_size_for(const XCoreGrid& grid, const Candidate& cell, CellForm form,
                    const std::vector<LabelFont>& fonts) {
-    const int asked = scaled_font_size(0.1, cell.cell_height, 11, 16, grid.scale);
+    const int asked =
+        scaled_font_size(0.1, cell.cell_height, 11, 16, text_scale(grid, core_grid_needs.place));
     for (const LabelFont& font : fonts) {
         if (font.size > asked) continue;
         if (form_fits(grid, cell, form, font)) return font.size;

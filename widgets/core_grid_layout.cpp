@@ -80,12 +80,13 @@ CoreGridGeometry core_grid_geometry(const XCoreGrid& grid) {
     int width = grid.x2 - grid.x1;
     int height = grid.y2 - grid.y1;
     int padding = scaled(grid, 8);
-    geometry.title_size = scaled_font_size(0.033, height, 11, 16, grid.scale);
+    const double scale = text_scale(grid, core_grid_needs.place);
+    geometry.title_size = scaled_font_size(0.033, height, 11, 16, scale);
     geometry.header_height = geometry.title_size + padding;
     geometry.shape = grid_shape(grid.core_count);
     geometry.cell_width = (width - padding) / geometry.shape.columns;
     geometry.cell_height = (height - geometry.header_height - padding) / geometry.shape.rows;
-    geometry.label_size = scaled_font_size(0.1, geometry.cell_height, 11, 16, grid.scale);
+    geometry.label_size = scaled_font_size(0.1, geometry.cell_height, 11, 16, scale);
     return geometry;
 }
 

@@ -76,9 +76,10 @@ std::vector<LegendLine> legend_lines(const XHistoryGraph& graph, const TextMetri
 
 HistoryGraphGeometry history_graph_geometry(const XHistoryGraph& graph) {
     int height = graph.y2 - graph.y1;
-    return HistoryGraphGeometry{scaled_font_size(0.033, height, 11, 16, graph.scale),
-                                scaled_font_size(0.032, height, 11, 16, graph.scale),
-                                scaled_font_size(0.028, height, 11, 14, graph.scale)};
+    const double scale = text_scale(graph, history_graph_needs.place);
+    return HistoryGraphGeometry{scaled_font_size(0.033, height, 11, 16, scale),
+                                scaled_font_size(0.032, height, 11, 16, scale),
+                                scaled_font_size(0.028, height, 11, 14, scale)};
 }
 
 HistoryGraphGeometry fitted_history_graph_geometry(const XHistoryGraph& graph,
@@ -174,7 +175,9 @@ HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMe
     layout.plot_left = graph.x1 + layout.label_margin;
     layout.plot_top = graph.y1 + layout.header_height + legend_height + px(4);
     layout.plot_width = std::max(graph.x2 - px(8) - layout.plot_left, px(10));
-    layout.plot_height = std::max(graph.y2 - px(16) - layout.plot_top, px(10));
+    // Below the plot, room for "-60s" and "now" in their font.
+    const int foot = std::max(px(16), axis.ascent + axis.ink_above + px(5));
+    layout.plot_height = std::max(graph.y2 - foot - layout.plot_top, px(10));
     for (int i = 0; i < 5; ++i) layout.grid_y[i] = layout.plot_top + (i * layout.plot_height) / 4;
 
     layout.swatch_width = px(18);

@@ -115,7 +115,7 @@ Rect badge_level_bar(const XLoadBadge& badge) {
 
 LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge) {
     const int h = badge.y2 - badge.y1;
-    const double scale = badge.scale;
+    const double scale = text_scale(badge, load_badge_needs.place);
     return LoadBadgeGeometry{scaled_font_size(0.033, h, 11, 16, scale),
                              scaled_font_size(0.055, h, 13, 28, scale),
                              scaled_font_size(0.03, h, 11, 14, scale), true, true};

@@ -59,7 +59,8 @@ UsageBarGeometry usage_bar_geometry(const XUsageBar& bar) {
     UsageBarGeometry geometry;
     geometry.bar_height = std::max(h - scaled(bar, 16), scaled(bar, 8));
     geometry.bar_top = bar.y1 + (h - geometry.bar_height) / 2;
-    geometry.font_size = scaled_font_size(0.45, geometry.bar_height, 11, 40, bar.scale);
+    geometry.font_size =
+        scaled_font_size(0.45, geometry.bar_height, 11, 40, text_scale(bar, usage_bar_needs.place));
     return geometry;
 }
 

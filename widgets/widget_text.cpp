@@ -36,6 +36,13 @@ int scaled_font_size(double factor, int extent, int lowest, int highest, double 
                       static_cast<int>(std::lround(highest * scale)));
 }
 
+double text_scale(const WidgetHead& head, const WidgetRect& design) {
+    const double width = static_cast<double>(head.x2 - head.x1) / (design.x2 - design.x1);
+    const double height = static_cast<double>(head.y2 - head.y1) / (design.y2 - design.y1);
+    const double growth = std::min(width, height) / head.scale;
+    return growth > 1.0 ? head.scale * growth : head.scale;
+}
+
 XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, bool bold) {
     if (pixel_size <= 0) return nullptr;
     XFontStruct* font = fixed_font(display, pixel_size, bold);

@@ -38,6 +38,13 @@ TextMetrics text_metrics(const XFontStruct* font);
 // held within lowest..highest, limits that grow with the scale.
 int scaled_font_size(double factor, int extent, int lowest, int highest, double scale = 1.0);
 
+// The scale a widget's font sizes are worked out at: its own, grown with
+// its box where the box is larger than its place in the design (at that
+// scale) in both directions, by the lesser of the two ratios, so that the
+// texts of a large window keep their proportion to their boxes. Exactly the
+// widget's scale at its own place.
+double text_scale(const WidgetHead& head, const WidgetRect& design);
+
 // fixed_font at that size, or the style's font when none loads (may be null).
 // A size of 0 stands for a text left out: no font.
 XFontStruct* widget_font(Display* display, const Style& style, int pixel_size, bool bold);

@@ -59,7 +59,9 @@ TEST(ArcGaugeGeometry, RadiusBoundsAndFontLimits) {
     for (const Case& c : {
              Case{336, 100, 40, 16, 11},   // limited by the height
              Case{40, 40, 20, 16, 11},     // never below 20
-             Case{800, 600, 380, 48, 18},  // fonts at their upper limits
+             Case{800, 300, 240, 48, 18},  // fonts at their upper limits
+             // Twice the design's place each way: the limits grow with it.
+             Case{800, 600, 380, 76, 30},
          }) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         XArcGauge gauge = placed_gauge();

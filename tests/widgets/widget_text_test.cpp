@@ -19,6 +19,29 @@ TEST(ScaledFontSize, RoundsHalfAwayFromZeroThenLimits) {
     EXPECT_EQ(scaled_font_size(0.5, 100, 11, 40), 40);
 }
 
+// A box larger than its design place at its scale both ways grows its
+// texts by the lesser ratio; anything else keeps the widget's scale.
+TEST(TextScale, GrowsByTheLesserRatioOfALargerBox) {
+    const WidgetRect design{16, 16, 336, 100};  // 320 x 84
+    struct Case {
+        int width, height;
+        double scale, expected;
+    };
+    for (const Case& c :
+         {Case{320, 84, 1.0, 1.0}, Case{640, 168, 2.0, 2.0}, Case{1200, 236, 1.0, 236.0 / 84},
+          Case{960, 126, 1.0, 1.5}, Case{1200, 84, 1.0, 1.0}, Case{200, 300, 1.0, 1.0},
+          Case{480, 126, 2.0, 2.0}, Case{960, 252, 1.5, 3.0}}) {
+        WidgetHead head;
+        head.x1 = 100;
+        head.y1 = 50;
+        head.x2 = head.x1 + c.width;
+        head.y2 = head.y1 + c.height;
+        head.scale = c.scale;
+        EXPECT_DOUBLE_EQ(text_scale(head, design), c.expected)
+            << c.width << " x " << c.height << " at " << c.scale;
+    }
+}
+
 TEST(TextMetrics, FallbackCountsEightPixelsPerCharacter) {
     const TextMetrics metrics = text_metrics(nullptr);
     EXPECT_EQ(metrics.ascent, 11);
