@@ -140,7 +140,11 @@ ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title
         layout.caption_shown = false;
     }
     layout.caption_x = geometry.cx - caption.width(gauge.caption) / 2;
-    layout.caption_baseline = geometry.value_baseline + caption.ascent + px(10);
+    // 10 pixels under the percentage's baseline, or further where a tall
+    // percentage font reaches lower.
+    layout.caption_baseline =
+        geometry.value_baseline + caption.ascent +
+        std::max(px(10), value.descent + value.ink_below + caption.ink_above + 1);
     return layout;
 }
 

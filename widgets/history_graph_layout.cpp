@@ -176,7 +176,8 @@ HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMe
     layout.plot_top = graph.y1 + layout.header_height + legend_height + px(4);
     layout.plot_width = std::max(graph.x2 - px(8) - layout.plot_left, px(10));
     // Below the plot, room for "-60s" and "now" in their font.
-    const int foot = std::max(px(16), axis.ascent + axis.ink_above + px(5));
+    const int foot =
+        std::max(px(16), axis.ascent + axis.ink_above + axis.descent + axis.ink_below + px(2));
     layout.plot_height = std::max(graph.y2 - foot - layout.plot_top, px(10));
     for (int i = 0; i < 5; ++i) layout.grid_y[i] = layout.plot_top + (i * layout.plot_height) / 4;
 
@@ -195,9 +196,10 @@ HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMe
     thin_out_tick_labels(layout.tick_labels, legend);
     char span[16];
     std::snprintf(span, sizeof span, "-%ds", static_cast<int>(graph.span_seconds));
-    layout.span_label = PlacedText{span, layout.plot_left, graph.y2 - px(3)};
+    const int axis_baseline = graph.y2 - std::max(px(3), axis.descent + axis.ink_below);
+    layout.span_label = PlacedText{span, layout.plot_left, axis_baseline};
     int plot_right = layout.plot_left + layout.plot_width;
-    layout.now_label = PlacedText{"now", plot_right - axis.width("now"), graph.y2 - px(3)};
+    layout.now_label = PlacedText{"now", plot_right - axis.width("now"), axis_baseline};
 
     layout.lines = series_lines(graph, scale, layout);
 

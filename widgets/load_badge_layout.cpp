@@ -1,5 +1,7 @@
 #include "widgets/load_badge_layout.hpp"
 
+#include <algorithm>
+
 #include "kit/colors.hpp"
 #include "kit/look.hpp"
 #include "kit/styles.hpp"
@@ -176,7 +178,9 @@ LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& ti
     layout.spare = badge.y2 - layout.row_start - sizes.value_size - 2 * sizes.label_size - px(18);
     layout.row_top = layout.spare > 1 ? layout.row_start + layout.spare / 2 : layout.row_start;
     layout.value_baseline = layout.row_top + value.ascent;
-    layout.label_baseline = layout.value_baseline + label.ascent + px(6);
+    // 6 pixels under the figures, or further where their font reaches lower.
+    layout.label_baseline = layout.value_baseline + label.ascent +
+                            std::max(px(6), value.descent + value.ink_below + label.ink_above + 1);
 
     layout.values = load_texts(badge);
     std::array<int, 3> widths{};

@@ -1,0 +1,342 @@
+// The real dashboard started at many sizes, scales and processor counts,
+// its first frame's texts read from the protocol: every text request it
+// sends, with the font its GC holds, is caught through the RECORD extension
+// and measured with that very font on the server. No text's ink meets
+// another's, every text lies inside a widget that is laid out, and each
+// such widget shows its main figure: the badge its three load figures, the
+// bar and the gauge their percentages. The load figures and the processors
+// are fixtures bound over /proc and /sys in a private mount namespace (root
+// only).
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/record.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/bound_files.hpp"
+#include "tests/support/placed_widgets.hpp"
+#include "tests/support/process.hpp"
+#include "tests/support/stat_text.hpp"
+#include "tests/support/temp_file.hpp"
+#include "tests/support/wait.hpp"
+#include "tests/support/x_client.hpp"
+#include "tests/support/xvfb.hpp"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A text request as sent: where it is drawn, with which GC, and its string.
+struct SentText {
+    uint32_t drawable = 0;
+    uint32_t gc = 0;
+    int x = 0;
+    int y = 0;
+    std::string text;
+};
+
+// A copy and how many texts came before it.
+struct SentCopy {
+    uint32_t target = 0;
+    size_t texts_before = 0;
+};
+
+// What the dashboard sends, in order, as far as texts need: the fonts its
+// GCs hold when each text is drawn, and its copies.
+struct Sent {
+    std::map<uint32_t, std::string> font_names;  // by the font's id
+    std::map<uint32_t, uint32_t> gc_font;
+    std::vector<std::pair<SentText, uint32_t>> texts;  // with the GC's font then
+    std::vector<SentCopy> copies;
+};
+
+uint32_t word(const unsigned char* data, size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, data + at, sizeof value);
+    return value;
+}
+
+int16_t half(const unsigned char* data, size_t at) {
+    int16_t value = 0;
+    std::memcpy(&value, data + at, sizeof value);
+    return value;
+}
+
+// The font among a GC's values, which follow the mask in the order of its bits.
+std::optional<uint32_t> font_value(const unsigned char* data, size_t bytes, size_t values_at,
+                                   uint32_t mask) {
+    if ((mask & GCFont) == 0) return std::nullopt;
+    const size_t at = values_at + 4 * static_cast<size_t>(
+                                          std::popcount(mask & static_cast<uint32_t>(GCFont - 1)));
+    if (at + 4 > bytes) return std::nullopt;
+    return word(data, at);
+}
+
+void note_request(XPointer closure, XRecordInterceptData* data) {
+    Sent& sent = *reinterpret_cast<Sent*>(closure);
+    if (data->category != XRecordFromClient || data->data_len == 0) {
+        XRecordFreeData(data);
+        return;
+    }
+    const unsigned char* bytes = data->data;
+    const size_t length = 4 * static_cast<size_t>(data->data_len);
+    switch (bytes[0]) {
+        case X_OpenFont: {
+            const size_t name_length = std::min<size_t>(static_cast<uint16_t>(half(bytes, 8)),
+                                                        length > 12 ? length - 12 : 0);
+            sent.font_names[word(bytes, 4)] =
+                std::string(reinterpret_cast<const char*>(bytes) + 12, name_length);
+            break;
+        }
+        case X_CreateGC:
+            if (auto font = font_value(bytes, length, 16, word(bytes, 12)))
+                sent.gc_font[word(bytes, 4)] = *font;
+            break;
+        case X_ChangeGC:
+            if (auto font = font_value(bytes, length, 12, word(bytes, 8)))
+                sent.gc_font[word(bytes, 4)] = *font;
+            break;
+        case X_PolyText8: {
+            // The first item, a length and a delta then the string: each
+            // text the dashboard draws is a request of its own.
+            const uint32_t gc = word(bytes, 8);
+            if (length < 18 || bytes[16] == 0 || bytes[16] == 255) break;
+            const size_t count = std::min<size_t>(bytes[16], length - 18);
+            SentText text{word(bytes, 4), gc, half(bytes, 12) + static_cast<int8_t>(bytes[17]),
+                          half(bytes, 14),
+                          std::string(reinterpret_cast<const char*>(bytes) + 18, count)};
+            sent.texts.emplace_back(text, sent.gc_font[gc]);
+            break;
+        }
+        case X_ImageText8: {
+            const uint32_t gc = word(bytes, 8);
+            SentText text{word(bytes, 4), gc, half(bytes, 12), half(bytes, 14),
+                          std::string(reinterpret_cast<const char*>(bytes) + 16,
+                                      std::min<size_t>(bytes[1], length - 16))};
+            sent.texts.emplace_back(text, sent.gc_font[gc]);
+            break;
+        }
+        case X_CopyArea:
+            sent.copies.push_back(SentCopy{word(bytes, 8), sent.texts.size()});
+            break;
+        default:
+            break;
+    }
+    XRecordFreeData(data);
+}
+
+// Records every request of the clients that connect from its making on.
+class RequestRecorder {
+  public:
+    explicit RequestRecorder(const Xvfb& server) : control_(server.open()), data_(server.open()) {
+        range_ = XRecordAllocRange();
+        range_->core_requests.first = X_OpenFont;
+        range_->core_requests.last = X_ImageText8;
+        XRecordClientSpec clients = XRecordFutureClients;
+        context_ = XRecordCreateContext(control_, 0, &clients, 1, &range_, 1);
+        XSync(control_, False);
+        XRecordEnableContextAsync(data_, context_, note_request,
+                                  reinterpret_cast<XPointer>(&sent_));
+    }
+    ~RequestRecorder() {
+        finished();
+        XFree(range_);
+        XCloseDisplay(data_);
+        XCloseDisplay(control_);
+    }
+    RequestRecorder(const RequestRecorder&) = delete;
+    RequestRecorder& operator=(const RequestRecorder&) = delete;
+
+    // Everything recorded, once the recording has ended: the server may
+    // hold what it intercepts until then.
+    const Sent& finished() {
+        if (context_ != 0) {
+            XRecordDisableContext(control_, context_);
+            XSync(control_, False);
+            XRecordProcessReplies(data_);
+            XRecordFreeContext(control_, context_);
+            context_ = 0;
+        }
+        return sent_;
+    }
+
+  private:
+    Display* control_;
+    Display* data_;
+    XRecordRange* range_ = nullptr;
+    XRecordContext context_ = 0;
+    Sent sent_;
+};
+
+// A text's ink on the frame, measured on the server with its font, opened
+// again by its name (the dashboard's own went with its connection).
+struct PlacedInk {
+    std::string text;
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+};
+
+bool meet(const PlacedInk& a, const PlacedInk& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string name_of(const PlacedInk& ink) {
+    return "\"" + ink.text + "\" at " + std::to_string(ink.left) + "," + std::to_string(ink.top) +
+           "-" + std::to_string(ink.right) + "," + std::to_string(ink.bottom);
+}
+
+// The first frame's texts, each once (a frame sent round again draws the
+// same texts again), with ink.
+std::vector<PlacedInk> first_frame_ink(Display* display, const Sent& sent, size_t count) {
+    std::set<std::tuple<uint32_t, int, int, std::string>> seen;
+    std::map<uint32_t, XFontStruct*> fonts;
+    std::vector<PlacedInk> inks;
+    for (size_t i = 0; i < count; ++i) {
+        const auto& [text, font] = sent.texts[i];
+        if (!seen.insert({font, text.x, text.y, text.text}).second) continue;
+        XFontStruct*& info = fonts[font];
+        const auto name = sent.font_names.find(font);
+        if (info == nullptr && name != sent.font_names.end())
+            info = XLoadQueryFont(display, name->second.c_str());
+        if (info == nullptr) {
+            ADD_FAILURE() << "\"" << text.text << "\" in a font not known by its name";
+            continue;
+        }
+        int direction = 0, ascent = 0, descent = 0;
+        XCharStruct overall{};
+        XTextExtents(info, text.text.data(), static_cast<int>(text.text.size()), &direction,
+                     &ascent, &descent, &overall);
+        if (overall.rbearing <= overall.lbearing) continue;  // no ink: spaces
+        inks.push_back(PlacedInk{text.text, text.x + overall.lbearing, text.y - overall.ascent,
+                                 text.x + overall.rbearing, text.y + overall.descent});
+    }
+    for (auto& [id, info] : fonts)
+        if (info != nullptr) XFreeFont(display, info);
+    return inks;
+}
+
+struct Case {
+    int width, height;
+    double scale;
+    int processors;
+};
+
+std::string case_name(const Case& c) {
+    return "-geometry " + std::to_string(c.width) + "x" + std::to_string(c.height) + " at scale " +
+           std::to_string(c.scale).substr(0, 3) + ", " + std::to_string(c.processors) +
+           " processors";
+}
+
+bool inside(const PlacedInk& ink, const WidgetRect& rect) {
+    return ink.left >= rect.x1 && ink.right <= rect.x2 + 1 && ink.top >= rect.y1 &&
+           ink.bottom <= rect.y2 + 1;
+}
+
+void check_first_frame(const Xvfb& server, const Case& c) {
+    SCOPED_TRACE(case_name(c));
+    TempFile stat(stat_text(c.processors, 300));
+    TempFile online(c.processors == 1 ? "0\n" : "0-" + std::to_string(c.processors - 1) + "\n");
+    TempFile loadavg("1.52 0.88 0.59 2/234 5678\n");
+    const BoundFiles bound{{stat.path(), "/proc/stat"},
+                           {online.path(), "/sys/devices/system/cpu/online"},
+                           {loadavg.path(), "/proc/loadavg"}};
+    RequestRecorder recorder(server);
+    Display* display = server.open();
+    const std::string geometry = std::to_string(c.width) + "x" + std::to_string(c.height) + "+0+0";
+    DashboardProcess dashboard({"-geometry", geometry},
+                               {{"DISPLAY", server.display_name()},
+                                {"PANELKIT_THEME", std::nullopt},
+                                {"PANELKIT_ROUNDED", std::nullopt},
+                                {"PANELKIT_RENDER_MODE", std::nullopt},
+                                {"PANELKIT_SCALE", std::to_string(c.scale)}},
+                               ChildSetup{bound, ""});
+    const Window window = wait_for_window(display, "CPU Dashboard - monitor");
+    ASSERT_NE(window, 0u) << dashboard.err();
+    // The window's size as made, which a scale may have grown.
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
+    // The first frame is drawn before the event loop reads the key.
+    press_key(display, window, XK_Escape);
+    EXPECT_EQ(dashboard.wait_exit(5s), 0);
+    const Sent& sent = recorder.finished();
+    const auto shown = std::find_if(sent.copies.begin(), sent.copies.end(),
+                                    [&](const SentCopy& copy) { return copy.target == window; });
+    ASSERT_NE(shown, sent.copies.end()) << "no frame was shown: " << dashboard.err();
+    const std::vector<PlacedInk> inks = first_frame_ink(display, sent, shown->texts_before);
+    EXPECT_FALSE(inks.empty());
+    const FivePlaces places =
+        five_widget_layout({static_cast<int>(width), static_cast<int>(height)}, c.scale);
+    const WidgetRect all[] = {places.load_badge, places.usage_bar, places.core_grid,
+                              places.arc_gauge, places.history_graph};
+
+    for (size_t i = 0; i < inks.size(); ++i) {
+        for (size_t j = i + 1; j < inks.size(); ++j)
+            EXPECT_FALSE(meet(inks[i], inks[j]))
+                << name_of(inks[i]) << " meets " << name_of(inks[j]);
+        EXPECT_TRUE(std::any_of(
+            std::begin(all), std::end(all),
+            [&](const WidgetRect& rect) { return laid_out(rect) && inside(inks[i], rect); }))
+            << name_of(inks[i]) << " lies outside every widget";
+    }
+
+    auto shows = [&](const WidgetRect& rect, const std::regex& pattern) {
+        return std::any_of(inks.begin(), inks.end(), [&](const PlacedInk& ink) {
+            return inside(ink, rect) && std::regex_match(ink.text, pattern);
+        });
+    };
+    if (laid_out(places.load_badge)) {
+        for (const char* figure : {"1\\.52", "0\\.88", "0\\.59"})
+            EXPECT_TRUE(shows(places.load_badge, std::regex(figure)))
+                << "the badge lacks " << figure;
+    }
+    const std::regex percent("[0-9]+%");
+    if (laid_out(places.usage_bar)) {
+        EXPECT_TRUE(shows(places.usage_bar, percent)) << "the bar lacks its percentage";
+    }
+    if (laid_out(places.arc_gauge)) {
+        EXPECT_TRUE(shows(places.arc_gauge, percent)) << "the gauge lacks its percentage";
+    }
+    XCloseDisplay(display);
+}
+
+}  // namespace
+
+TEST(TextsInPlace, EveryStartSizeScaleAndCountKeepsItsTextsApartWithTheirFigures) {
+    TempFile probe("");
+    if (auto reason = why_files_cannot_be_bound({{probe.path(), "/proc/loadavg"}}))
+        GTEST_SKIP() << *reason;
+    // Room for 3840 x 2160 at (0, 0).
+    Xvfb server(Xvfb::Screen{3900, 2200, 24});
+    const Case cases[] = {
+        {120, 90, 1.0, 15},     {140, 120, 1.0, 15},    {200, 150, 1.0, 15},
+        {250, 200, 1.0, 15},    {300, 100, 1.0, 15},    {300, 150, 1.0, 15},
+        {300, 175, 1.0, 15},    {300, 200, 1.0, 15},    {300, 275, 1.0, 15},
+        {320, 240, 1.0, 15},    {400, 120, 1.0, 15},    {400, 150, 1.0, 15},
+        {400, 300, 1.0, 15},    {673, 329, 1.0, 15},    {800, 150, 1.0, 15},
+        {1000, 150, 1.0, 15},   {150, 600, 1.0, 15},    {120, 1000, 1.0, 15},
+        {1024, 768, 1.0, 15},   {1920, 1080, 1.0, 15},  {3840, 2160, 1.0, 15},
+        {400, 300, 1.5, 15},    {768, 576, 1.5, 15},    {2048, 1536, 2.0, 15},
+        {600, 450, 2.0, 15},    {267, 200, 1.5, 15},    {1024, 768, 1.0, 1},
+        {1024, 768, 1.0, 128},  {1024, 768, 1.0, 256},  {1024, 768, 1.0, 1024},
+        {400, 300, 1.0, 128},   {1920, 1080, 1.0, 480}, {3840, 2160, 1.0, 1024},
+        {1024, 768, 2.0, 1024},
+    };
+    for (const Case& c : cases) check_first_frame(server, c);
+}
