@@ -344,7 +344,7 @@ void check_numbered_cells(MovingStat source) {
 TEST(ManyProcessors, NumberedCellsShowEachCoresNumberAndLevel) {
     for (int cores : {128, 256}) {
         SCOPED_TRACE(std::to_string(cores) + " processors");
-        in_fresh_process([&] { check_numbered_cells(idle_machine(cores)); });
+        check_numbered_cells(idle_machine(cores));
     }
 }
 
