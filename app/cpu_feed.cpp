@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/contrast.hpp"
+#include "metrics/topology.hpp"
 
 int core_grid_size(long online_processors) {
     return online_processors < 1 ? 8 : static_cast<int>(online_processors);
@@ -27,12 +28,16 @@ void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& a
     usage_bar.title = "Total CPU";
     usage_bar.value = 63;
     core_grid.set_core_count(core_grid_size(online_processors));
+    core_grid.package_processors = processors_per_package(core_grid.core_count);
     arc_gauge.value = 63;
     show_total_cpu(history_graph);
 }
 
 void feed(XCoreGrid& grid, const CpuSample& sample, bool priming) {
-    if (sample.count_changed) grid.set_core_count(static_cast<int>(sample.usage.size()));
+    if (sample.count_changed) {
+        grid.set_core_count(static_cast<int>(sample.usage.size()));
+        grid.package_processors = processors_per_package(grid.core_count);
+    }
     int pushes = priming ? 60 : 1;
     for (int i = 0; i < pushes; ++i) grid.push_samples(sample.usage);
 }

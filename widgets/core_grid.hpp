@@ -24,6 +24,9 @@ struct XCoreGrid : WidgetHead {
     Rgb muted_rgb;
     // The core under the pointer, named in the title line; -1 for none.
     int32_t pointed_core = -1;
+    // Processors per package where the machine has several packages, whose
+    // multiples the columns then follow; 0 for multiples of 8.
+    int32_t package_processors = 0;
 
     // Starts with synthetic samples so that it shows a plausible picture
     // before the first real sample arrives.

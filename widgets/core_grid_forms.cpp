@@ -152,10 +152,11 @@ CoreGridGeometry geometry_of(const XCoreGrid& grid, const CoreGridGeometry& part
     return geometry;
 }
 
-// Columns that a pattern over every eighth core keeps straight: a multiple
-// of 8, where the grid has two rows of them at least.
-bool aligned_columns(int columns, int cells) {
-    constexpr int unit = 8;
+// Columns that a pattern over every eighth core, or over each package's
+// processors, keeps straight: a multiple of 8 (or of the package), where
+// the grid has two rows of them at least.
+bool aligned_columns(const XCoreGrid& grid, int columns, int cells) {
+    const int unit = grid.package_processors > 1 ? grid.package_processors : 8;
     return cells >= 2 * unit && columns % unit == 0;
 }
 
@@ -197,7 +198,7 @@ CoreGridGeometry fitted_core_grid_geometry(const XCoreGrid& grid, const FontSour
             // cells and the fewest left empty.
             const int rank = 3 - static_cast<int>(form);
             const std::tuple<int, bool, int, int, int> score{
-                rank, aligned_columns(columns, cells), size,
+                rank, aligned_columns(grid, columns, cells), size,
                 std::min(cell.cell_width, cell.cell_height), -(columns * rows - cells)};
             if (score > best_score) {
                 best_score = score;

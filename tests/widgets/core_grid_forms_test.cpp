@@ -250,6 +250,21 @@ TEST(CoreGridForms, ManyCoresLineUpFillTheAreaAndNumberTheirRows) {
     }
 }
 
+// On a machine of several packages the columns follow the package's size,
+// where the form allows it.
+TEST(CoreGridForms, ColumnsFollowThePackagesWhereTheMachineHasSeveral) {
+    struct Case {
+        int cores, package;
+    };
+    for (const auto& [cores, package] : {Case{480, 24}, Case{1024, 32}, Case{768, 12}}) {
+        XCoreGrid grid = grid_in(default_window_size, 1.0, cores);
+        grid.package_processors = package;
+        const CoreGridGeometry geometry = fitted(grid);
+        EXPECT_EQ(geometry.shape.columns % package, 0)
+            << geometry.shape.columns << " columns for packages of " << package;
+    }
+}
+
 TEST(CoreGridForms, TheTitleLineCountsTheBusyCoresOrNamesThePointedOne) {
     XCoreGrid grid = grid_in(default_window_size, 1.0, 256);
     for (size_t core = 0; core < 12; ++core) grid.core_value[core] = 80.0 + core;
