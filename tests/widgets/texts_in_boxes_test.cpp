@@ -62,6 +62,7 @@ class Texts {
     }
 
     bool empty() const { return inks_.empty(); }
+    const std::vector<Ink>& inks() const { return inks_; }
 
   private:
     std::vector<Ink> inks_;
@@ -146,16 +147,32 @@ void check_gauge(const WidgetRect& rect, double scale) {
     const ArcGaugeGeometry& g = layout.geometry;
     Texts texts;
     texts.add(title, layout.title_x, layout.title_baseline, gauge.title);
-    texts.add(scale_font, layout.zero_x, g.scale_baseline, "0");
-    texts.add(scale_font, layout.hundred_x, g.scale_baseline, "100");
-    texts.add(scale_font, layout.caption_x, layout.caption_baseline, gauge.caption);
+    texts.add(scale_font, layout.zero_x, layout.scale_baseline, "0");
+    texts.add(scale_font, layout.hundred_x, layout.scale_baseline, "100");
+    if (layout.caption_shown)
+        texts.add(scale_font, layout.caption_x, layout.caption_baseline, gauge.caption);
+    texts.add(value, layout.percent_x, layout.percent_baseline, layout.percent);
     SCOPED_TRACE("gauge");
     texts.expect_inside_and_apart(gauge.x1, gauge.y1, gauge.x2, gauge.y2);
-    // The percentage inside the band.
+    // The percentage inside the band: each corner of its box within the
+    // band's inner edge and above the arc's ends; the main figure stays
+    // while any other text is shown.
     Texts percent;
-    percent.add(value, layout.percent_x, g.value_baseline, layout.percent);
-    const int inner = g.radius - scaled(gauge, 7);
-    percent.expect_inside_and_apart(g.cx - inner, gauge.y1, g.cx + inner, gauge.y2);
+    percent.add(value, layout.percent_x, layout.percent_baseline, layout.percent);
+    if (sizes.value_size == 0) {
+        EXPECT_EQ(sizes.title_size + sizes.scale_size, 0) << "texts without the percentage";
+        return;
+    }
+    ASSERT_FALSE(percent.empty());
+    const Ink& ink = percent.inks().front();
+    const long inner = g.radius - scaled(gauge, 7);
+    for (long x : {ink.left, ink.right})
+        for (long y : {ink.top, ink.bottom}) {
+            const long dx = x - g.cx, dy = y - g.cy;
+            EXPECT_LE(dx * dx + dy * dy, inner * inner)
+                << "the percentage's corner " << x << "," << y << " meets the band";
+        }
+    EXPECT_LE(ink.bottom, g.cy);
 }
 
 void check_graph(const WidgetRect& rect, double scale) {
