@@ -20,9 +20,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -296,17 +296,22 @@ void check_first_frame(const Xvfb& server, const Case& c) {
             << name_of(inks[i]) << " lies outside every widget";
     }
 
-    auto shows = [&](const WidgetRect& rect, const std::regex& pattern) {
-        return std::any_of(inks.begin(), inks.end(), [&](const PlacedInk& ink) {
-            return inside(ink, rect) && std::regex_match(ink.text, pattern);
-        });
+    auto shows = [&](const WidgetRect& rect, const std::function<bool(const std::string&)>& is) {
+        return std::any_of(inks.begin(), inks.end(),
+                           [&](const PlacedInk& ink) { return inside(ink, rect) && is(ink.text); });
     };
     if (laid_out(places.load_badge)) {
-        for (const char* figure : {"1\\.52", "0\\.88", "0\\.59"})
-            EXPECT_TRUE(shows(places.load_badge, std::regex(figure)))
+        for (const std::string figure : {"1.52", "0.88", "0.59"})
+            EXPECT_TRUE(
+                shows(places.load_badge, [&](const std::string& text) { return text == figure; }))
                 << "the badge lacks " << figure;
     }
-    const std::regex percent("[0-9]+%");
+    // Digits, then "%".
+    auto percent = [](const std::string& text) {
+        return text.size() >= 2 && text.back() == '%' &&
+               std::all_of(text.begin(), text.end() - 1,
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
     if (laid_out(places.usage_bar)) {
         EXPECT_TRUE(shows(places.usage_bar, percent)) << "the bar lacks its percentage";
     }
