@@ -267,6 +267,19 @@ bool shows(const Run& run, TempFile& stat, MovingStat& source,
     });
 }
 
+// The pointer over a core's cell names that core in the title line.
+void expect_pointer_names(const Run& run, TempFile& stat, MovingStat& moving,
+                          const ExpectedGrid& expected, size_t core) {
+    const CoreCell& cell = expected.layout.cells[core];
+    move_pointer(run.display, run.window, cell.x + cell.width / 2, cell.y + cell.height / 2);
+    const std::string named = "CPU cores \xB7 C" + std::to_string(core) + "  " +
+                              std::to_string(busy_percent(static_cast<int>(core))) + "%";
+    EXPECT_TRUE(shows(
+        run, stat, moving,
+        [&](const WindowImage& image) { return title_reads(run.display, image, expected, named); }))
+        << "the title line does not read \"" << named << '"';
+}
+
 void check_tiles_and_summary(MovingStat source) {
     const int cores = static_cast<int>(source.cores());
     run_over(std::move(source), [&](const Run& run, TempFile& stat, MovingStat& moving) {
@@ -292,16 +305,7 @@ void check_tiles_and_summary(MovingStat source) {
 
         // The pointer over a tile names its core; leaving the window brings
         // the summary back.
-        const size_t pointed = static_cast<size_t>(cores) * 2 / 3 + 1;
-        const CoreCell& tile = expected.layout.cells[pointed];
-        move_pointer(run.display, run.window, tile.x + tile.width / 2, tile.y + tile.height / 2);
-        const std::string named = "CPU cores \xB7 C" + std::to_string(pointed) + "  " +
-                                  std::to_string(busy_percent(static_cast<int>(pointed))) + "%";
-        EXPECT_TRUE(shows(run, stat, moving,
-                          [&](const WindowImage& image) {
-                              return title_reads(run.display, image, expected, named);
-                          }))
-            << "the title line does not read \"" << named << '"';
+        expect_pointer_names(run, stat, moving, expected, static_cast<size_t>(cores) * 2 / 3 + 1);
         move_pointer(run.display, run.window, -50, -50);
         EXPECT_TRUE(shows(run, stat, moving, [&](const WindowImage& image) {
             return title_reads(run.display, image, expected, summary);
@@ -326,16 +330,7 @@ void check_numbered_cells(MovingStat source) {
             return wrong.empty() && title_reads(run.display, image, expected, "CPU cores");
         });
         EXPECT_TRUE(drawn) << "cells without their number or bar:" << wrong;
-        const size_t pointed = static_cast<size_t>(cores) - 1;
-        const CoreCell& cell = expected.layout.cells[pointed];
-        move_pointer(run.display, run.window, cell.x + cell.width / 2, cell.y + cell.height / 2);
-        const std::string named = "CPU cores \xB7 C" + std::to_string(pointed) + "  " +
-                                  std::to_string(busy_percent(static_cast<int>(pointed))) + "%";
-        EXPECT_TRUE(shows(run, stat, moving,
-                          [&](const WindowImage& image) {
-                              return title_reads(run.display, image, expected, named);
-                          }))
-            << "the title line does not read \"" << named << '"';
+        expect_pointer_names(run, stat, moving, expected, static_cast<size_t>(cores) - 1);
     });
 }
 
