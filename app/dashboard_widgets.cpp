@@ -42,5 +42,6 @@ Dashboard dashboard_of(Display* display, Window window, const WindowState& windo
                      .background = background,
                      .frame = {},
                      .back_buffer = {},
-                     .played = {}};
+                     .played = {},
+                     .pacing = {}};
 }

@@ -153,6 +153,7 @@ void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& hand
             tick();
             continue;
         }
+        if (handlers.before_wait) handlers.before_wait();
         switch (wait_for_server(display, fd, std::min(interval.quiet, overdue_in), flushed)) {
             case WaitResult::readable:
                 if (!drain(display, delete_atom, handlers, flushed)) return;

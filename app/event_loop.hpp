@@ -21,6 +21,10 @@ struct LoopHandlers {
     // The pointer moved to a point of the window (the last of the moves
     // queued), or left it: no point.
     std::function<void(std::optional<XPoint>)> pointer;
+    // Before each wait, with every queued event handled: where frames are
+    // paced by the server, the place to draw a frame missed while the one
+    // before was on its way.
+    std::function<void()> before_wait;
 };
 
 // True for Escape, or for a key whose text is exactly "q".

@@ -211,6 +211,12 @@ int main(int argc, char** argv) {
         grid.pointed_core = core;
         redraw(dashboard);
     };
+    // A frame is sent once the server has taken the one before; one missed
+    // meanwhile is drawn, as things are then, when it has.
+    dashboard.pacing.enabled = true;
+    handlers.before_wait = [&] {
+        if (take_missed_frame(display, dashboard.pacing)) redraw_with_present_load();
+    };
     run_event_loop(display, main_window.delete_atom, handlers,
                    options.toolkit.update.value_or(TickInterval{}));
 

@@ -6,6 +6,7 @@
 
 #include "present/back_buffer.hpp"
 #include "present/frame.hpp"
+#include "present/frame_pacing.hpp"
 #include "present/played_items.hpp"
 #include "widgets/dashboard_widget.hpp"
 
@@ -26,13 +27,15 @@ struct Dashboard {
     Frame frame;
     BackBuffer back_buffer;
     PlayedItems played;
+    FramePacing pacing;  // off unless the program turns it on
 };
 
 // One frame, composed in the frame pixmap (present/frame.hpp) from the
 // window's background and the widgets that changed since the last one, then
 // shown on the window in one copy; in the dirty and retained modes it is
 // the back buffer from then on. A window that is unmapped or wholly covered
-// gets none.
+// gets none. With pacing on, a frame asked for while the one before is
+// still on its way to the server is missed (present/frame_pacing.hpp).
 void redraw(Dashboard& dashboard);
 
 // Repairs an exposed rectangle of the window from the back buffer; false

@@ -80,6 +80,7 @@ void redraw(Dashboard& dashboard) {
     // nothing is drawn; the frame and the back buffer keep the last one,
     // which repairs the window when it shows again.
     if (!shows_frames(state)) return;
+    if (!may_send_frame(dashboard.display, dashboard.pacing)) return;
     Frame& frame = dashboard.frame;
     bool fresh = fit_frame(frame, dashboard.display, dashboard.window, state.width, state.height,
                            state.depth);
@@ -104,6 +105,7 @@ void redraw(Dashboard& dashboard) {
     if (frame.show_whole) changed.assign(1, Rect{0, 0, frame.width, frame.height});
     frame.show_whole = false;
     show_frame(frame, changed);
+    ask_when_taken(dashboard.display, dashboard.pacing);
     XFlush(dashboard.display);
     capture_frame(dashboard.back_buffer, frame);
 }

@@ -1,5 +1,6 @@
 // What the running dashboard waits for: once its colours and fonts are
-// known, a tick's frame sends requests but waits for no reply, and start-up
+// known, a tick's frame sends requests but waits for no reply (it asks for
+// one that paces the frames, read when it comes), and start-up
 // asks after no extension it can do without. The X server's RECORD
 // extension shows every reply it sends the dashboard and every request.
 
@@ -11,6 +12,7 @@
 #include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -30,23 +32,44 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// A frame asks for one reply it never waits on, GetInputFocus, which tells
+// it the server has taken the frame. The server answers in the order it was
+// asked, so a reply before the first request recorded answers one sent
+// before the recording began, and is not counted.
+struct Replies {
+    int pacing_requests = 0;
+    int replies = 0;
+    bool requests_seen = false;
+    // Replies beyond those the pacing requests asked for.
+    int others() const { return std::max(0, replies - pacing_requests); }
+};
+
 void count_reply(XPointer closure, XRecordInterceptData* data) {
-    if (data->category == XRecordFromServer && data->data_len > 0 && data->data[0] == 1)
-        ++*reinterpret_cast<int*>(closure);
+    Replies& replies = *reinterpret_cast<Replies*>(closure);
+    if (data->category == XRecordFromClient && data->data_len > 0) {
+        replies.requests_seen = true;
+        if (data->data[0] == X_GetInputFocus) ++replies.pacing_requests;
+    } else if (data->category == XRecordFromServer && data->data_len > 0 && data->data[0] == 1 &&
+               replies.requests_seen) {
+        ++replies.replies;
+    }
     XRecordFreeData(data);
 }
 
-// Every reply to the client that owns `resource` over the time given.
-int replies_over(const Xvfb& server, XID resource, std::chrono::milliseconds time) {
+// Every reply to the client that owns `resource` over the time given, and
+// the requests it sends for replies that pace its frames.
+Replies replies_over(const Xvfb& server, XID resource, std::chrono::milliseconds time) {
     Display* control = server.open();
     Display* data = server.open();
     XRecordRange* range = XRecordAllocRange();
     range->core_replies.first = 0;
     range->core_replies.last = 255;
+    range->core_requests.first = 0;
+    range->core_requests.last = 255;
     XRecordClientSpec client = resource;
     XRecordContext context = XRecordCreateContext(control, 0, &client, 1, &range, 1);
     XSync(control, False);
-    int replies = 0;
+    Replies replies;
     XRecordEnableContextAsync(data, context, count_reply, reinterpret_cast<XPointer>(&replies));
     auto deadline = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -156,7 +179,10 @@ TEST_P(RoundTripsOfLook, ASteadyFrameWaitsForNoReply) {
     Window window = wait_for_window(display, "CPU Dashboard - monitor");
     ASSERT_NE(window, 0u) << dashboard.err();
     std::this_thread::sleep_for(500ms);  // the first frames meet every colour and font
-    EXPECT_EQ(replies_over(server, window, 1s), 0);
+    const Replies replies = replies_over(server, window, 1s);
+    EXPECT_EQ(replies.others(), 0);
+    // The ticks' frames, each paced by its reply.
+    EXPECT_GE(replies.pacing_requests, 2);
     press_key(display, window, XK_Escape);
     EXPECT_EQ(dashboard.wait_exit(10s), 0);
     XCloseDisplay(display);
@@ -220,7 +246,7 @@ TEST(RoundTrips, TheNoCacheResourceStandsBeneathTheEnvironment) {
         int replies = -1;
         if (window != 0) {
             std::this_thread::sleep_for(500ms);
-            replies = replies_over(server, window, 1s);
+            replies = replies_over(server, window, 1s).others();
             press_key(display, window, XK_Escape);
             EXPECT_EQ(dashboard.wait_exit(10s), 0);
         }
