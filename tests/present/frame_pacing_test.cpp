@@ -33,21 +33,32 @@ bool missed_frame_asked_within(Display* display, FramePacing& pacing,
     return false;
 }
 
-TEST(FramePacing, AFrameAskedForBeforeTheServerTookTheLastIsMissedThenAskedForOnce) {
+// A mapped window of its own on a private server, and a dashboard of no
+// widgets that draws into it.
+class FramePacing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        display = server.open();
+        const int screen = DefaultScreen(display);
+        const Window window =
+            XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 320, 200, 0,
+                                BlackPixel(display, screen), WhitePixel(display, screen));
+        XMapWindow(display, window);
+        XSync(display, False);
+        state = WindowState{true, false, 320, 200, DefaultDepth(display, screen)};
+        dashboard.display = display;
+        dashboard.window = window;
+        dashboard.window_state = &state;
+    }
+    void TearDown() override { close_display(display); }
+
     Xvfb server;
-    Display* display = server.open();
-    const int screen = DefaultScreen(display);
-    const Window window =
-        XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 320, 200, 0,
-                            BlackPixel(display, screen), WhitePixel(display, screen));
-    XMapWindow(display, window);
-    XSync(display, False);
-    const WindowState state{true, false, 320, 200, DefaultDepth(display, screen)};
+    Display* display = nullptr;
+    WindowState state;
     Dashboard dashboard;
-    dashboard.display = display;
-    dashboard.window = window;
-    dashboard.window_state = &state;
-    dashboard.background = WhitePixel(display, screen);
+};
+
+TEST_F(FramePacing, AFrameAskedForBeforeTheServerTookTheLastIsMissedThenAskedForOnce) {
     dashboard.pacing.enabled = true;
 
     redraw(dashboard);
@@ -74,23 +85,9 @@ TEST(FramePacing, AFrameAskedForBeforeTheServerTookTheLastIsMissedThenAskedForOn
     EXPECT_FALSE(take_missed_frame(display, dashboard.pacing)) << "asked for twice";
     redraw(dashboard);
     EXPECT_TRUE(dashboard.pacing.in_flight);
-    close_display(display);
 }
 
-TEST(FramePacing, WithPacingOffEveryFrameGoesOut) {
-    Xvfb server;
-    Display* display = server.open();
-    const int screen = DefaultScreen(display);
-    const Window window =
-        XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 320, 200, 0,
-                            BlackPixel(display, screen), WhitePixel(display, screen));
-    XMapWindow(display, window);
-    XSync(display, False);
-    const WindowState state{true, false, 320, 200, DefaultDepth(display, screen)};
-    Dashboard dashboard;
-    dashboard.display = display;
-    dashboard.window = window;
-    dashboard.window_state = &state;
+TEST_F(FramePacing, WithPacingOffEveryFrameGoesOut) {
     ASSERT_EQ(kill(server.pid(), SIGSTOP), 0);
     redraw(dashboard);
     const unsigned long sent = XNextRequest(display);
@@ -99,7 +96,6 @@ TEST(FramePacing, WithPacingOffEveryFrameGoesOut) {
     EXPECT_GT(XNextRequest(display), sent);
     EXPECT_FALSE(dashboard.pacing.in_flight);
     ASSERT_EQ(kill(server.pid(), SIGCONT), 0);
-    close_display(display);
 }
 
 }  // namespace
