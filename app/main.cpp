@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     auto plan = [&](const FrameExtents& frame) {
         const WindowStart start = plan_window_start(area, asked_scale, frame);
         return std::pair{start.scale, place_by_geometry(start.placement, options.toolkit.geometry,
-                                                        whole_screen, start.scale)};
+                                                        whole_screen, area, start.scale)};
     };
     double scale = 1.0;
     UserPlacement user_placement;

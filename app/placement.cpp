@@ -73,7 +73,8 @@ WindowStart plan_window_start(const Rect& work_area, double scale, const FrameEx
 }
 
 WindowSize smallest_window_size(WindowSize start, double scale) {
-    const WindowSize least = smallest_layout_size(scale);
+    const WindowSize least{static_cast<int>(std::ceil(least_window_size.width * scale)),
+                           static_cast<int>(std::ceil(least_window_size.height * scale))};
     return WindowSize{std::min(least.width, start.width), std::min(least.height, start.height)};
 }
 

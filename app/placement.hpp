@@ -61,8 +61,13 @@ struct WindowStart {
 
 WindowStart plan_window_start(const Rect& work_area, double scale, const FrameExtents& frame);
 
-// The smallest size the window manager is told: the smallest layout size,
-// but never more than the size the window starts at.
+// The least window the layouts are made for, at scale 1: the badge alone,
+// with its three load figures, in the smallest view the layouts arrange.
+inline constexpr WindowSize least_window_size{120, 90};
+
+// The smallest size the window manager is told: the least window at the
+// scale, rounded up, but never more than the size the window starts at. So
+// a user may make it as small as any layout the window has.
 WindowSize smallest_window_size(WindowSize start, double scale);
 
 // The parts of a window of size `after` that lay outside it at size

@@ -11,10 +11,11 @@ int scaled_length(int length, double scale) {
 }
 
 // Where the window's near edge lies for an offset `offset` from the screen's
-// near edge, or from its far one to the window's far border.
-int edge(int offset, bool from_far_edge, int screen_start, int screen_length, int length) {
+// near edge, or from the work area's far one (`area_end`) to the window's
+// far border.
+int edge(int offset, bool from_far_edge, int screen_start, int area_end, int length) {
     if (!from_far_edge) return screen_start + offset;
-    return screen_start + screen_length - offset - length - 2 * window_border;
+    return area_end - offset - length - 2 * window_border;
 }
 
 int gravity_of(bool x_negative, bool y_negative) {
@@ -26,7 +27,7 @@ int gravity_of(bool x_negative, bool y_negative) {
 
 UserPlacement place_by_geometry(const WindowPlacement& computed,
                                 const std::optional<Geometry>& geometry, const Rect& screen,
-                                double scale) {
+                                const Rect& work_area, double scale) {
     UserPlacement user{computed};
     if (!geometry) return user;
     WindowPlacement& window = user.placement;
@@ -34,11 +35,13 @@ UserPlacement place_by_geometry(const WindowPlacement& computed,
     if (geometry->height) window.height = scaled_length(*geometry->height, scale);
     user.user_size = geometry->width || geometry->height;
     if (geometry->x) {
-        window.x = edge(*geometry->x, geometry->x_negative, screen.x, screen.width, window.width);
+        window.x = edge(*geometry->x, geometry->x_negative, screen.x, work_area.x + work_area.width,
+                        window.width);
         user.user_position = true;
     }
     if (geometry->y)
-        window.y = edge(*geometry->y, geometry->y_negative, screen.y, screen.height, window.height);
+        window.y = edge(*geometry->y, geometry->y_negative, screen.y,
+                        work_area.y + work_area.height, window.height);
     user.gravity = gravity_of(geometry->x_negative, geometry->y_negative);
     return user;
 }

@@ -17,9 +17,11 @@ struct UserPlacement {
 };
 
 // The size given is at scale 1 and grows with the scale as the default size
-// does; the offsets are the screen's pixels, a negative one counting from the
-// right or bottom edge of `screen` to the window's border. What the geometry
-// leaves out keeps `computed`'s value.
+// does; the offsets are the screen's pixels, a positive one counting from the
+// screen's left or top edge, a negative one from the right or bottom edge of
+// the work area to the window's border, as the default placement keeps
+// within the work area: "-0-0" puts the window beside a bottom panel, not
+// under it. What the geometry leaves out keeps `computed`'s value.
 UserPlacement place_by_geometry(const WindowPlacement& computed,
                                 const std::optional<Geometry>& geometry, const Rect& screen,
-                                double scale);
+                                const Rect& work_area, double scale);

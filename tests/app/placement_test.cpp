@@ -110,11 +110,16 @@ TEST(InitialPlacement, TheScaleIsLoweredToWhatTheWorkAreaHoldsButNotBelowOne) {
               (WindowPlacement{100, 0, 896, 672}));
 }
 
-TEST(InitialPlacement, TheSmallestSizeNeverExceedsTheStartingSize) {
-    EXPECT_EQ(smallest_window_size({1024, 768}, 1.0), (WindowSize{512, 384}));
-    EXPECT_EQ(smallest_window_size({2048, 1536}, 2.0), (WindowSize{1024, 768}));
-    EXPECT_EQ(smallest_window_size({450, 337}, 1.0), (WindowSize{450, 337}));
-    EXPECT_EQ(smallest_window_size({938, 704}, 2.0), (WindowSize{938, 704}));
+TEST(InitialPlacement, TheSmallestSizeIsTheLeastLayoutsNeverMoreThanTheStart) {
+    // The least layout, 120 x 90, at the scale and rounded up, so that every
+    // degraded layout can be reached by hand.
+    EXPECT_EQ(smallest_window_size({1024, 768}, 1.0), (WindowSize{120, 90}));
+    EXPECT_EQ(smallest_window_size({1536, 1152}, 1.5), (WindowSize{180, 135}));
+    EXPECT_EQ(smallest_window_size({2048, 1536}, 2.0), (WindowSize{240, 180}));
+    EXPECT_EQ(smallest_window_size({1280, 960}, 1.25), (WindowSize{150, 113}));
+    // A window started smaller (by -geometry) may stay that small.
+    EXPECT_EQ(smallest_window_size({100, 300}, 1.0), (WindowSize{100, 90}));
+    EXPECT_EQ(smallest_window_size({200, 150}, 2.0), (WindowSize{200, 150}));
 }
 
 TEST(UncoveredStrips, AreWhatAResizeAddsOnTheRightAndBelow) {

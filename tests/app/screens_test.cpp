@@ -298,7 +298,8 @@ TEST(Screens, UnderOpenboxIsResizableAndEveryResizeGetsAWholeFrame) {
     ASSERT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, {1024, 768}, 1); }));
 
     // Asked as a pager asks (EWMH's _NET_MOVERESIZE_WINDOW): the manager
-    // resizes within the window's hints, never below 512 x 384.
+    // resizes within the window's hints, down to every layout the window
+    // has and never below the least one, 120 x 90.
     auto ask_for = [&](int width, int height) {
         XEvent message{};
         message.xclient.type = ClientMessage;
@@ -316,7 +317,8 @@ TEST(Screens, UnderOpenboxIsResizableAndEveryResizeGetsAWholeFrame) {
         WindowSize asked, granted;
     };
     for (const Case& c : {Case{{1274, 488}, {1274, 488}}, Case{{634, 1000}, {634, 1000}},
-                          Case{{300, 200}, {512, 384}}, Case{{1400, 1000}, {1400, 1000}}}) {
+                          Case{{300, 200}, {300, 200}}, Case{{120, 90}, {120, 90}},
+                          Case{{60, 40}, {120, 90}}, Case{{1400, 1000}, {1400, 1000}}}) {
         SCOPED_TRACE(testing::Message() << c.asked.width << " x " << c.asked.height);
         ask_for(c.asked.width, c.asked.height);
         EXPECT_TRUE(
@@ -370,6 +372,47 @@ class TempFolder {
     std::string path_;
 };
 
+// The command that runs a window manager with its settings in `home`;
+// twm is told to place a window where it asks, not where the pointer is.
+std::vector<std::string> manager_command(const std::string& manager, const TempFolder& home,
+                                         const TempFile& twm_settings) {
+    std::vector<std::string> command{"env", "HOME=" + home.path(), manager};
+    if (manager == "openbox") command.push_back("--sm-disable");
+    if (manager == "twm") {
+        command.push_back("-f");
+        command.push_back(twm_settings.path());
+    }
+    return command;
+}
+
+constexpr char twm_placing_where_asked[] = "RandomPlacement\nUsePPosition \"on\"\n";
+
+// A 30-pixel panel along the bottom of a 1366 x 768 screen, and the work
+// area above it: the manager's from the panel's strut where it keeps one
+// (it fails the test when it does not), else set as a desktop would.
+void panel_below(Display* display, const char* manager, bool sets_work_area) {
+    bottom_panel(display, 30);
+    const std::vector<long> expected_area{0, 0, 1366, 738};
+    if (!sets_work_area) {
+        set_cardinals(display, "_NET_WORKAREA", expected_area);
+        return;
+    }
+    EXPECT_TRUE(
+        wait_until(5s,
+                   [&] {
+                       const std::vector<long> areas = root_cardinals(display, "_NET_WORKAREA");
+                       return areas.size() >= 4 &&
+                              std::vector<long>(areas.begin(), areas.begin() + 4) == expected_area;
+                   }))
+        << manager << " did not leave the panel's strip out of the work area";
+}
+
+struct Manager {
+    const char* name;
+    bool sets_work_area;  // from the panel's strut
+};
+constexpr Manager stacking_managers[] = {{"openbox", true}, {"fluxbox", true}, {"twm", false}};
+
 }  // namespace
 
 // The laptop of a first day: 1366 x 768, a 30-pixel panel, Xft.dpi 192.
@@ -379,44 +422,20 @@ class TempFolder {
 // whole frame, title bar included, lies in the work area, and the window
 // is laid out whole at the scale that fits.
 TEST(Screens, UnderEveryWindowManagerTheWholeFrameLiesInTheWorkArea) {
-    struct Case {
-        const char* manager;
-        bool sets_work_area;  // from the panel's strut
-    };
-    for (const Case& c : {Case{"openbox", true}, Case{"fluxbox", true}, Case{"twm", false}}) {
-        SCOPED_TRACE(c.manager);
-        if (auto reason = why_programs_are_missing({c.manager, "xrdb"})) {
-            std::printf("skipped %s: %s\n", c.manager, reason->c_str());
+    for (const Manager& c : stacking_managers) {
+        SCOPED_TRACE(c.name);
+        if (auto reason = why_programs_are_missing({c.name, "xrdb"})) {
+            std::printf("skipped %s: %s\n", c.name, reason->c_str());
             continue;
         }
         Xvfb server(Xvfb::Screen{1366, 768, 24, 1});
         merge_resources(server, "Xft.dpi: 192");
         Display* display = server.open();
         TempFolder home;
-        // twm places a window where it asks, not where the pointer is.
-        TempFile twm_settings("RandomPlacement\nUsePPosition \"on\"\n");
-        std::vector<std::string> command{"env", "HOME=" + home.path(), c.manager};
-        if (std::string(c.manager) == "openbox") command.push_back("--sm-disable");
-        if (std::string(c.manager) == "twm") {
-            command.push_back("-f");
-            command.push_back(twm_settings.path());
-        }
-        Helper manager(server, command);
-        ASSERT_TRUE(window_manager_frames(display, 10s)) << c.manager << " did not start";
-        bottom_panel(display, 30);
-        const std::vector<long> expected_area{0, 0, 1366, 738};
-        if (c.sets_work_area) {
-            ASSERT_TRUE(wait_until(
-                5s,
-                [&] {
-                    const std::vector<long> areas = root_cardinals(display, "_NET_WORKAREA");
-                    return areas.size() >= 4 &&
-                           std::vector<long>(areas.begin(), areas.begin() + 4) == expected_area;
-                }))
-                << c.manager << " did not leave the panel's strip out of the work area";
-        } else {
-            set_cardinals(display, "_NET_WORKAREA", expected_area);
-        }
+        TempFile twm_settings(twm_placing_where_asked);
+        Helper manager(server, manager_command(c.name, home, twm_settings));
+        ASSERT_TRUE(window_manager_frames(display, 10s)) << c.name << " did not start";
+        panel_below(display, c.name, c.sets_work_area);
 
         DashboardProcess dashboard({}, plain_look(server));
         Window window = wait_for_window(display, title);
@@ -440,6 +459,45 @@ TEST(Screens, UnderEveryWindowManagerTheWholeFrameLiesInTheWorkArea) {
         // kept for a title bar at the screen's scale when the manager does
         // not say how large its frame is.
         EXPECT_GE(outer_area(display, frame).height, 738 - 70);
+        quit(display, window, dashboard);
+        XCloseDisplay(display);
+    }
+}
+
+// "-geometry 400x300-0-0" beside a 30-pixel bottom panel: the frame's
+// bottom-right corner is the work area's, under every manager, none of it
+// under the panel.
+TEST(Screens, NegativeOffsetsCountFromTheWorkAreasEdges) {
+    for (const Manager& c : stacking_managers) {
+        SCOPED_TRACE(c.name);
+        if (auto reason = why_programs_are_missing({c.name})) {
+            std::printf("skipped %s: %s\n", c.name, reason->c_str());
+            continue;
+        }
+        Xvfb server(Xvfb::Screen{1366, 768, 24, 1});
+        Display* display = server.open();
+        TempFolder home;
+        TempFile twm_settings(twm_placing_where_asked);
+        Helper manager(server, manager_command(c.name, home, twm_settings));
+        ASSERT_TRUE(window_manager_frames(display, 10s)) << c.name << " did not start";
+        panel_below(display, c.name, c.sets_work_area);
+
+        DashboardProcess dashboard({"-geometry", "400x300-0-0"}, plain_look(server));
+        Window window = wait_for_window(display, title);
+        ASSERT_NE(window, 0u) << dashboard.err();
+        Window frame = 0;
+        ASSERT_TRUE(wait_until(5s, [&] {
+            frame = top_level_of(display, window);
+            return frame != window;
+        }));
+        const auto in_the_corner = [&] {
+            const Rect area = outer_area(display, frame);
+            return area.x + area.width == 1366 && area.y + area.height == 738;
+        };
+        EXPECT_TRUE(wait_until(5s, in_the_corner))
+            << "the frame is " << described(outer_area(display, frame));
+        EXPECT_EQ(size_of(geometry_of(display, window)), (WindowSize{400, 300}));
+        EXPECT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, {400, 300}, 1); }));
         quit(display, window, dashboard);
         XCloseDisplay(display);
     }

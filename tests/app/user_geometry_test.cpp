@@ -42,7 +42,7 @@ TEST(PlaceByGeometry, PlacesAsXWMGeometryDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.geometry + " at scale " + std::to_string(c.scale));
         UserPlacement user =
-            place_by_geometry(computed, parse_geometry(c.geometry), screen, c.scale);
+            place_by_geometry(computed, parse_geometry(c.geometry), screen, screen, c.scale);
         EXPECT_EQ(user.placement, c.placement);
         EXPECT_EQ(user.user_position, c.user_position);
         EXPECT_EQ(user.user_size, c.user_size);
@@ -50,9 +50,41 @@ TEST(PlaceByGeometry, PlacesAsXWMGeometryDoes) {
     }
 }
 
+TEST(PlaceByGeometry, NegativeOffsetsCountFromTheWorkAreasFarEdges) {
+    // 1366 x 768 with a 30-pixel panel below and a 40-pixel one on the left:
+    // negative offsets keep clear of the bottom panel as the default
+    // placement does; positive ones count from the screen's corner.
+    const Rect screen{0, 0, 1366, 768};
+    const Rect work_area{40, 0, 1326, 738};
+    const WindowPlacement computed{100, 100, 1024, 768};
+    struct Case {
+        std::string geometry;
+        WindowPlacement placement;
+    };
+    const std::vector<Case> cases = {
+        {"400x300-0-0", {1366 - 400 - 2, 738 - 300 - 2, 400, 300}},
+        {"400x300-10-20", {1366 - 10 - 400 - 2, 738 - 20 - 300 - 2, 400, 300}},
+        {"400x300+0+0", {0, 0, 400, 300}},
+        {"400x300+5-0", {5, 738 - 300 - 2, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        EXPECT_EQ(place_by_geometry(computed, parse_geometry(c.geometry), screen, work_area, 1.0)
+                      .placement,
+                  c.placement);
+    }
+    // A work area that does not reach the screen's right edge (a panel on
+    // the right) moves "-0" left of it.
+    EXPECT_EQ(
+        place_by_geometry(computed, parse_geometry("200x100-0+0"), screen, {0, 0, 1300, 768}, 1.0)
+            .placement,
+        (WindowPlacement{1300 - 200 - 2, 0, 200, 100}));
+}
+
 TEST(PlaceByGeometry, WithoutOneKeepsTheComputedPlacement) {
     const WindowPlacement computed{40, 60, 900, 675};
-    UserPlacement user = place_by_geometry(computed, std::nullopt, {0, 0, 1000, 800}, 1.0);
+    UserPlacement user =
+        place_by_geometry(computed, std::nullopt, {0, 0, 1000, 800}, {0, 0, 1000, 800}, 1.0);
     EXPECT_EQ(user.placement, computed);
     EXPECT_FALSE(user.user_position);
     EXPECT_FALSE(user.user_size);

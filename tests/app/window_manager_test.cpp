@@ -152,7 +152,7 @@ TEST(WindowManagerView, EveryPropertyIsSetWhenTheWindowAsksToBeMapped) {
     XSizeHints size{};
     long supplied = 0;
     ASSERT_TRUE(XGetWMNormalHints(display, window, &size, &supplied));
-    // Resizable down to half its size, with no largest; the position is
+    // Resizable down to the least layout, with no largest; the position is
     // where the frame's corner goes.
     EXPECT_EQ(size.flags, PPosition | PSize | PMinSize | PWinGravity);
     EXPECT_EQ(size.win_gravity, NorthWestGravity);
@@ -160,8 +160,8 @@ TEST(WindowManagerView, EveryPropertyIsSetWhenTheWindowAsksToBeMapped) {
     EXPECT_EQ(size.y, 100);
     EXPECT_EQ(size.width, 1024);
     EXPECT_EQ(size.height, 768);
-    EXPECT_EQ(size.min_width, 512);
-    EXPECT_EQ(size.min_height, 384);
+    EXPECT_EQ(size.min_width, 120);
+    EXPECT_EQ(size.min_height, 90);
 
     XWMHints* hints = XGetWMHints(display, window);
     ASSERT_NE(hints, nullptr);
