@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "app/dashboard_widgets.hpp"
 #include "app/event_loop.hpp"
 #include "app/font_wishes.hpp"
+#include "app/pointer.hpp"
 #include "app/resources.hpp"
 #include "app/sampling.hpp"
 #include "app/screen.hpp"
@@ -34,7 +36,6 @@
 #include "options/usage.hpp"
 #include "present/dashboard.hpp"
 #include "present/window_state.hpp"
-#include "widgets/core_grid_forms.hpp"
 
 namespace {
 
@@ -172,8 +173,16 @@ int main(int argc, char** argv) {
 
     LoopHandlers handlers;
     CpuSample tick_sample;
+    // A layout changed under the pointer at rest names the core now under it.
+    auto point_grid_again = [&] {
+        return point_grid_at(widgets.core_grid,
+                             pointer_on_window(display, main_window.window,
+                                               {window_state.width, window_state.height}));
+    };
     handlers.tick = [&] {
+        const int32_t cores = widgets.core_grid.core_count;
         if (take_sample(sampling, tick_sample)) feed(tick_sample, false);
+        if (widgets.core_grid.core_count != cores) point_grid_again();
         frame_due(window_state);
         if (shows_frames(window_state)) redraw_with_present_load();
     };
@@ -195,6 +204,7 @@ int main(int argc, char** argv) {
                               {window_state.width, window_state.height});
         place_widgets(table, {window_state.width, window_state.height}, scale);
         prefetch_dashboard_fonts(display, table);
+        if (point_grid_again()) prefetch_dashboard_fonts(display, table);
         redraw(dashboard);
     };
     // Uncovered or mapped again after ticks it did not draw: the present
@@ -205,11 +215,7 @@ int main(int argc, char** argv) {
     };
     // The grid's title line names the core under the pointer.
     handlers.pointer = [&](std::optional<XPoint> point) {
-        XCoreGrid& grid = widgets.core_grid;
-        const int core = point ? core_under(grid, point->x, point->y) : -1;
-        if (core == grid.pointed_core) return;
-        grid.pointed_core = core;
-        redraw(dashboard);
+        if (point_grid_at(widgets.core_grid, point)) redraw(dashboard);
     };
     // A frame is sent once the server has taken the one before; one missed
     // meanwhile is drawn, as things are then, when it has.

@@ -239,6 +239,49 @@ TEST(Screens, ResizedFromOutsideItLaysEverySizeOutWhole) {
     XCloseDisplay(display);
 }
 
+// A resize moves the grid under a pointer at rest, and no motion says so:
+// the title line names the core now under it, the one a move there names.
+// A tick an hour away keeps every figure still while the test reads.
+TEST(Screens, AResizeUnderThePointerNamesTheCoreNowUnderIt) {
+    Xvfb server(Xvfb::Screen{1400, 1000, 24, 1});
+    Display* display = server.open();
+    DashboardProcess dashboard({"-geometry", "512x384", "-update", "3600"}, plain_look(server));
+    Window window = wait_for_window(display, title);
+    ASSERT_NE(window, 0u) << dashboard.err();
+    // Over the gauge at 512 x 384; over the grid's first row of cells at
+    // the default size.
+    const XPoint rest{400, 170};
+    const WindowSize small{512, 384}, large{1024, 768};
+    const auto place = [](WindowSize size, size_t widget) {
+        return dashboard_layout_for(five_widget_needs(), size, 1.0)[widget];
+    };
+    ASSERT_TRUE(rest.x > place(small, 3).x1 && rest.y < place(small, 3).y2);
+    ASSERT_TRUE(rest.x < place(large, 2).x2 && rest.y > place(large, 2).y1 + 50);
+    ASSERT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, small, 1); }));
+    move_pointer(display, window, rest.x, rest.y);
+
+    XResizeWindow(display, window, static_cast<unsigned>(large.width),
+                  static_cast<unsigned>(large.height));
+    XSync(display, False);
+    ASSERT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, large, 1); }));
+    const std::vector<unsigned long> resized =
+        pixel_values(display, window, large.width, large.height);
+    const auto shows = [&](bool same_as_resized) {
+        return wait_until(5s, [&] {
+            return (pixel_values(display, window, large.width, large.height) == resized) ==
+                   same_as_resized;
+        });
+    };
+    // The pointer's leaving takes a core's name off the title line...
+    move_pointer(display, window, -50, -50);
+    EXPECT_TRUE(shows(false)) << "the resized frame named no core under the pointer";
+    // ...and coming back names the one the resize named.
+    move_pointer(display, window, rest.x, rest.y);
+    EXPECT_TRUE(shows(true)) << "the resized frame named another core than the one under it";
+    quit(display, window, dashboard);
+    XCloseDisplay(display);
+}
+
 // The pointer moves over the window every 100 ms for three seconds, more
 // often than the 200 ms of quiet the tick is told to wait for, which used
 // to hold it back for as long; /proc/stat (root only, in a private mount
