@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -236,6 +237,78 @@ TEST(Screens, ResizedFromOutsideItLaysEverySizeOutWhole) {
         EXPECT_TRUE(wait_until(5s, [&] { return laid_out_whole(display, window, size, 1); }));
     }
     quit(display, window, dashboard);
+    XCloseDisplay(display);
+}
+
+// Started at a small size, the first frame is that size's layout: the
+// same pixels as after a resize away and back to it. A tick an hour away
+// keeps every figure still between the two.
+TEST(Screens, TheFirstFrameAtAStartSizeIsThatSizesLayout) {
+    struct Case {
+        const char* geometry;
+        WindowSize size;  // at the scale
+        const char* scale;
+        const char* theme;  // empty: none
+    };
+    const Case cases[] = {
+        {"200x150", {200, 150}, "1", ""},
+        {"250x200", {250, 200}, "1", ""},
+        {"300x150", {300, 150}, "1", ""},
+        {"300x175", {300, 175}, "1", "github-dark"},
+        {"150x600", {150, 600}, "1", ""},
+        {"120x1000", {120, 1000}, "1", "nord"},
+        {"120x90", {120, 90}, "1", ""},
+        {"200x150", {300, 225}, "1.5", ""},
+        {"300x175", {600, 350}, "2", "github-dark"},
+    };
+    // Large enough to hold the default size at scale 2, which the window
+    // keeps for its scale.
+    Xvfb server(Xvfb::Screen{2200, 1700, 24, 1});
+    Display* display = server.open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.geometry << " at scale " << c.scale << " "
+                                        << (*c.theme ? c.theme : "plain"));
+        EnvChanges env = plain_look(server, {{"PANELKIT_SCALE", std::string(c.scale)}});
+        if (*c.theme) env.push_back({"PANELKIT_THEME", std::string(c.theme)});
+        DashboardProcess dashboard({"-geometry", c.geometry, "-update", "3600"}, env);
+        Window window = wait_for_window(display, title);
+        ASSERT_NE(window, 0u) << dashboard.err();
+        const auto pixels = [&] {
+            return pixel_values(display, window, c.size.width, c.size.height);
+        };
+        // The first frame, once it is on the window: more than its
+        // background.
+        ASSERT_TRUE(wait_until(5s, [&] {
+            XWindowAttributes attributes{};
+            return XGetWindowAttributes(display, window, &attributes) &&
+                   attributes.map_state == IsViewable &&
+                   WindowSize{attributes.width, attributes.height} == c.size;
+        }));
+        std::vector<unsigned long> first;
+        ASSERT_TRUE(wait_until(5s, [&] {
+            first = pixels();
+            return std::count(first.begin(), first.end(), first.front()) <
+                   static_cast<long>(first.size());
+        }));
+        std::this_thread::sleep_for(200ms);  // no later frame changes it
+        first = pixels();
+        for (const WindowSize& size : {WindowSize{1024, 768}, c.size}) {
+            XResizeWindow(display, window, static_cast<unsigned>(size.width),
+                          static_cast<unsigned>(size.height));
+            XSync(display, False);
+            ASSERT_TRUE(
+                wait_until(5s, [&] { return size_of(geometry_of(display, window)) == size; }));
+        }
+        std::string differences;
+        EXPECT_TRUE(wait_until(5s,
+                               [&] {
+                                   differences = pixel_differences(first, pixels(), c.size.width);
+                                   return differences.empty();
+                               }))
+            << "pixels differ from the resized frame's: " << differences;
+        quit(display, window, dashboard);
+        if (HasFatalFailure()) break;
+    }
     XCloseDisplay(display);
 }
 
