@@ -129,8 +129,19 @@ bool apart(const Candidate& one, const Candidate& other, double difference) {
     return true;
 }
 
-bool apart(const Candidate& one, const Candidate& other) {
-    return apart(one, other, least_level_difference);
+// Two levels apart: `normal` in normal vision, `simulated` under each
+// dichromacy.
+struct LevelSpacing {
+    double normal;
+    double simulated;
+};
+
+bool apart(const Candidate& one, const Candidate& other, const LevelSpacing& spacing) {
+    for (size_t v = 0; v < colour_visions.size(); ++v) {
+        const double least = v == 0 ? spacing.normal : spacing.simulated;
+        if (ciede2000(one.seen[v], other.seen[v]) < least * difference_room) return false;
+    }
+    return true;
 }
 
 Candidate candidate_of(Rgb colour, const Lab& wanted) {
@@ -139,17 +150,6 @@ Candidate candidate_of(Rgb colour, const Lab& wanted) {
         candidate.seen[v] = lab_of(simulate(colour, colour_visions[v]));
     return candidate;
 }
-
-// The hues (CIELAB hue angles, in degrees) a level's colour may take, so
-// that each keeps its meaning: greens to teals, oranges to yellows, pinks
-// to reds.
-struct HueFamily {
-    double from;
-    double to;
-};
-constexpr HueFamily ok_hues{120.0, 215.0};
-constexpr HueFamily warn_hues{50.0, 110.0};
-constexpr HueFamily crit_hues{-40.0, 45.0};
 
 // The steps of lightness, chroma and hue the search samples CIELAB in.
 struct Grid {
@@ -160,18 +160,36 @@ struct Grid {
 constexpr Grid coarse_grid{6.0, 25.0, 20.0};
 constexpr Grid fine_grid{3.0, 12.5, 10.0};
 
-// Colours of a family of hues that read as text on every surface and lie
-// apart from the track, nearest to the one wanted first.
+// Whether a colour rounded to 8 bits keeps the family's bounds of hue,
+// chroma and lightness, which the search samples within.
+bool in_family(Rgb colour, HueFamily family) {
+    const Lab lab = lab_of(colour);
+    const double chroma = length(lab.a, lab.b);
+    double hue = degrees(std::atan2(lab.b, lab.a));
+    if (hue < 0) hue += 360;
+    return hue >= family.from && hue <= family.to && chroma >= least_level_chroma &&
+           lab.lightness >= least_level_lightness && lab.lightness <= most_level_lightness;
+}
+
+// Colours of a family that read as text on every surface and lie apart
+// from the track and the text, nearest to the one wanted first.
 std::vector<Candidate> level_candidates(Rgb wanted, HueFamily family, const Grid& grid,
-                                        std::span<const Rgb> surfaces, const Candidate& track) {
+                                        std::span<const Rgb> surfaces, const Candidate& track,
+                                        const Lab& text, double from_text) {
     const Lab wanted_lab = lab_of(wanted);
     std::vector<Candidate> candidates;
-    for (double lightness = 4.0; lightness <= 98.0; lightness += grid.lightness) {
-        for (double chroma = 25.0; chroma <= 110.0; chroma += grid.chroma) {
-            for (double hue = family.from; hue <= family.to; hue += grid.hue) {
+    const int hue_steps = static_cast<int>(std::ceil((family.to - family.from) / grid.hue));
+    for (double lightness = least_level_lightness; lightness <= most_level_lightness;
+         lightness += grid.lightness) {
+        for (double chroma = least_level_chroma; chroma <= 110.0; chroma += grid.chroma) {
+            for (int step = 0; step <= hue_steps; ++step) {
+                const double hue = family.from + (family.to - family.from) * step / hue_steps;
                 std::optional<Rgb> colour = rgb_of(Lab{lightness, chroma * std::cos(radians(hue)),
                                                        chroma * std::sin(radians(hue))});
-                if (!colour || !reads_on(*colour, surfaces, least_text_contrast)) continue;
+                if (!colour || !in_family(*colour, family) ||
+                    !reads_on(*colour, surfaces, least_text_contrast) ||
+                    ciede2000(lab_of(*colour), text) < from_text * difference_room)
+                    continue;
                 Candidate candidate = candidate_of(*colour, wanted_lab);
                 if (apart(candidate, track, least_track_difference))
                     candidates.push_back(candidate);
@@ -322,16 +340,30 @@ namespace {
 // The nearest triple of level colours by the sum of their distances, or
 // `found` when none is nearer than `best`; the lists are sorted, so each
 // loop ends once it cannot do better.
-std::optional<LevelColours> nearest_levels(const LevelColours& wanted, const Grid& grid,
-                                           std::span<const Rgb> surfaces, const Candidate& track,
-                                           double& best, std::optional<LevelColours> found) {
-    const auto ok = level_candidates(wanted.ok, ok_hues, grid, surfaces, track);
-    const auto warn = level_candidates(wanted.warn, warn_hues, grid, surfaces, track);
-    const auto crit = level_candidates(wanted.crit, crit_hues, grid, surfaces, track);
+// The candidates of the three families on one grid.
+struct LevelCandidates {
+    std::vector<Candidate> ok, warn, crit;
+};
+
+LevelCandidates level_candidates(const LevelColours& wanted, const Grid& grid,
+                                 std::span<const Rgb> surfaces, const Candidate& track,
+                                 const Lab& text, double from_text) {
+    return {level_candidates(wanted.ok, ok_hues, grid, surfaces, track, text, from_text),
+            level_candidates(wanted.warn, warn_hues, grid, surfaces, track, text, from_text),
+            level_candidates(wanted.crit, crit_hues, grid, surfaces, track, text, from_text)};
+}
+
+std::optional<LevelColours> nearest_levels(const LevelCandidates& candidates,
+                                           const LevelSpacing& spacing, double& best,
+                                           std::optional<LevelColours> found) {
+    const auto& [ok, warn, crit] = candidates;
+    const auto apart = [&](const Candidate& one, const Candidate& other) {
+        return ::apart(one, other, spacing);
+    };
     // Whether two candidates lie apart, worked out once: 0 not yet, 1 yes, 2 no.
     std::vector<uint8_t> ok_crit(ok.size() * crit.size()), warn_crit(warn.size() * crit.size());
-    auto known_apart = [](std::vector<uint8_t>& known, size_t at, const Candidate& one,
-                          const Candidate& other) {
+    auto known_apart = [&](std::vector<uint8_t>& known, size_t at, const Candidate& one,
+                           const Candidate& other) {
         if (known[at] == 0) known[at] = apart(one, other) ? 1 : 2;
         return known[at] == 1;
     };
@@ -355,16 +387,29 @@ std::optional<LevelColours> nearest_levels(const LevelColours& wanted, const Gri
 
 }  // namespace
 
-LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces, Rgb track) {
+LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces, Rgb track,
+                             Rgb text) {
     const Candidate track_seen = candidate_of(track, lab_of(track));
-    // A coarse search first bounds the fine one, which then looks only at
-    // triples nearer than the coarse answer.
-    double best = std::numeric_limits<double>::infinity();
-    std::optional<LevelColours> found =
-        nearest_levels(wanted, coarse_grid, surfaces, track_seen, best, {});
-    found = nearest_levels(wanted, fine_grid, surfaces, track_seen, best, found);
-    if (found) return *found;
-    // No family of hues allows it on these surfaces: readable, at least.
+    const Lab text_lab = lab_of(text);
+    // The bounds asked for, eased a step at a time where the families hold
+    // no three colours that meet them: first the difference under the
+    // dichromacies, then the one from the text, whose colour a theme's
+    // amber may lie near. A coarse search first bounds the fine one, which
+    // then looks only at triples nearer than the coarse answer.
+    for (double from_text = least_text_level_difference; from_text >= 0; from_text -= 2.5) {
+        const LevelCandidates coarse =
+            level_candidates(wanted, coarse_grid, surfaces, track_seen, text_lab, from_text);
+        const LevelCandidates fine =
+            level_candidates(wanted, fine_grid, surfaces, track_seen, text_lab, from_text);
+        for (double simulated = least_simulated_level_difference; simulated > 0; simulated -= 1) {
+            const LevelSpacing spacing{least_level_difference, simulated};
+            double best = std::numeric_limits<double>::infinity();
+            std::optional<LevelColours> found = nearest_levels(coarse, spacing, best, {});
+            found = nearest_levels(fine, spacing, best, found);
+            if (found) return *found;
+        }
+    }
+    // No family allows it on these surfaces: readable, at least.
     return LevelColours{readable_against(wanted.ok, surfaces, least_text_contrast),
                         readable_against(wanted.warn, surfaces, least_text_contrast),
                         readable_against(wanted.crit, surfaces, least_text_contrast)};
@@ -381,9 +426,10 @@ ReadablePalette readable_palette(const Theme* theme) {
     const Rgb secondary = theme == nullptr ? Rgb{100, 100, 100} : to_rgb(theme->muted);
     const Rgb track = theme == nullptr ? Rgb{150, 150, 150} : to_rgb(theme->border);
     const Rgb readable_track = readable_against(track, surfaces, least_mark_contrast);
-    return ReadablePalette{readable_against(text, surfaces, least_text_contrast),
-                           readable_against(secondary, surfaces, least_text_contrast),
-                           readable_levels(wanted, surfaces, readable_track), readable_track};
+    const Rgb readable_text = readable_against(text, surfaces, least_text_contrast);
+    return ReadablePalette{
+        readable_text, readable_against(secondary, surfaces, least_text_contrast),
+        readable_levels(wanted, surfaces, readable_track, readable_text), readable_track};
 }
 
 const ReadablePalette* high_contrast_palette() {

@@ -66,7 +66,17 @@ struct LevelColours {
 // that the gradient and rounding of what is drawn do not undo it.
 inline constexpr double least_text_contrast = 4.5;
 inline constexpr double least_mark_contrast = 3.0;
+// Two levels apart in normal vision, and under each of the three
+// dichromacies, where the hue families leave less room: there the level's
+// percentage and the badge's strip length say it without colour.
 inline constexpr double least_level_difference = 20.0;
+inline constexpr double least_simulated_level_difference = 15.0;
+// A level keeps the look of its meaning: a colour, not a grey (chroma), not
+// near-black nor cream (lightness L*), and never read as the text beside it.
+inline constexpr double least_level_chroma = 30.0;
+inline constexpr double least_level_lightness = 25.0;
+inline constexpr double most_level_lightness = 90.0;
+inline constexpr double least_text_level_difference = 25.0;
 // Between a level and the track it is drawn over or beside, whose ratio to
 // the surface lies below the levels' own.
 inline constexpr double least_track_difference = 10.0;
@@ -96,11 +106,27 @@ std::vector<Rgb> look_surfaces(const Theme* theme);
 // reads better on them, no further than it must.
 Rgb readable_against(Rgb colour, std::span<const Rgb> surfaces, double ratio);
 
+// The hues (CIELAB hue angles, in degrees) a level's colour may take, so
+// that each keeps its meaning: greens, ambers to yellows, reds to oranges;
+// no teal, no pink, no magenta.
+struct HueFamily {
+    double from;
+    double to;
+};
+inline constexpr HueFamily ok_hues{110.0, 185.0};
+inline constexpr HueFamily warn_hues{65.0, 115.0};
+inline constexpr HueFamily crit_hues{5.0, 60.0};
+
 // The three level colours nearest `wanted` (by CIEDE2000, each within its
-// own family of hues) that read as text on every surface and stay
-// least_level_difference apart, and least_track_difference from the track
-// they are drawn over, under every colour vision.
-LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces, Rgb track);
+// own family of hues, chroma and lightness) that read as text on every
+// surface, lie least_text_level_difference from `text`, least_track_difference
+// from the track they are drawn over under every colour vision, and apart
+// from each other: least_level_difference in normal vision and
+// least_simulated_level_difference under each dichromacy. Where no three
+// colours of the families hold that, the simulated difference is lowered
+// step by step until some do, then the difference from the text.
+LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces, Rgb track,
+                             Rgb text);
 
 // The readable palette of a theme, or of the default look for null: its
 // text, its muted colour for secondary texts, its green, yellow and red for

@@ -268,10 +268,17 @@ void check_look(Display* display, const Theme* theme, bool rounding_vetoed) {
                 std::string listed;
                 for (const Rgb& c : levels) listed += shown(c) + " ";
                 ASSERT_EQ(levels.size(), 3u) << listed;
+                // They are the palette's, whose bounds under every colour
+                // vision the kit's tests hold; in normal vision they stay
+                // least_level_difference apart as drawn.
+                EXPECT_EQ(levels,
+                          (Colours{palette->levels.ok, palette->levels.warn, palette->levels.crit}))
+                    << listed;
                 const std::vector<Rgb> seen(levels.begin(), levels.end());
                 for (size_t a = 0; a < 3; ++a)
                     for (size_t b = a + 1; b < 3; ++b)
-                        EXPECT_GE(least_difference(seen[a], seen[b]), least_level_difference)
+                        EXPECT_GE(ciede2000(lab_of(seen[a]), lab_of(seen[b])),
+                                  least_level_difference)
                             << shown(seen[a]) << " and " << shown(seen[b]);
             }
         }

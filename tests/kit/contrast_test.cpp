@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -192,31 +194,77 @@ TEST(ReadableAgainst, MovesAColourNoFurtherThanItMust) {
     EXPECT_TRUE(extreme == (Rgb{0, 0, 0}) || extreme == (Rgb{255, 255, 255}));
 }
 
+// The least difference of two colours under the three dichromacies alone.
+double least_simulated_difference(Rgb one, Rgb other) {
+    double least = std::numeric_limits<double>::infinity();
+    for (ColourVision vision : colour_visions) {
+        if (vision == ColourVision::normal) continue;
+        least = std::min(least,
+                         ciede2000(lab_of(simulate(one, vision)), lab_of(simulate(other, vision))));
+    }
+    return least;
+}
+
+double chroma_of(Rgb colour) {
+    const Lab lab = lab_of(colour);
+    return std::hypot(lab.a, lab.b);
+}
+
+bool within(double value, HueFamily family) {
+    return value >= family.from && value <= family.to;
+}
+
 // The palette of each of the thirteen looks holds to every bound, on the
-// surfaces of that look, and keeps the levels in their families of hues.
+// surfaces of that look, and keeps each level in its family of hue, chroma
+// and lightness, away from the text. Under the dichromacies the families
+// leave less than least_simulated_level_difference on some themes, and
+// gruvbox-dark's amber cannot keep 25 from its cream text: the search eases
+// those bounds, no further than the figures here.
 TEST(ReadablePalette, EveryLookMeetsEveryBound) {
-    for (const Theme* theme : every_look()) {
+    struct Case {
+        const char* look;
+        double simulated;  // the least difference of two levels under a dichromacy
+        double from_text;  // the least difference of a level from the text
+    };
+    const Case cases[] = {
+        {"default look", 15, 25},     {"github-dark", 15, 25},  {"one-dark", 15, 25},
+        {"dracula", 13, 25},          {"monokai", 11, 25},      {"tokyo-night", 15, 25},
+        {"catppuccin-mocha", 15, 25}, {"nord", 11, 25},         {"solarized-dark", 12, 25},
+        {"gruvbox-dark", 14, 20},     {"github-light", 14, 25}, {"catppuccin-latte", 13, 25},
+        {"solarized-light", 11, 25},
+    };
+    const std::vector<const Theme*> looks = every_look();
+    ASSERT_EQ(looks.size(), std::size(cases));
+    for (size_t look = 0; look < looks.size(); ++look) {
+        const Theme* theme = looks[look];
+        const Case& c = cases[look];
         SCOPED_TRACE(look_name(theme));
+        ASSERT_EQ(look_name(theme), c.look);
         const ReadablePalette palette = readable_palette(theme);
         const std::vector<Rgb> surfaces = look_surfaces(theme);
         EXPECT_GE(worst_ratio(palette.text, surfaces), least_text_contrast);
         EXPECT_GE(worst_ratio(palette.secondary, surfaces), least_text_contrast);
         EXPECT_GE(worst_ratio(palette.track, surfaces), least_mark_contrast);
         const Rgb levels[] = {palette.levels.ok, palette.levels.warn, palette.levels.crit};
-        for (const Rgb& level : levels) {
+        const HueFamily families[] = {ok_hues, warn_hues, crit_hues};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << "level " << i);
+            const Rgb level = levels[i];
             EXPECT_GE(worst_ratio(level, surfaces), least_text_contrast);
             EXPECT_GE(least_difference(level, palette.track), least_track_difference);
+            EXPECT_TRUE(within(hue_of(level), families[i])) << hue_of(level);
+            EXPECT_GE(chroma_of(level), least_level_chroma);
+            EXPECT_GE(lab_of(level).lightness, least_level_lightness);
+            EXPECT_LE(lab_of(level).lightness, most_level_lightness);
+            EXPECT_GE(ciede2000(lab_of(level), lab_of(palette.text)), c.from_text);
         }
-        for (int i = 0; i < 3; ++i)
-            for (int j = i + 1; j < 3; ++j)
-                EXPECT_GE(least_difference(levels[i], levels[j]), least_level_difference)
-                    << "levels " << i << " and " << j;
-        // The families' bounds, give or take what rounding to 8 bits moves a hue.
-        const double ok = hue_of(palette.levels.ok), warn = hue_of(palette.levels.warn);
-        const double crit = hue_of(palette.levels.crit);
-        EXPECT_TRUE(ok >= 118 && ok <= 217) << ok;
-        EXPECT_TRUE(warn >= 48 && warn <= 112) << warn;
-        EXPECT_TRUE(crit >= 318 || crit <= 47) << crit;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = i + 1; j < 3; ++j) {
+                SCOPED_TRACE(testing::Message() << "levels " << i << " and " << j);
+                EXPECT_GE(ciede2000(lab_of(levels[i]), lab_of(levels[j])), least_level_difference);
+                EXPECT_GE(least_simulated_difference(levels[i], levels[j]), c.simulated);
+            }
+        }
     }
 }
 
