@@ -529,6 +529,36 @@ struct Manager {
 };
 constexpr Manager stacking_managers[] = {{"openbox", true}, {"fluxbox", true}, {"twm", false}};
 
+// The laptop's screen, 1366 x 768, with a window manager and a 30-pixel
+// panel below; `resources` merged first when given.
+struct PanelledDesktop {
+    PanelledDesktop(const Manager& wm, const char* resources) {
+        if (resources != nullptr) merge_resources(server, resources);
+        display = server.open();
+        manager.emplace(server, manager_command(wm.name, home, twm_settings));
+        started = window_manager_frames(display, 10s);
+        if (started) panel_below(display, wm.name, wm.sets_work_area);
+    }
+
+    Xvfb server{Xvfb::Screen{1366, 768, 24, 1}};
+    TempFolder home;
+    TempFile twm_settings{twm_placing_where_asked};
+    std::optional<Helper> manager;
+    Display* display = nullptr;
+    bool started = false;
+};
+
+// The manager's frame around the window, once it has put one there; 0 when
+// it has not within five seconds.
+Window frame_of(Display* display, Window window) {
+    Window frame = 0;
+    wait_until(5s, [&] {
+        frame = top_level_of(display, window);
+        return frame != window;
+    });
+    return frame != window ? frame : 0;
+}
+
 }  // namespace
 
 // The laptop of a first day: 1366 x 768, a 30-pixel panel, Xft.dpi 192.
@@ -544,24 +574,16 @@ TEST(Screens, UnderEveryWindowManagerTheWholeFrameLiesInTheWorkArea) {
             std::printf("skipped %s: %s\n", c.name, reason->c_str());
             continue;
         }
-        Xvfb server(Xvfb::Screen{1366, 768, 24, 1});
-        merge_resources(server, "Xft.dpi: 192");
-        Display* display = server.open();
-        TempFolder home;
-        TempFile twm_settings(twm_placing_where_asked);
-        Helper manager(server, manager_command(c.name, home, twm_settings));
-        ASSERT_TRUE(window_manager_frames(display, 10s)) << c.name << " did not start";
-        panel_below(display, c.name, c.sets_work_area);
+        PanelledDesktop desktop(c, "Xft.dpi: 192");
+        ASSERT_TRUE(desktop.started) << c.name << " did not start";
+        Display* display = desktop.display;
 
-        DashboardProcess dashboard({}, plain_look(server));
+        DashboardProcess dashboard({}, plain_look(desktop.server));
         Window window = wait_for_window(display, title);
         ASSERT_NE(window, 0u) << dashboard.err();
         // Placed and laid out once the manager is done with it.
-        Window frame = 0;
-        ASSERT_TRUE(wait_until(5s, [&] {
-            frame = top_level_of(display, window);
-            return frame != window;
-        }));
+        const Window frame = frame_of(display, window);
+        ASSERT_NE(frame, 0u);
         const Rect work_area{0, 0, 1366, 738};
         const auto placed = [&] {
             const Geometry g = geometry_of(display, window);
@@ -590,22 +612,15 @@ TEST(Screens, NegativeOffsetsCountFromTheWorkAreasEdges) {
             std::printf("skipped %s: %s\n", c.name, reason->c_str());
             continue;
         }
-        Xvfb server(Xvfb::Screen{1366, 768, 24, 1});
-        Display* display = server.open();
-        TempFolder home;
-        TempFile twm_settings(twm_placing_where_asked);
-        Helper manager(server, manager_command(c.name, home, twm_settings));
-        ASSERT_TRUE(window_manager_frames(display, 10s)) << c.name << " did not start";
-        panel_below(display, c.name, c.sets_work_area);
+        PanelledDesktop desktop(c, nullptr);
+        ASSERT_TRUE(desktop.started) << c.name << " did not start";
+        Display* display = desktop.display;
 
-        DashboardProcess dashboard({"-geometry", "400x300-0-0"}, plain_look(server));
+        DashboardProcess dashboard({"-geometry", "400x300-0-0"}, plain_look(desktop.server));
         Window window = wait_for_window(display, title);
         ASSERT_NE(window, 0u) << dashboard.err();
-        Window frame = 0;
-        ASSERT_TRUE(wait_until(5s, [&] {
-            frame = top_level_of(display, window);
-            return frame != window;
-        }));
+        const Window frame = frame_of(display, window);
+        ASSERT_NE(frame, 0u);
         const auto in_the_corner = [&] {
             const Rect area = outer_area(display, frame);
             return area.x + area.width == 1366 && area.y + area.height == 738;
