@@ -44,6 +44,6 @@ void make_card_layer(Frame& frame);
 void show_frame(const Frame& frame, const std::vector<Rect>& changed);
 
 // Frees the frame's pixmaps, its GC, its line bitmap and what its card
-// layer keeps on the server, for a frame that goes before its connection; closing the
-// connection frees them all the same.
+// layer keeps on the server, for a frame that goes before its connection;
+// closing the connection frees them all the same.
 void release_frame(Frame& frame);

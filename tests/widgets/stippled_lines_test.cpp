@@ -53,6 +53,21 @@ std::vector<XPoint> zigzag(int points, int step, int height) {
     return line;
 }
 
+// Whether the server knows the drawable; a drawable it does not know is an
+// error, taken quietly here.
+bool known(Display* display, Drawable drawable) {
+    XSync(display, False);
+    const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Window root;
+    int x, y;
+    unsigned width, height, border, depth;
+    const bool found =
+        XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth) != 0;
+    XSync(display, False);
+    XSetErrorHandler(before);
+    return found;
+}
+
 }  // namespace
 
 TEST(StippledLines, OneBitmapServesEveryLine) {
@@ -86,9 +101,11 @@ TEST(StippledLines, OneBitmapServesEveryLine) {
         }
         // Released, or left to go with the connection.
         if (connection == 1) {
+            const Pixmap bitmap = stipple.pixmap;
+            EXPECT_TRUE(known(display, bitmap));
             release_line_stipple(stipple, display);
             EXPECT_EQ(stipple.pixmap, 0u);
-            XSync(display, False);
+            EXPECT_FALSE(known(display, bitmap)) << "the bitmap is freed";
         }
         XCloseDisplay(display);
     }
