@@ -43,5 +43,7 @@ Dashboard dashboard_of(Display* display, Window window, const WindowState& windo
                      .frame = {},
                      .back_buffer = {},
                      .played = {},
+                     .grouping = {},
+                     .line_shapes = {},
                      .pacing = {}};
 }

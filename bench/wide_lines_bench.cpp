@@ -36,8 +36,9 @@ const std::vector<LinePoint> graph_line = busy_line(120, 5, 200);
 
 void BM_WideLineSpans(benchmark::State& state, const std::vector<LinePoint>* line) {
     size_t spans = 0;
+    LineShapes shapes;  // kept from one drawing to the next, as a frame keeps them
     for (auto _ : state) {
-        std::vector<LineSpan> result = wide_polyline_spans(*line, 2);
+        std::vector<LineSpan> result = wide_polyline_spans(*line, 2, shapes);
         spans = result.size();
         benchmark::DoNotOptimize(result.data());
     }
@@ -93,10 +94,11 @@ void BM_ServerSpans(benchmark::State& state, const std::vector<LinePoint>* line)
     XSync(target.display, False);
     FrameCost cost(bench_server().server.pid());
     std::vector<XRectangle> rectangles;
+    LineShapes shapes;  // kept from one drawing to the next, as a frame keeps them
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
             rectangles.clear();
-            for (const LineSpan& span : wide_polyline_spans(*line, 2))
+            for (const LineSpan& span : wide_polyline_spans(*line, 2, shapes))
                 rectangles.push_back({static_cast<short>(span.x), static_cast<short>(span.y),
                                       static_cast<unsigned short>(span.width), 1});
             XFillRectangles(target.display, target.pixmap, target.gc, rectangles.data(),
@@ -200,10 +202,11 @@ void BM_CellMergedRects(benchmark::State& state, const SizedLine* line) {
     XSync(target.display, False);
     FrameCost cost(bench_server().server.pid());
     size_t count = 0;
+    LineShapes shapes;  // kept from one drawing to the next, as a frame keeps them
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
             std::vector<XRectangle> rectangles =
-                merged_rectangles(wide_polyline_spans(line->points, line->width));
+                merged_rectangles(wide_polyline_spans(line->points, line->width, shapes));
             count = rectangles.size();
             XFillRectangles(target.display, target.pixmap, target.gc, rectangles.data(),
                             static_cast<int>(rectangles.size()));
@@ -229,9 +232,10 @@ void BM_CellStipple(benchmark::State& state, const SizedLine* line) {
     static GC bitmap_gc = XCreateGC(display, bitmap, 0, nullptr);
     XSync(display, False);
     FrameCost cost(bench_server().server.pid());
+    LineShapes shapes;  // kept from one drawing to the next, as a frame keeps them
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
-            LineBitmap bits = line_bitmap(wide_polyline_spans(line->points, line->width));
+            LineBitmap bits = line_bitmap(wide_polyline_spans(line->points, line->width, shapes));
             const int x1 = bits.x, y1 = bits.y, width = bits.width, height = bits.height;
             XImage image = bitmap_image(bits);
             XPutImage(display, bitmap, bitmap_gc, &image, 0, 0, 0, 0, width, height);
@@ -250,8 +254,9 @@ BENCHMARK_CAPTURE(BM_CellStipple, scale_2, &cell_2)->Unit(benchmark::kMicrosecon
 
 void BM_CellSpans(benchmark::State& state, const SizedLine* line) {
     size_t spans = 0;
+    LineShapes shapes;  // kept from one drawing to the next, as a frame keeps them
     for (auto _ : state) {
-        std::vector<LineSpan> result = wide_polyline_spans(line->points, line->width);
+        std::vector<LineSpan> result = wide_polyline_spans(line->points, line->width, shapes);
         spans = result.size();
         benchmark::DoNotOptimize(result.data());
     }

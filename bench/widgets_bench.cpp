@@ -18,6 +18,7 @@
 #include "widgets/core_grid_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
 #include "widgets/gc_order.hpp"
+#include "widgets/grouping_room.hpp"
 #include "widgets/history_graph_layout.hpp"
 #include "widgets/widget_frame.hpp"
 
@@ -77,14 +78,16 @@ void BM_DrawCoreGrid(benchmark::State& state) {
     DrawTarget& target = draw_target();
     XCoreGrid grid = busy_grid(widget_place(target.styles, core_grid_needs.place),
                                static_cast<int>(state.range(0)));
-    draw_whole(grid);  // fonts and colours into their caches
+    WholeDrawing drawing;
+    draw_whole(grid, grid.window, drawing);  // fonts and colours into their caches
     XSync(target.display, False);
     FrameCost cost(bench_server().server.pid());
     for (auto _ : state) {
-        draw_whole(grid);
+        draw_whole(grid, grid.window, drawing);
         XSync(target.display, False);
     }
     cost.report(state);
+    drawing.release(target.display);
 }
 BENCHMARK(BM_DrawCoreGrid)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -111,9 +114,10 @@ void BM_GroupCoreGrid(benchmark::State& state) {
     const bool grouped = state.range(1) != 0;
     DisplayList recorded = widget_list(grid);
     grid.draw(recorded);
+    GroupingRoom room;
     for (auto _ : state) {
         DisplayList list = recorded;
-        if (grouped) group_by_gc_values(list);
+        if (grouped) group_by_gc_values(list, room);
         benchmark::DoNotOptimize(list.items.data());
     }
     state.counters["items"] = static_cast<double>(recorded.items.size());
@@ -126,14 +130,16 @@ BENCHMARK(BM_GroupCoreGrid)
 void BM_DrawHistoryGraph(benchmark::State& state) {
     DrawTarget& target = draw_target();
     XHistoryGraph graph = full_graph(widget_place(target.styles, history_graph_needs.place));
-    draw_whole(graph);
+    WholeDrawing drawing;
+    draw_whole(graph, graph.window, drawing);
     XSync(target.display, False);
     FrameCost cost(bench_server().server.pid());
     for (auto _ : state) {
-        draw_whole(graph);
+        draw_whole(graph, graph.window, drawing);
         XSync(target.display, False);
     }
     cost.report(state);
+    drawing.release(target.display);
 }
 BENCHMARK(BM_DrawHistoryGraph)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

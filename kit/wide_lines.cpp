@@ -302,41 +302,12 @@ void line_join(Face& from, Face& to, int width, std::vector<LineSpan>& spans) {
     fill_between(y, left, left_count, right, right_count, spans);
 }
 
-// A shape a polyline is made of, drawn at the origin: a segment from
-// (0, 0) by (dx1, dy1) (dx2 and dy2 are 0), or the join at (0, 0) of a
-// segment arriving by (dx1, dy1) with one leaving by (dx2, dy2). Its spans
-// moved to a point are those of the same shape drawn there, as the
-// server's stepping depends on the segments' directions alone; so a line's
-// shapes, which repeat along it and from frame to frame, are worked out
-// once.
-struct ShapeKey {
-    int width = 0;
-    int dx1 = 0, dy1 = 0, dx2 = 0, dy2 = 0;
-    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
-};
-
-struct ShapeHash {
-    size_t operator()(const ShapeKey& key) const {
-        uint64_t h = static_cast<uint32_t>(key.width);
-        for (int v : {key.dx1, key.dy1, key.dx2, key.dy2})
-            h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ULL;
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-};
-
-using ShapeSpans = std::unordered_map<ShapeKey, std::vector<LineSpan>, ShapeHash>;
-
 // Enough for every shape of a few calm lines; a line of ever new shapes
 // starts the table again rather than growing it.
 constexpr size_t most_shapes = 4096;
 
-ShapeSpans& shape_spans() {
-    static ShapeSpans shapes;
-    return shapes;
-}
-
-const std::vector<LineSpan>& spans_of(const ShapeKey& key) {
-    ShapeSpans& shapes = shape_spans();
+const std::vector<LineSpan>& spans_of(const LineShapeKey& key, LineShapes& line_shapes) {
+    auto& shapes = line_shapes.spans;
     const auto found = shapes.find(key);
     if (found != shapes.end()) return found->second;
     if (shapes.size() >= most_shapes) shapes.clear();
@@ -355,14 +326,16 @@ const std::vector<LineSpan>& spans_of(const ShapeKey& key) {
     return shapes.emplace(key, std::move(spans)).first->second;
 }
 
-void add_shape(const ShapeKey& key, LinePoint at, std::vector<LineSpan>& spans) {
-    for (const LineSpan& span : spans_of(key))
+void add_shape(const LineShapeKey& key, LinePoint at, LineShapes& shapes,
+               std::vector<LineSpan>& spans) {
+    for (const LineSpan& span : spans_of(key, shapes))
         spans.push_back({span.x + at.x, span.y + at.y, span.width});
 }
 
 }  // namespace
 
-std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, int line_width) {
+std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, int line_width,
+                                          LineShapes& shapes) {
     std::vector<LineSpan> spans;
     if (line_width < 2) return spans;
     // A polyline that ends where it began is joined there too.
@@ -374,9 +347,10 @@ std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, 
         const LinePoint a = points[i], b = points[i + 1];
         if (a.x != b.x || a.y != b.y) {
             const LinePoint direction{b.x - a.x, b.y - a.y};
-            add_shape({line_width, direction.x, direction.y, 0, 0}, a, spans);
+            add_shape({line_width, direction.x, direction.y, 0, 0}, a, shapes, spans);
             if (any) {
-                add_shape({line_width, previous.x, previous.y, direction.x, direction.y}, a, spans);
+                add_shape({line_width, previous.x, previous.y, direction.x, direction.y}, a, shapes,
+                          spans);
             } else {
                 first = direction;
             }
@@ -385,9 +359,14 @@ std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, 
         }
         if (i + 2 == points.size() && any && closed)
             add_shape({line_width, previous.x, previous.y, first.x, first.y}, points.front(),
-                      spans);
+                      shapes, spans);
     }
     return spans;
+}
+
+std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, int line_width) {
+    LineShapes shapes;
+    return wide_polyline_spans(points, line_width, shapes);
 }
 
 XImage bitmap_image(LineBitmap& bitmap) {

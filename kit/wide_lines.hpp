@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // The pixels an X server fills for a solid polyline wider than one pixel
@@ -26,6 +29,37 @@ struct LineSpan {
     int width = 0;
 };
 
+// A shape a polyline is made of, drawn at the origin: a segment from
+// (0, 0) by (dx1, dy1) (dx2 and dy2 are 0), or the join at (0, 0) of a
+// segment arriving by (dx1, dy1) with one leaving by (dx2, dy2). Its spans
+// moved to a point are those of the same shape drawn there, as the
+// server's stepping depends on the segments' directions alone; so a line's
+// shapes, which repeat along it and from frame to frame, are worked out
+// once and kept by whoever draws the lines.
+struct LineShapeKey {
+    int width = 0;
+    int dx1 = 0, dy1 = 0, dx2 = 0, dy2 = 0;
+    friend bool operator==(const LineShapeKey&, const LineShapeKey&) = default;
+};
+
+struct LineShapeHash {
+    size_t operator()(const LineShapeKey& key) const {
+        uint64_t h = static_cast<uint32_t>(key.width);
+        for (int v : {key.dx1, key.dy1, key.dx2, key.dy2})
+            h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ULL;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+// The shapes' spans worked out so far, at most a few thousand.
+struct LineShapes {
+    std::unordered_map<LineShapeKey, std::vector<LineSpan>, LineShapeHash> spans;
+};
+
+std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, int line_width,
+                                          LineShapes& shapes);
+
+// The same with shapes worked out for this line alone.
 std::vector<LineSpan> wide_polyline_spans(const std::vector<LinePoint>& points, int line_width);
 
 // The pixels of a set of spans as a 1-bit image of their box: `height` rows

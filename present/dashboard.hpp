@@ -4,11 +4,14 @@
 
 #include <vector>
 
+#include "kit/wide_lines.hpp"
 #include "present/back_buffer.hpp"
 #include "present/frame.hpp"
 #include "present/frame_pacing.hpp"
 #include "present/played_items.hpp"
 #include "widgets/dashboard_widget.hpp"
+#include "widgets/draw_context.hpp"
+#include "widgets/grouping_room.hpp"
 
 struct WindowState;
 
@@ -16,8 +19,9 @@ struct WindowState;
 // said of the window, and the table of widgets, drawn in its order, over
 // the window's background pixel; then the frame they are composed in, the
 // back buffer exposures are repaired from and the items last played, which
-// belong to this window alone. Made once, in `main`, and kept for the whole
-// run.
+// belong to this window alone, with the room their grouping takes, how the
+// frame's wide lines go and the shapes of their pixels worked out so far.
+// Made once, in `main`, and kept for the whole run.
 struct Dashboard {
     Display* display = nullptr;
     Window window = 0;
@@ -27,6 +31,9 @@ struct Dashboard {
     Frame frame;
     BackBuffer back_buffer;
     PlayedItems played;
+    GroupingRoom grouping;
+    WideLineForm wide_lines = WideLineForm::by_bytes;
+    LineShapes line_shapes;
     FramePacing pacing;  // off unless the program turns it on
 };
 

@@ -67,6 +67,7 @@ void release_frame(Frame& frame) {
     if (frame.display == nullptr) return;
     free_pixmaps(frame);
     release_card_layer(frame.display, frame.layer_cards);
+    release_line_stipple(frame.line_stipple, frame.display);
     if (frame.gc != nullptr) XFreeGC(frame.display, frame.gc);
     frame = Frame{};
 }

@@ -6,13 +6,15 @@
 
 #include "kit/card_layer.hpp"
 #include "kit/rect.hpp"
+#include "widgets/line_stipple.hpp"
 
 // Where the dashboard's frames are composed before they are shown: a pixmap
 // of the window's size, which one copy puts on the window whole, so that
 // nobody sees a frame half drawn; beside it, in a look with cards, the
 // layer the kit composes the cards of a frame in (kit/card_layer.hpp), and
-// a GC for copies that ask for no exposure events. In the dirty and retained modes the frame pixmap
-// is also the back buffer.
+// a GC for copies that ask for no exposure events, and the bitmap its wide
+// lines are stippled through. In the dirty and retained modes the frame
+// pixmap is also the back buffer.
 struct Frame {
     Display* display = nullptr;
     Window window = 0;
@@ -20,6 +22,7 @@ struct Frame {
     Pixmap card_layer = 0;
     CardLayer layer_cards;  // what the card layer holds
     GC gc = nullptr;
+    LineStipple line_stipple;
     int width = 0;
     int height = 0;
     int depth = 0;
@@ -40,7 +43,7 @@ void make_card_layer(Frame& frame);
 // to them, which is left unclipped.
 void show_frame(const Frame& frame, const std::vector<Rect>& changed);
 
-// Frees the frame's pixmaps, its GC and what its card layer keeps on the
-// server, for a frame that goes before its connection; closing the
-// connection frees them all the same.
+// Frees the frame's pixmaps, its GC, its line bitmap and what its card
+// layer keeps on the server, for a frame that goes before its connection;
+// closing the connection frees them all the same.
 void release_frame(Frame& frame);

@@ -16,14 +16,14 @@ namespace {
 using Lists = PlayedItems::Lists;
 
 // Every widget's items, in the table's order.
-void record_all(const Dashboard& dashboard, Lists& lists, std::vector<bool>& drawn) {
+void record_all(Dashboard& dashboard, Lists& lists, std::vector<bool>& drawn) {
     const size_t count = dashboard.widgets.size();
     lists.resize(count);
     drawn.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
         const DashboardWidget& widget = dashboard.widgets[i];
         drawn[i] = widget.head->visible;
-        widget.record(*widget.head, lists[i]);
+        widget.record(*widget.head, lists[i], dashboard.grouping);
     }
 }
 
@@ -48,6 +48,9 @@ bool play_pass(Dashboard& dashboard, bool fresh, const Lists& lists, std::vector
     const PlayedItems& played = dashboard.played;
     CardLayer* layer = frame.card_layer != 0 ? &frame.layer_cards : nullptr;
     DrawContext context = drawing_into(frame.display, frame.pixmap, frame.gc, layer);
+    context.wide_lines = dashboard.wide_lines;
+    context.line_stipple = &frame.line_stipple;
+    context.line_shapes = &dashboard.line_shapes;
     if (fresh) {
         XSetForeground(frame.display, frame.gc, dashboard.background);
         XFillRectangle(frame.display, frame.pixmap, frame.gc, 0, 0, frame.width, frame.height);

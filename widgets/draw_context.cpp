@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "kit/bitmaps.hpp"
 #include "kit/card_layer.hpp"
 #include "kit/cards.hpp"
 #include "kit/wide_lines.hpp"
 #include "kit/x_rect.hpp"
 #include "widgets/display_list.hpp"
+#include "widgets/line_stipple.hpp"
 
 namespace {
 
@@ -115,8 +115,9 @@ std::vector<std::pair<size_t, size_t>> runs_within(const DrawContext& context,
 // it clips every span of the line against each of them. A jagged line
 // over a tall box costs more bytes as a bitmap than the server's work it
 // saves, and stays the server's.
-bool stippled(const DisplayItem& item, size_t from, size_t to) {
-    switch (wide_line_form()) {
+bool stippled(const DrawContext& context, const DisplayItem& item, size_t from, size_t to) {
+    if (context.line_stipple == nullptr) return false;
+    switch (context.wide_lines) {
         case WideLineForm::server:
             return false;
         case WideLineForm::stippled:
@@ -130,66 +131,6 @@ bool stippled(const DisplayItem& item, size_t from, size_t to) {
            2 * bytes_a_point * static_cast<int>(to - from);
 }
 
-// The bitmap wide lines are put into, with a GC of its depth, as large as
-// the largest line yet: one for each connection (on the screen of the
-// first drawable it served, the one the dashboard draws on) for as long as
-// it is open. It hangs on the display's own list of extension data, which
-// Xlib frees as the display closes, the server freeing the pixmap and the
-// GC with the connection. Kept, it spares each frame two new resource ids,
-// which a long run would use up until the server gave freed ones again,
-// one perhaps the id of a stipple the GC still holds.
-struct LineBitmapHolder {
-    Pixmap pixmap;
-    GC gc;
-    int width;
-    int height;
-};
-
-// Apart from the numbers of extensions, which are positive.
-constexpr int line_bitmap_number = -0x4c42;
-
-LineBitmapHolder* line_bitmap_holder(Display* display) {
-    XEDataObject object;
-    object.display = display;
-    XExtData** head = XEHeadOfExtensionList(object);
-    if (XExtData* data = XFindOnExtensionList(head, line_bitmap_number); data != nullptr)
-        return reinterpret_cast<LineBitmapHolder*>(data->private_data);
-    auto* data = static_cast<XExtData*>(std::calloc(1, sizeof(XExtData)));
-    auto* holder = static_cast<LineBitmapHolder*>(std::calloc(1, sizeof(LineBitmapHolder)));
-    if (data == nullptr || holder == nullptr) {
-        std::free(data);
-        std::free(holder);
-        return nullptr;
-    }
-    data->number = line_bitmap_number;
-    data->private_data = reinterpret_cast<XPointer>(holder);
-    XAddToExtensionList(head, data);
-    return holder;
-}
-
-// The connection's bitmap, made at least `width` x `height`; null when
-// there is none.
-LineBitmapHolder* line_bitmap_of(const DrawContext& context, int width, int height) {
-    LineBitmapHolder* holder = line_bitmap_holder(context.display);
-    if (holder == nullptr) return nullptr;
-    if (holder->pixmap != 0 && holder->width >= width && holder->height >= height) return holder;
-    Display* display = context.display;
-    const int new_width = std::max(width, holder->width);
-    const int new_height = std::max(height, holder->height);
-    // Made before the old one is freed, so its id differs from the one
-    // the frame's GC may still hold as its stipple.
-    const Pixmap pixmap = create_bitmap(display, context.drawable, new_width, new_height);
-    if (holder->pixmap != 0) {
-        XFreeGC(display, holder->gc);
-        XFreePixmap(display, holder->pixmap);
-    }
-    holder->pixmap = pixmap;
-    holder->gc = XCreateGC(display, pixmap, 0, nullptr);
-    holder->width = new_width;
-    holder->height = new_height;
-    return holder;
-}
-
 // The run drawn by the server.
 void draw_run(DrawContext& context, const DisplayItem& item, size_t from, size_t to) {
     set_line_width(context, item.line_width);
@@ -198,7 +139,7 @@ void draw_run(DrawContext& context, const DisplayItem& item, size_t from, size_t
                CoordModeOrigin);
 }
 
-// The row of the connection's bitmap a run's pixels are put from. Xlib
+// The row of the line bitmap a run's pixels are put from. Xlib
 // tells libXcursor of a bitmap put whole at the bitmap's corner, in case it
 // is a cursor's, which costs the two round trips `create_bitmap` avoids.
 constexpr int bitmap_top = 1;
@@ -209,25 +150,28 @@ void fill_stippled_run(DrawContext& context, const DisplayItem& item, size_t fro
     std::vector<LinePoint> points;
     points.reserve(to - from);
     for (size_t i = from; i < to; ++i) points.push_back({item.points[i].x, item.points[i].y});
-    LineBitmap bitmap = line_bitmap(wide_polyline_spans(points, item.line_width));
+    LineBitmap bitmap =
+        line_bitmap(context.line_shapes != nullptr
+                        ? wide_polyline_spans(points, item.line_width, *context.line_shapes)
+                        : wide_polyline_spans(points, item.line_width));
     if (bitmap.width == 0) return;
     Display* display = context.display;
-    const LineBitmapHolder* holder =
-        line_bitmap_of(context, bitmap.width, bitmap_top + bitmap.height);
-    if (holder == nullptr) {
+    LineStipple* stipple = context.line_stipple;
+    if (!fit_line_stipple(*stipple, display, context.drawable, bitmap.width,
+                          bitmap_top + bitmap.height)) {
         draw_run(context, item, from, to);
         return;
     }
     XImage image = bitmap_image(bitmap);
-    XPutImage(display, holder->pixmap, holder->gc, &image, 0, 0, 0, bitmap_top,
+    XPutImage(display, stipple->pixmap, stipple->gc, &image, 0, 0, 0, bitmap_top,
               static_cast<unsigned>(bitmap.width), static_cast<unsigned>(bitmap.height));
     XGCValues values;
     unsigned long mask = GCFillStyle;
     values.fill_style = FillStippled;
-    if (context.stipple != holder->pixmap) {
-        values.stipple = holder->pixmap;
+    if (context.stipple != stipple->pixmap) {
+        values.stipple = stipple->pixmap;
         mask |= GCStipple;
-        context.stipple = holder->pixmap;
+        context.stipple = stipple->pixmap;
     }
     const std::pair<int, int> origin{bitmap.x, bitmap.y - bitmap_top};
     if (context.stipple_origin != origin) {
@@ -244,7 +188,7 @@ void fill_stippled_run(DrawContext& context, const DisplayItem& item, size_t fro
 
 void play_polyline(DrawContext& context, const DisplayItem& item) {
     for (const auto& [from, to] : runs_within(context, item)) {
-        if (item.line_width >= 2 && stippled(item, from, to)) {
+        if (item.line_width >= 2 && stippled(context, item, from, to)) {
             fill_stippled_run(context, item, from, to);
         } else {
             draw_run(context, item, from, to);
@@ -315,11 +259,6 @@ void play_item(DrawContext& context, const DisplayItem& item) {
 }
 
 }  // namespace
-
-WideLineForm& wide_line_form() {
-    static WideLineForm form = WideLineForm::by_bytes;
-    return form;
-}
 
 DrawContext drawing_into(Display* display, Drawable drawable, GC gc, CardLayer* card_layer) {
     DrawContext context;

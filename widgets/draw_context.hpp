@@ -10,13 +10,24 @@
 
 struct CardLayer;
 struct DisplayList;
+struct LineShapes;
+struct LineStipple;
+
+// How polylines wider than a pixel reach the server: drawn by its own
+// wide-line code, as their pixels worked out here (kit/wide_lines.hpp) put
+// into a bitmap and filled through it as a stipple, or, the default, each
+// run as a bitmap where that takes no more than twice the bytes of its
+// points, else by the server. The pixels are the same every way.
+enum class WideLineForm { server, stippled, by_bytes };
 
 // Where and how display items are played: the connection, the drawable and
 // the GC they draw with, the part of the drawable drawn again (rectangles
 // apart from each other: every item is then clipped to them, and none that
 // misses them is sent), and, when the drawable is a frame whose cards come
 // from a card layer (kit/card_layer.hpp) instead of being read back and
-// blended, that layer.
+// blended, that layer; then how its wide lines go (a stippled line needs a
+// bitmap, without which the server draws it) and where the shapes of their
+// pixels are kept (without a table, each line works out its own).
 //
 // The context also knows what it last set in the GC, so that a value is
 // sent only when it changes; a fresh context knows nothing of the GC.
@@ -27,6 +38,9 @@ struct DrawContext {
     const std::vector<Rect>* part = nullptr;  // none: the whole drawable
     Rect part_bounds;
     CardLayer* card_layer = nullptr;
+    WideLineForm wide_lines = WideLineForm::by_bytes;
+    LineStipple* line_stipple = nullptr;
+    LineShapes* line_shapes = nullptr;
 
     // What the GC holds, as far as this context set it.
     std::optional<unsigned long> foreground;
@@ -38,14 +52,6 @@ struct DrawContext {
     std::optional<Pixmap> stipple;
     std::optional<std::pair<int, int>> stipple_origin;
 };
-
-// How polylines wider than a pixel reach the server: drawn by its own
-// wide-line code, as their pixels worked out here (kit/wide_lines.hpp) put
-// into a bitmap and filled through it as a stipple, or, the default, each
-// run as a bitmap where that takes no more than twice the bytes of its
-// points, else by the server. The pixels are the same every way.
-enum class WideLineForm { server, stippled, by_bytes };
-WideLineForm& wide_line_form();
 
 // A context that knows nothing of the GC yet.
 DrawContext drawing_into(Display* display, Drawable drawable, GC gc,

@@ -10,6 +10,7 @@
 
 #include "kit/rect.hpp"
 #include "widgets/display_list.hpp"
+#include "widgets/grouping_room.hpp"
 
 namespace {
 
@@ -42,23 +43,6 @@ GcClass gc_class(const DisplayItem& item) {
             break;
     }
     return values;
-}
-
-// What grouping needs room for, kept from one list to the next so that a
-// frame's grouping allocates nothing once the lists have been seen.
-struct GroupingRoom {
-    std::vector<uint32_t> last;                        // by square, its latest link
-    std::vector<uint32_t> latest_run;                  // by square, the latest run of its items
-    std::vector<std::pair<uint32_t, uint32_t>> links;  // item, next link
-    std::vector<uint32_t> wide;                        // items over many squares
-    std::vector<uint32_t> run_of;                      // by item
-    std::vector<uint32_t> seen_by;                     // by item
-    std::vector<uint32_t> starts;                      // by run
-};
-
-GroupingRoom& grouping_room() {
-    static GroupingRoom room;
-    return room;
 }
 
 // The items placed so far, by the squares of a coarse grid over the
@@ -227,10 +211,9 @@ void put_in_order(std::vector<DisplayItem>& items, std::vector<uint32_t>& order)
 
 }  // namespace
 
-void group_by_gc_values(DisplayList& list) {
+void group_by_gc_values(DisplayList& list, GroupingRoom& room) {
     std::vector<DisplayItem>& items = list.items;
     if (items.size() < 3 || is_empty(list.clip)) return;
-    GroupingRoom& room = grouping_room();
     InkSquares squares(list.clip, room);
     Runs runs{room.run_of, {}};
     runs.run_of.assign(items.size(), 0);

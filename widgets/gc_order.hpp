@@ -1,6 +1,7 @@
 #pragma once
 
 struct DisplayList;
+struct GroupingRoom;
 
 // Reorders a widget's items so that items drawn with the same GC values
 // (the kind of request, its line width or font, and whether it is clipped)
@@ -10,5 +11,6 @@ struct DisplayList;
 // nothing and nothing past it, and the last item stays last. The order
 // depends on the items' shapes and places alone, not on their colours: an
 // item that only changes colour keeps its index, so comparing two frames'
-// lists item by item still pairs like with like.
-void group_by_gc_values(DisplayList& list);
+// lists item by item still pairs like with like. The room is the caller's,
+// kept from one list to the next.
+void group_by_gc_values(DisplayList& list, GroupingRoom& room);

@@ -544,10 +544,10 @@ TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
         SCOPED_TRACE(std::string(c.theme != nullptr ? c.theme : "no theme") +
                      (c.rounded ? ", rounded" : ", square") + (stippled ? ", stippled" : ""));
         Display* display = server.open();
-        wide_line_form() = c.lines;
         const LookOfTest selected(c.theme, c.rounded);
         DashboardScene scene(display, current_theme, 101, 60);
         Dashboard dashboard = scene.dashboard_on(scene.window);
+        dashboard.wide_lines = c.lines;
         for (int k = 0; k < 3; ++k) {
             scene.tick();
             redraw(dashboard);
@@ -564,7 +564,6 @@ TEST(DisplayItems, ABusyFrameSendsNoRequestThatChangesNothing) {
             EXPECT_GT(count_of(requests, X_PutImage), 8u) << "the lines' bitmaps";
         }
         for (const std::string& idle : idle_requests(requests)) ADD_FAILURE() << idle;
-        wide_line_form() = WideLineForm::by_bytes;
         close_display(display);
     }
 }

@@ -3,8 +3,7 @@
 // server's own wide-line code: every pixel of the window the same, in every
 // look and render mode, at scale 1 and 2, over busy frames (every core's
 // line new) and calm ones (lines drawn again in part, under clips of many
-// rectangles). The server's frames go through a file from one fresh
-// process to the next, as the redraw keeps what it played process-wide.
+// rectangles). Each form draws on a dashboard and a connection of its own.
 
 #include <gtest/gtest.h>
 
@@ -63,11 +62,11 @@ std::vector<uint32_t> window_words(Display* display, Window window, int width, i
 template <typename Take>
 void run_frames(Display* display, const Case& c, WideLineForm form, Take take) {
     const SelectedLook selected(c.theme != nullptr ? find_theme(c.theme) : nullptr, false, c.scale);
-    wide_line_form() = form;
     render_mode() = c.mode;
     const WindowSize size{static_cast<int>(1024 * c.scale), static_cast<int>(768 * c.scale)};
     DashboardScene scene(display, current_theme, 101, 60, size, c.scale, 15);
     Dashboard dashboard = scene.dashboard_on(scene.window);
+    dashboard.wide_lines = form;
     const int spreads[] = {101, 101, 101, 101, 5, 5, 5, 5};
     for (int step = 0; step <= 8; ++step) {
         if (step > 0 && step < 8) {
@@ -79,7 +78,6 @@ void run_frames(Display* display, const Case& c, WideLineForm form, Take take) {
         XSync(display, False);
         take(step, window_words(display, scene.window, size.width, size.height), size.width);
     }
-    wide_line_form() = WideLineForm::by_bytes;
 }
 
 void compare_forms(const Case& c) {

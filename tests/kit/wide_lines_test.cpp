@@ -73,11 +73,16 @@ class WideLines : public testing::Test {
     Canvas canvas{display, XCreatePixmap(display, DefaultRootWindow(display), side, side, 24),
                   XCreateGC(display, DefaultRootWindow(display), 0, nullptr)};
 
+    // Kept over every line of a test, of every width, as a frame keeps it.
+    LineShapes shapes;
+
     ~WideLines() override { XCloseDisplay(display); }
 
     void expect_server_pixels(const std::vector<LinePoint>& points, int width) {
-        EXPECT_EQ(filled(wide_polyline_spans(points, width)),
-                  drawn_by_server(canvas, points, width));
+        const auto by_server = drawn_by_server(canvas, points, width);
+        EXPECT_EQ(filled(wide_polyline_spans(points, width)), by_server);
+        EXPECT_EQ(filled(wide_polyline_spans(points, width, shapes)), by_server)
+            << "from the shapes of the lines before";
     }
 };
 

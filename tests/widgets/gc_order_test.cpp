@@ -19,6 +19,7 @@
 #include "widgets/display_list.hpp"
 #include "widgets/draw_context.hpp"
 #include "widgets/gc_order.hpp"
+#include "widgets/grouping_room.hpp"
 #include "widgets/widget_text.hpp"
 
 namespace {
@@ -54,7 +55,8 @@ void add_card_box(DisplayList& list, unsigned long pixel, const Rect& ink) {
 
 // Every item is told by its foreground, which the order never reads.
 std::vector<unsigned long> order_of(DisplayList list) {
-    group_by_gc_values(list);
+    GroupingRoom room;
+    group_by_gc_values(list, room);
     std::vector<unsigned long> order;
     for (const DisplayItem& item : list.items) order.push_back(item.foreground);
     return order;
@@ -213,10 +215,11 @@ TEST(GcOrder, TheOrderDoesNotDependOnColours) {
     };
     const DisplayList list = random_list(7, 400);
     DisplayList grouped_first = list, recoloured_first = list;
-    group_by_gc_values(grouped_first);
+    GroupingRoom room;
+    group_by_gc_values(grouped_first, room);
     recolour(grouped_first);
     recolour(recoloured_first);
-    group_by_gc_values(recoloured_first);
+    group_by_gc_values(recoloured_first, room);
     ASSERT_EQ(grouped_first.items.size(), recoloured_first.items.size());
     for (size_t k = 0; k < grouped_first.items.size(); ++k)
         EXPECT_TRUE(same_item(grouped_first.items[k], recoloured_first.items[k])) << "item " << k;
@@ -225,12 +228,14 @@ TEST(GcOrder, TheOrderDoesNotDependOnColours) {
 // Many items crowded together, some past the clip and a few far out: every
 // item is kept once, every two that can share a pixel keep their order, and
 // fewer GC changes are needed than before.
+// One room serves every list, as a frame's lists share the dashboard's.
 TEST(GcOrder, NoTwoItemsThatMeetSwap) {
+    GroupingRoom room;
     for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         const DisplayList list = random_list(seed, 600);
         DisplayList ordered = list;
-        group_by_gc_values(ordered);
+        group_by_gc_values(ordered, room);
         ASSERT_EQ(ordered.items.size(), list.items.size());
         std::vector<int> position(list.items.size(), -1);
         for (size_t k = 0; k < ordered.items.size(); ++k) {
@@ -273,7 +278,8 @@ TEST(GcOrder, TheGroupedListDrawsTheSamePixels) {
     const unsigned long palette[] = {0x000000, 0xD03020, 0x00AA46, 0x2040C0, 0x969696, 0xE1E1E1};
     for (size_t k = 0; k < list.items.size(); ++k) list.items[k].foreground = palette[k % 6];
     DisplayList ordered = list;
-    group_by_gc_values(ordered);
+    GroupingRoom room;
+    group_by_gc_values(ordered, room);
     ASSERT_FALSE(std::equal(list.items.begin(), list.items.end(), ordered.items.begin(), same_item))
         << "nothing moved";
     auto drawn = [&](const DisplayList& played) {
