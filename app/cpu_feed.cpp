@@ -40,6 +40,7 @@ void feed(XCoreGrid& grid, const CpuSample& sample, bool priming) {
     }
     int pushes = priming ? 60 : 1;
     for (int i = 0; i < pushes; ++i) grid.push_samples(sample.usage);
+    grid.core_kinds = sample.kinds;
 }
 
 void feed(XHistoryGraph& graph, const CpuSample& sample, bool priming) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/rgb.hpp"
+#include "metrics/cpu_times.hpp"
 #include "widgets/layout_needs.hpp"
 #include "widgets/widget.hpp"
 
@@ -18,6 +19,9 @@ struct XCoreGrid : WidgetHead {
     int32_t history_length = 60;
     std::vector<std::vector<double>> core_history;  // per core, oldest first
     std::vector<double> core_value;
+    // Per core, the latest split of its time by kind; empty until a sample
+    // brings one.
+    std::vector<CpuTimeShares> core_kinds;
     Rgb bg_rgb;
     bool use_bg_rgb = false;
     Rgb grid_rgb;

@@ -93,15 +93,14 @@ void XCoreGrid::draw(DisplayList& list) const {
 
     const FontSource font_source = widget_fonts(*this, style);
     const CoreGridGeometry geometry = fitted_core_grid_geometry(*this, font_source);
-    const std::string title_line = core_grid_title_line(*this, geometry.form);
-    XFontStruct* title_font = widget_font(
-        display, style, title_line_size(*this, geometry, title_line, font_source), true);
+    const TitleLine title_line = drawn_title_line(*this, geometry, font_source);
+    XFontStruct* title_font = widget_font(display, style, title_line.size, true);
     XFontStruct* label_font = widget_font(display, style, geometry.label_size, true);
     // Not const: its cells' labels and sparklines move into the list.
     CoreGridLayout layout =
         core_grid_layout(*this, geometry, text_metrics(title_font), text_metrics(label_font));
     add_text(list, widget_pixel(*this, widget_text_rgb(style)), title_font, layout.title_x,
-             layout.title_baseline, title_line);
+             layout.title_baseline, title_line.text);
     const CellInk ink{widget_pixel(*this, muted_rgb), widget_pixel(*this, grid_rgb), label_font,
                       thin_line_width(*this), wide_line_width(*this)};
     list.items.reserve(list.items.size() + 4 * layout.cells.size() + 1);
