@@ -21,7 +21,14 @@ struct LoopHandlers {
     // The pointer moved to a point of the window (the last of the moves
     // queued), or left it: no point.
     std::function<void(std::optional<XPoint>)> pointer;
+    // The key k: time by kind shown, or no longer.
+    std::function<void()> time_by_kind_key;
 };
+
+// What a key asks for: Escape or exactly "q" quits, exactly "k" shows time
+// by kind or returns to the usual frame.
+enum class KeyAction { none, quit, time_by_kind };
+KeyAction key_action(XKeyEvent& event);
 
 // True for Escape, or for a key whose text is exactly "q".
 bool is_quit_key(XKeyEvent& event);

@@ -29,6 +29,7 @@
 #include "options/contrast.hpp"
 #include "options/render_mode.hpp"
 #include "options/theme_selection.hpp"
+#include "options/time_by_kind.hpp"
 #include "options/toolkit_options.hpp"
 #include "options/unknown_arguments.hpp"
 #include "options/usage.hpp"
@@ -58,8 +59,8 @@ std::optional<int> print_information(InfoRequest request) {
 }
 
 // The X toolkit options with --help and --version (which then win over the
-// rest of the command line), the render-mode options, the contrast, then the
-// theme; what is left is reported and ignored. Gives the status to end with
+// rest of the command line), the render-mode options, the contrast and
+// --kinds, then the theme; what is left is reported and ignored. Gives the status to end with
 // when an option asks the program to stop before it touches the display.
 std::optional<int> read_options(int argc, char** argv, StartOptions& options) {
     std::vector<std::string> left;
@@ -77,6 +78,7 @@ std::optional<int> read_options(int argc, char** argv, StartOptions& options) {
     // Set as the variable, the option wins over the environment and the
     // resources as the other options do.
     if (contrast) setenv("PANELKIT_CONTRAST", *contrast == Contrast::high ? "high" : "normal", 1);
+    if (take_kinds_option(options.arguments)) setenv("PANELKIT_KINDS", "on", 1);
     ThemeSelection selection = select_theme(options.arguments);
     if (selection.outcome != ThemeOutcome::go_on) return exit_status(selection.outcome);
     options.theme = selection.theme;
@@ -151,6 +153,14 @@ int main(int argc, char** argv) {
     prefetch_dashboard_fonts(display, table, {dashboard_style_font});
     add_dashboard_styles(styles);
     XLoadBadge& load_badge = widgets.load_badge;
+    // Time by kind from the start when --kinds, the variable or the resource
+    // asks for it; the key k turns it on and off.
+    bool time_by_kind = kinds_from_environment(std::getenv("PANELKIT_KINDS"));
+    auto show_kinds = [&] {
+        show_time_by_kind(widgets.usage_bar, widgets.core_grid, widgets.history_graph,
+                          time_by_kind);
+    };
+    show_kinds();
     WindowState window_state{false, false, placement.width, placement.height,
                              DefaultDepth(display, screen)};
     Dashboard dashboard =
@@ -209,6 +219,11 @@ int main(int argc, char** argv) {
         const int core = point ? core_under(grid, point->x, point->y) : -1;
         if (core == grid.pointed_core) return;
         grid.pointed_core = core;
+        redraw(dashboard);
+    };
+    handlers.time_by_kind_key = [&] {
+        time_by_kind = !time_by_kind;
+        show_kinds();
         redraw(dashboard);
     };
     run_event_loop(display, main_window.delete_atom, handlers,

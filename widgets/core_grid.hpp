@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/kind_colours.hpp"
 #include "kit/rgb.hpp"
 #include "metrics/cpu_times.hpp"
 #include "widgets/layout_needs.hpp"
@@ -22,6 +23,9 @@ struct XCoreGrid : WidgetHead {
     // Per core, the latest split of its time by kind; empty until a sample
     // brings one.
     std::vector<CpuTimeShares> core_kinds;
+    // Time by kind: the bars and tiles filled by kind, in their colours.
+    bool by_kind = false;
+    KindColours kind_colours{};
     Rgb bg_rgb;
     bool use_bg_rgb = false;
     Rgb grid_rgb;
