@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/atoms.hpp"
+#include "app/busiest.hpp"
 #include "app/cpu_feed.hpp"
 #include "app/dashboard_widgets.hpp"
 #include "app/event_loop.hpp"
@@ -182,10 +183,18 @@ int main(int argc, char** argv) {
 
     LoopHandlers handlers;
     CpuSample tick_sample;
+    // The busiest processes, read only while the pointer rests over the
+    // bar, the gauge or the graph and a frame shows them.
+    ProcessWatch process_watch;
+    XHistoryGraph& graph = widgets.history_graph;
     handlers.tick = [&] {
         if (take_sample(sampling, tick_sample)) feed(tick_sample, false);
         frame_due(window_state);
-        if (shows_frames(window_state)) redraw_with_present_load();
+        if (!shows_frames(window_state)) return;
+        if (process_watch.watching)
+            graph.longer_titles =
+                busiest_titles(graph.title, busiest_since_last_read(process_watch, 3));
+        redraw_with_present_load();
     };
     handlers.button_press = [&](const XButtonEvent& event) {
         if (load_badge.handle_press(event)) redraw(dashboard);
@@ -213,11 +222,16 @@ int main(int argc, char** argv) {
         follow_window(window_state, event);
         if (shows_again_after_missed_frames(window_state)) redraw_with_present_load();
     };
-    // The grid's title line names the core under the pointer.
+    // The grid's title line names the core under the pointer; over the
+    // totals, the graph's names the busiest processes from the next tick on.
     handlers.pointer = [&](std::optional<XPoint> point) {
         XCoreGrid& grid = widgets.core_grid;
         const int core = point ? core_under(grid, point->x, point->y) : -1;
-        if (core == grid.pointed_core) return;
+        const bool over_totals = point && over_the_totals(widgets, *point);
+        const bool titles_go = !over_totals && !graph.longer_titles.empty();
+        watch_processes(process_watch, over_totals);
+        if (titles_go) graph.longer_titles.clear();
+        if (core == grid.pointed_core && !titles_go) return;
         grid.pointed_core = core;
         redraw(dashboard);
     };

@@ -28,6 +28,9 @@ struct XHistoryGraph : WidgetHead {
     // Series kept and fed like the others but not drawn, until they are
     // moved to the end of `series`.
     std::vector<HistorySeries> set_aside;
+    // Titles tried in their order before `title`, in the font fitted to
+    // it: the first that fits across the graph is shown.
+    std::vector<std::string> longer_titles;
     int32_t span_seconds = 60;
     int32_t capacity = 120;  // values kept per series, and positions across the plot
     double y_min = 0.0;
