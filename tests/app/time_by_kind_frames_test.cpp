@@ -19,7 +19,7 @@
 #include "options/render_mode.hpp"
 #include "options/themes.hpp"
 #include "tests/support/dashboard_scene.hpp"
-#include "tests/support/fresh_process.hpp"
+#include "tests/support/selected_look.hpp"
 #include "tests/support/whole_widget.hpp"
 #include "tests/support/window_image.hpp"
 #include "tests/support/x_client.hpp"
@@ -43,30 +43,35 @@ std::string look_name(const KindsLook& look) {
     return name;
 }
 
-// The scene in a look, as start-up selects it, with 130 ticks fed.
-struct KindsScene : DashboardScene {
-    KindsScene(Display* display, const Theme* theme)
-        : DashboardScene(display, theme, 100, 130, default_window_size, 1.0, 8) {}
-
-    static const Theme* select(const KindsLook& look) {
-        if (look.readable) contrast_mode() = Contrast::high;
-        const Theme* theme = look.theme != nullptr ? find_theme(look.theme) : nullptr;
-        current_theme = theme;
-        apply_theme_look(theme);
+// The look comes first, as the widgets are made in it.
+struct KindsLookSelected {
+    explicit KindsLookSelected(const KindsLook& look)
+        : selected(look.theme != nullptr ? find_theme(look.theme) : nullptr, false, 1.0,
+                   look.readable ? Contrast::high : Contrast::normal) {
         render_mode() = RenderMode::retained;
-        return theme;
     }
+    SelectedLook selected;
+};
+
+// The scene in a look, as start-up selects it, with 130 ticks fed and a
+// dashboard that keeps its frame, so that each redraw draws what changed.
+struct KindsScene : KindsLookSelected, DashboardScene {
+    KindsScene(Display* display, const KindsLook& look)
+        : KindsLookSelected(look),
+          DashboardScene(display, current_theme, 100, 130, default_window_size, 1.0, 8),
+          dashboard(dashboard_on(window)) {}
 
     void show(bool shown) {
         show_time_by_kind(widgets.usage_bar, widgets.core_grid, widgets.history_graph, shown);
     }
 
     std::vector<unsigned long> redrawn() {
-        Dashboard dashboard = dashboard_on(window);
         redraw(dashboard);
         XSync(display, False);
         return pixel_values(display, window, width, height);
     }
+
+    Dashboard dashboard;
 };
 
 Xvfb& wide_server() {
@@ -80,12 +85,9 @@ void in_every_look(const std::function<void(Display*, const KindsLook&)>& check)
           KindsLook{"solarized-light", false}, KindsLook{nullptr, true},
           KindsLook{"github-dark", true}, KindsLook{"solarized-light", true}}) {
         SCOPED_TRACE(look_name(look));
-        // A child each: the look, the contrast and the fonts are the process's.
-        in_fresh_process([&] {
-            Display* display = wide_server().open();
-            check(display, look);
-            XCloseDisplay(display);
-        });
+        Display* display = wide_server().open();
+        check(display, look);
+        close_display(display);
     }
 }
 
@@ -93,7 +95,7 @@ void in_every_look(const std::function<void(Display*, const KindsLook&)>& check)
 
 TEST(TimeByKindFrames, ShownAndThenNotLeavesEveryPixelAsNeverShown) {
     in_every_look([](Display* display, const KindsLook& look) {
-        KindsScene scene(display, KindsScene::select(look));
+        KindsScene scene(display, look);
         const std::vector<unsigned long> never = scene.redrawn();
         scene.show(true);
         const std::vector<unsigned long> shown = scene.redrawn();
@@ -111,7 +113,7 @@ TEST(TimeByKindFrames, ShownAndThenNotLeavesEveryPixelAsNeverShown) {
 // widgets draw whole.
 TEST(TimeByKindFrames, FramesDrawnInPartAreTheFramesDrawnWhole) {
     in_every_look([](Display* display, const KindsLook& look) {
-        KindsScene scene(display, KindsScene::select(look));
+        KindsScene scene(display, look);
         scene.show(true);
         Window whole = mapped_window(display, scene.background, width + 16, 0, width, height);
         for (int tick = 0; tick < 3; ++tick) {
@@ -138,7 +140,7 @@ TEST(TimeByKindFrames, FramesDrawnInPartAreTheFramesDrawnWhole) {
 // track.
 TEST(TimeByKindFrames, TheBarIsCutIntoItsKindsToThePixel) {
     in_every_look([](Display* display, const KindsLook& look) {
-        KindsScene scene(display, KindsScene::select(look));
+        KindsScene scene(display, look);
         scene.show(true);
         XUsageBar& bar = scene.widgets.usage_bar;
         bar.kinds = CpuTimeShares{.user = 40, .system = 20, .iowait = 10, .steal = 5};

@@ -19,7 +19,6 @@
 
 #include "kit/fonts.hpp"
 #include "tests/support/bound_files.hpp"
-#include "tests/support/fresh_process.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/wait.hpp"
@@ -41,7 +40,8 @@ const Rgb text_rgb{20, 20, 20};  // the default style's text
 
 // A /proc with what the dashboard reads: two processors whose counters stay
 // as they are (so every frame is the same), the load, the uptime, and the
-// processes' stat files.
+// processes' stat files; its own entries, self and thread-self, the real
+// ones.
 class FixtureProc {
   public:
     FixtureProc() {
@@ -55,6 +55,11 @@ class FixtureProc {
         write("loadavg", "0.50 0.40 0.30 1/100 1234\n");
         write("uptime", "1000.00 900.00\n");
         write("online", "0-1\n");
+        // The process's own entries, which the sanitizers and the loader
+        // read, come from the real /proc, bound beside the fixture's.
+        fs::create_directory(root_ / "real");
+        fs::create_directory_symlink("real/self", root_ / "self");
+        fs::create_directory_symlink("real/thread-self", root_ / "thread-self");
     }
     ~FixtureProc() { fs::remove_all(root_); }
     FixtureProc(const FixtureProc&) = delete;
@@ -69,6 +74,7 @@ class FixtureProc {
     void end_process(int pid) const { fs::remove_all(root_ / std::to_string(pid)); }
     std::string path() const { return root_.string(); }
     std::string online() const { return (root_ / "online").string(); }
+    std::string real() const { return (root_ / "real").string(); }
 
   private:
     void write(const std::string& name, const std::string& text) const {
@@ -87,7 +93,11 @@ struct WindowRun {
 // window to the check.
 void run_over(const std::function<void(const WindowRun&)>& check) {
     FixtureProc proc;
-    BoundFiles bound{{proc.path(), "/proc"}, {proc.online(), "/sys/devices/system/cpu/online"}};
+    // In this order: the real /proc inside the fixture, then the fixture
+    // over it.
+    BoundFiles bound{{"/proc", proc.real()},
+                     {proc.path(), "/proc"},
+                     {proc.online(), "/sys/devices/system/cpu/online"}};
     if (auto reason = why_files_cannot_be_bound(bound)) GTEST_SKIP() << *reason;
     Xvfb server;
     Display* display = server.open();
@@ -105,7 +115,7 @@ void run_over(const std::function<void(const WindowRun&)>& check) {
     press_key(display, window, XK_Escape);
     EXPECT_EQ(dashboard.wait_exit(5s), 0);
     EXPECT_EQ(dashboard.err(), "");
-    XCloseDisplay(display);
+    close_display(display);
 }
 
 std::vector<unsigned long> window_pixels(const WindowRun& run) {
@@ -168,45 +178,41 @@ bool title_starts_with(const WindowRun& run, const std::string& text, bool whole
 }  // namespace
 
 TEST(TimeByKindWindow, TheKeyKShowsTimeByKindAndAgainTheFrameAsItWas) {
-    in_fresh_process([] {
-        run_over([](const WindowRun& run) {
-            const std::vector<unsigned long> never = settled_frame(run);
-            press_key(run.display, run.window, XK_k);
-            EXPECT_TRUE(wait_until(5s, [&] { return window_pixels(run) != never; }))
-                << "k changed nothing";
-            press_key(run.display, run.window, XK_k);
-            EXPECT_TRUE(wait_until(5s, [&] { return window_pixels(run) == never; }))
-                << "k twice is not the frame of never";
-        });
+    run_over([](const WindowRun& run) {
+        const std::vector<unsigned long> never = settled_frame(run);
+        press_key(run.display, run.window, XK_k);
+        EXPECT_TRUE(wait_until(5s, [&] { return window_pixels(run) != never; }))
+            << "k changed nothing";
+        press_key(run.display, run.window, XK_k);
+        EXPECT_TRUE(wait_until(5s, [&] { return window_pixels(run) == never; }))
+            << "k twice is not the frame of never";
     });
 }
 
 TEST(TimeByKindWindow, ThePointerOverTheTotalsNamesTheBusiestProcessesButNotOneThatEnded) {
-    in_fresh_process([] {
-        run_over([](const WindowRun& run) {
-            run.proc.set_process(100, "my (odd) name", 1000);
-            run.proc.set_process(200, "gone", 1000);
-            settled_frame(run);
-            EXPECT_TRUE(title_starts_with(run, "Total CPU history", true));
-            const WidgetRect& graph = history_graph_needs.place;
-            move_pointer(run.display, run.window, (graph.x1 + graph.x2) / 2, graph.y2 - 40);
-            // The table is read when the pointer comes; the one that ends
-            // after it, however busy before, is left out.
-            usleep(300000);
-            run.proc.end_process(200);
-            long ticks = 1000;
-            const std::string named = "Total CPU history \xB7 busiest: my (odd) name ";
-            EXPECT_TRUE(wait_until(8s,
-                                   [&] {
-                                       run.proc.set_process(100, "my (odd) name", ticks += 10);
-                                       usleep(200000);
-                                       return title_starts_with(run, named, false);
-                                   }))
-                << "the title does not begin \"" << named << '"';
-            move_pointer(run.display, run.window, -50, -50);
-            EXPECT_TRUE(wait_until(5s, [&] {
-                return title_starts_with(run, "Total CPU history", true);
-            })) << "the title did not come back";
-        });
+    run_over([](const WindowRun& run) {
+        run.proc.set_process(100, "my (odd) name", 1000);
+        run.proc.set_process(200, "gone", 1000);
+        settled_frame(run);
+        EXPECT_TRUE(title_starts_with(run, "Total CPU history", true));
+        const WidgetRect& graph = history_graph_needs.place;
+        move_pointer(run.display, run.window, (graph.x1 + graph.x2) / 2, graph.y2 - 40);
+        // The table is read when the pointer comes; the one that ends
+        // after it, however busy before, is left out.
+        usleep(300000);
+        run.proc.end_process(200);
+        long ticks = 1000;
+        const std::string named = "Total CPU history \xB7 busiest: my (odd) name ";
+        EXPECT_TRUE(wait_until(8s,
+                               [&] {
+                                   run.proc.set_process(100, "my (odd) name", ticks += 10);
+                                   usleep(200000);
+                                   return title_starts_with(run, named, false);
+                               }))
+            << "the title does not begin \"" << named << '"';
+        move_pointer(run.display, run.window, -50, -50);
+        EXPECT_TRUE(wait_until(5s, [&] {
+            return title_starts_with(run, "Total CPU history", true);
+        })) << "the title did not come back";
     });
 }
