@@ -13,7 +13,8 @@
 int core_grid_size(long online_processors);
 
 // The total CPU usage of the last 120 ticks on a fixed 0..100 scale, in
-// place of the synthetic series.
+// place of the synthetic series; beside it, set aside until time by kind
+// is shown, the shares of system, I/O wait and steal time.
 void show_total_cpu(XHistoryGraph& graph);
 
 // The CPU widgets as the dashboard shows them until the first sample: the
@@ -27,10 +28,19 @@ void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& a
 // sample is pushed once. The first sample after the number of processors
 // changed during the run re-counts the grid to it, so no cell is left for a
 // processor that is gone; at start-up the grid keeps the count the system
-// reports, whatever /proc/stat lists.
+// reports, whatever /proc/stat lists. The grid keeps each core's split by
+// kind, the graph the mean's system, I/O wait and steal shares.
 void feed(XCoreGrid& grid, const CpuSample& sample, bool priming);
 void feed(XHistoryGraph& graph, const CpuSample& sample, bool priming);
 
-// The mean usage, limited to the scales of the bar and the gauge.
+// The mean usage, limited to the scales of the bar and the gauge; the bar
+// also takes the mean's split by kind.
 void feed(XUsageBar& usage_bar, const CpuSample& sample, bool priming);
 void feed(XArcGauge& arc_gauge, const CpuSample& sample, bool priming);
+
+// Time by kind shown or not: the bar's fill and the grid's bars and tiles
+// cut by kind, and the graph's series of system, I/O wait and steal time
+// after the total's. Showing it and then not leaves the widgets as they
+// were.
+void show_time_by_kind(XUsageBar& usage_bar, XCoreGrid& core_grid, XHistoryGraph& history_graph,
+                       bool shown);

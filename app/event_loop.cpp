@@ -75,8 +75,12 @@ XMotionEvent latest_motion(Display* display, const XEvent& event) {
 // Dispatches one event; false when it asks to quit.
 bool dispatch(XEvent& event, Atom delete_atom, const LoopHandlers& handlers) {
     switch (event.type) {
-        case KeyPress:
-            return !is_quit_key(event.xkey);
+        case KeyPress: {
+            const KeyAction action = key_action(event.xkey);
+            if (action == KeyAction::time_by_kind && handlers.time_by_kind_key)
+                handlers.time_by_kind_key();
+            return action != KeyAction::quit;
+        }
         case ButtonPress:
             if (handlers.button_press) handlers.button_press(event.xbutton);
             return true;
@@ -127,12 +131,18 @@ bool drain(Display* display, Atom delete_atom, const LoopHandlers& handlers, Flu
 
 }  // namespace
 
-bool is_quit_key(XKeyEvent& event) {
+KeyAction key_action(XKeyEvent& event) {
     char text[32];
     KeySym keysym = NoSymbol;
     int count = XLookupString(&event, text, sizeof text - 1, &keysym, nullptr);
     text[count] = '\0';
-    return keysym == XK_Escape || std::strcmp(text, "q") == 0;
+    if (keysym == XK_Escape || std::strcmp(text, "q") == 0) return KeyAction::quit;
+    if (std::strcmp(text, "k") == 0) return KeyAction::time_by_kind;
+    return KeyAction::none;
+}
+
+bool is_quit_key(XKeyEvent& event) {
+    return key_action(event) == KeyAction::quit;
 }
 
 void run_event_loop(Display* display, Atom delete_atom, const LoopHandlers& handlers,

@@ -25,7 +25,14 @@ struct LoopHandlers {
     // paced by the server, the place to draw a frame missed while the one
     // before was on its way.
     std::function<void()> before_wait;
+    // The key k: time by kind shown, or no longer.
+    std::function<void()> time_by_kind_key;
 };
+
+// What a key asks for: Escape or exactly "q" quits, exactly "k" shows time
+// by kind or returns to the usual frame.
+enum class KeyAction { none, quit, time_by_kind };
+KeyAction key_action(XKeyEvent& event);
 
 // True for Escape, or for a key whose text is exactly "q".
 bool is_quit_key(XKeyEvent& event);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/atoms.hpp"
+#include "app/busiest.hpp"
 #include "app/cpu_feed.hpp"
 #include "app/dashboard_widgets.hpp"
 #include "app/event_loop.hpp"
@@ -31,6 +32,7 @@
 #include "options/contrast.hpp"
 #include "options/render_mode.hpp"
 #include "options/theme_selection.hpp"
+#include "options/time_by_kind.hpp"
 #include "options/toolkit_options.hpp"
 #include "options/unknown_arguments.hpp"
 #include "options/usage.hpp"
@@ -59,8 +61,8 @@ std::optional<int> print_information(InfoRequest request) {
 }
 
 // The X toolkit options with --help and --version (which then win over the
-// rest of the command line), the render-mode options, the contrast, then the
-// theme; what is left is reported and ignored. Gives the status to end with
+// rest of the command line), the render-mode options, the contrast and
+// --kinds, then the theme; what is left is reported and ignored. Gives the status to end with
 // when an option asks the program to stop before it touches the display.
 std::optional<int> read_options(int argc, char** argv, StartOptions& options) {
     std::vector<std::string> left;
@@ -78,6 +80,7 @@ std::optional<int> read_options(int argc, char** argv, StartOptions& options) {
     // Set as the variable, the option wins over the environment and the
     // resources as the other options do.
     if (contrast) setenv("PANELKIT_CONTRAST", *contrast == Contrast::high ? "high" : "normal", 1);
+    if (take_kinds_option(options.arguments)) setenv("PANELKIT_KINDS", "on", 1);
     ThemeSelection selection = select_theme(options.arguments);
     if (selection.outcome != ThemeOutcome::go_on) return exit_status(selection.outcome);
     options.theme = selection.theme;
@@ -152,6 +155,14 @@ int main(int argc, char** argv) {
     prefetch_dashboard_fonts(display, table, {dashboard_style_font});
     add_dashboard_styles(styles);
     XLoadBadge& load_badge = widgets.load_badge;
+    // Time by kind from the start when --kinds, the variable or the resource
+    // asks for it; the key k turns it on and off.
+    bool time_by_kind = kinds_from_environment(std::getenv("PANELKIT_KINDS"));
+    auto show_kinds = [&] {
+        show_time_by_kind(widgets.usage_bar, widgets.core_grid, widgets.history_graph,
+                          time_by_kind);
+    };
+    show_kinds();
     WindowState window_state{false, false, placement.width, placement.height,
                              DefaultDepth(display, screen)};
     Dashboard dashboard =
@@ -179,12 +190,20 @@ int main(int argc, char** argv) {
                              pointer_on_window(display, main_window.window,
                                                {window_state.width, window_state.height}));
     };
+    // The busiest processes, read only while the pointer rests over the
+    // bar, the gauge or the graph and a frame shows them.
+    ProcessWatch process_watch;
+    XHistoryGraph& graph = widgets.history_graph;
     handlers.tick = [&] {
         const int32_t cores = widgets.core_grid.core_count;
         if (take_sample(sampling, tick_sample)) feed(tick_sample, false);
         if (widgets.core_grid.core_count != cores) point_grid_again();
         frame_due(window_state);
-        if (shows_frames(window_state)) redraw_with_present_load();
+        if (!shows_frames(window_state)) return;
+        if (process_watch.watching)
+            graph.longer_titles =
+                busiest_titles(graph.title, busiest_since_last_read(process_watch, 3));
+        redraw_with_present_load();
     };
     handlers.button_press = [&](const XButtonEvent& event) {
         if (load_badge.handle_press(event)) redraw(dashboard);
@@ -213,15 +232,25 @@ int main(int argc, char** argv) {
         follow_window(window_state, event);
         if (shows_again_after_missed_frames(window_state)) redraw_with_present_load();
     };
-    // The grid's title line names the core under the pointer.
+    // The grid's title line names the core under the pointer; over the
+    // totals, the graph's names the busiest processes from the next tick on.
     handlers.pointer = [&](std::optional<XPoint> point) {
-        if (point_grid_at(widgets.core_grid, point)) redraw(dashboard);
+        const bool over_totals = point && over_the_totals(widgets, *point);
+        const bool titles_go = !over_totals && !graph.longer_titles.empty();
+        watch_processes(process_watch, over_totals);
+        if (titles_go) graph.longer_titles.clear();
+        if (point_grid_at(widgets.core_grid, point) || titles_go) redraw(dashboard);
     };
     // A frame is sent once the server has taken the one before; one missed
     // meanwhile is drawn, as things are then, when it has.
     dashboard.pacing.enabled = true;
     handlers.before_wait = [&] {
         if (take_missed_frame(display, dashboard.pacing)) redraw_with_present_load();
+    };
+    handlers.time_by_kind_key = [&] {
+        time_by_kind = !time_by_kind;
+        show_kinds();
+        redraw(dashboard);
     };
     run_event_loop(display, main_window.delete_atom, handlers,
                    options.toolkit.update.value_or(TickInterval{}));

@@ -9,12 +9,22 @@ void reduce_sample(const std::vector<CpuTimes>& previous, const std::vector<CpuT
                    CpuSample& sample) {
     const size_t count = std::min(previous.size(), current.size());
     sample.usage.resize(count);
+    sample.kinds.resize(count);
     double sum = 0.0;
+    CpuTimeShares kinds_sum;
     for (size_t i = 0; i < count; ++i) {
         sample.usage[i] = cpu_usage_percent(previous[i], current[i]);
         sum += sample.usage[i];
+        const CpuTimeShares& kinds = sample.kinds[i] = cpu_time_shares(previous[i], current[i]);
+        kinds_sum.user += kinds.user;
+        kinds_sum.system += kinds.system;
+        kinds_sum.iowait += kinds.iowait;
+        kinds_sum.steal += kinds.steal;
     }
-    sample.mean = count > 0 ? sum / static_cast<double>(count) : 0.0;
+    const double n = count > 0 ? static_cast<double>(count) : 1.0;
+    sample.mean = sum / n;
+    sample.mean_kinds = {kinds_sum.user / n, kinds_sum.system / n, kinds_sum.iowait / n,
+                         kinds_sum.steal / n};
     sample.count_changed = false;
 }
 

@@ -22,12 +22,14 @@ struct SamplingState {
 };
 
 // One sample: each processor's usage in percent, in file order, and their
-// mean. `count_changed` marks the first sample after the number of
-// processor lines changed during the run.
+// mean, with the same split by kind of time. `count_changed` marks the
+// first sample after the number of processor lines changed during the run.
 struct CpuSample {
     std::vector<double> usage;
     double mean = 0.0;
     bool count_changed = false;
+    std::vector<CpuTimeShares> kinds{};
+    CpuTimeShares mean_kinds{};
 };
 
 // Reduces two snapshots of the same length to a sample; the first form

@@ -10,6 +10,20 @@ namespace {
 
 constexpr int max_counters = 16;
 
+// Where the kernel's counters stand in a processor line.
+enum Column {
+    user_column,
+    nice_column,
+    system_column,
+    idle_column,
+    iowait_column,
+    irq_column,
+    softirq_column,
+    steal_column,
+    guest_column,
+    guest_nice_column,
+};
+
 // Counters are summed and subtracted modulo 2^64: a kernel counter that
 // wraps (or a corrupt huge value) must not overflow a signed integer, and
 // the wrapped difference still comes out as a negative Δ, which the usage
@@ -65,10 +79,20 @@ bool parse_processor_line(const char* line, const char* end, CpuTimes& times) {
     long long counters[max_counters];
     int count = parse_counters(rest, end, counters);
     if (count < 4) return false;
+    auto counter = [&](Column column) -> int64_t { return column < count ? counters[column] : 0; };
+    // The kernel counts guest time in user time and guest_nice in nice as
+    // well, so they are left out of the total rather than counted twice.
     times.total = 0;
-    for (int i = 0; i < count; ++i) times.total = wrapping_add(times.total, counters[i]);
-    times.idle = counters[3];
-    if (count >= 5) times.idle = wrapping_add(times.idle, counters[4]);
+    for (int i = 0; i < count; ++i) {
+        if (i != guest_column && i != guest_nice_column)
+            times.total = wrapping_add(times.total, counters[i]);
+    }
+    times.idle = wrapping_add(counter(idle_column), counter(iowait_column));
+    times.user = wrapping_add(counter(user_column), counter(nice_column));
+    times.system = wrapping_add(wrapping_add(counter(system_column), counter(irq_column)),
+                                counter(softirq_column));
+    times.iowait = counter(iowait_column);
+    times.steal = counter(steal_column);
     return true;
 }
 
@@ -115,4 +139,17 @@ double cpu_usage_percent(const CpuTimes& previous, const CpuTimes& current) {
     if (usage < 0.0) return 0.0;
     if (usage > 100.0) return 100.0;
     return usage;
+}
+
+CpuTimeShares cpu_time_shares(const CpuTimes& previous, const CpuTimes& current) {
+    const int64_t total_delta = wrapping_sub(current.total, previous.total);
+    if (total_delta <= 0) return {};
+    auto share = [&](int64_t CpuTimes::*kind) {
+        const int64_t delta = wrapping_sub(current.*kind, previous.*kind);
+        const double percent =
+            static_cast<double>(delta) / static_cast<double>(total_delta) * 100.0;
+        return std::clamp(percent, 0.0, 100.0);
+    };
+    return {share(&CpuTimes::user), share(&CpuTimes::system), share(&CpuTimes::iowait),
+            share(&CpuTimes::steal)};
 }

@@ -20,13 +20,14 @@ struct ResourceSetting {
     const char* variable;    // null for a resource of the window's
 };
 
-inline constexpr std::array<ResourceSetting, 6> resource_settings{{
+inline constexpr std::array<ResourceSetting, 7> resource_settings{{
     {"theme", "Theme", "PANELKIT_THEME"},
     {"renderMode", "RenderMode", "PANELKIT_RENDER_MODE"},
     {"rounded", "Rounded", "PANELKIT_ROUNDED"},
     {"noCache", "NoCache", "PANELKIT_NO_CACHE"},
     {"scale", "Scale", "PANELKIT_SCALE"},
     {"contrast", "Contrast", "PANELKIT_CONTRAST"},
+    {"kinds", "Kinds", "PANELKIT_KINDS"},
 }};
 
 // A resource's value as its variable's value, or what it should have been.
@@ -37,7 +38,7 @@ struct VariableValue {
 
 // The variable's value for a resource value: a theme name (or empty for
 // none), a render mode, a scale as PANELKIT_SCALE takes it, "high" or
-// "normal" contrast, or for rounded and noCache a boolean (true, false, yes,
+// "normal" contrast, or for rounded, noCache and kinds a boolean (true, false, yes,
 // no, on, off, 1 or 0, in any case) as "on" or "off". Blanks around the
 // value do not count.
 VariableValue variable_value(const ResourceSetting& setting, std::string_view resource);

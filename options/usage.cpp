@@ -21,12 +21,12 @@ constexpr char usage[] =
     "  --help, --version           print this help or the version and exit\n"
     "\n"
     "Environment: PANELKIT_THEME, PANELKIT_RENDER_MODE, PANELKIT_ROUNDED=off,\n"
-    "  PANELKIT_NO_CACHE=on, PANELKIT_SCALE (1 to 4), PANELKIT_CONTRAST=high.\n"
-    "Resources, as cpu-dashboard.theme or CpuDashboard*theme (xrdb or -xrm):\n"
-    "  theme, renderMode, rounded, noCache, iconic (true|false), scale, contrast,\n"
-    "  geometry, title, update.\n"
+    "  PANELKIT_NO_CACHE=on, PANELKIT_SCALE (1 to 4), PANELKIT_CONTRAST=high,\n"
+    "  PANELKIT_KINDS=on. Resources, as cpu-dashboard.theme or CpuDashboard*theme\n"
+    "  (xrdb or -xrm): theme, renderMode, rounded, noCache, iconic (true|false),\n"
+    "  scale, contrast, kinds (true|false), geometry, title, update.\n"
     "The command line wins over the environment, the environment over resources.\n"
-    "Keys: Escape or q quits; button 1 on the load badge reads the load at once.\n";
+    "Keys: Escape or q quits; k, as --kinds, time by kind; button 1 on badge: load.\n";
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/kind_colours.hpp"
 #include "kit/rgb.hpp"
+#include "metrics/cpu_times.hpp"
 #include "widgets/layout_needs.hpp"
 #include "widgets/widget.hpp"
 
@@ -18,6 +20,12 @@ struct XCoreGrid : WidgetHead {
     int32_t history_length = 60;
     std::vector<std::vector<double>> core_history;  // per core, oldest first
     std::vector<double> core_value;
+    // Per core, the latest split of its time by kind; empty until a sample
+    // brings one.
+    std::vector<CpuTimeShares> core_kinds;
+    // Time by kind: the bars and tiles filled by kind, in their colours.
+    bool by_kind = false;
+    KindColours kind_colours{};
     Rgb bg_rgb;
     bool use_bg_rgb = false;
     Rgb grid_rgb;

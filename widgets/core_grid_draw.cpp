@@ -20,6 +20,7 @@ namespace {
 struct CellInk {
     unsigned long muted;
     unsigned long grid;
+    Rgb panel;
     const XFontStruct* label_font;
     int thin;
     int wide;
@@ -38,12 +39,24 @@ void add_cell(DisplayList& list, const XCoreGrid& grid, const CellInk& ink, Core
 }
 
 // The bars of the label form and the tiles: every track, then the fills of
-// each level together, so that Xlib sends each colour's in one request.
+// each level (or each kind) together, so that Xlib sends each colour's in one request.
 void add_filled_parts(DisplayList& list, const XCoreGrid& grid, const CellInk& ink,
                       const std::vector<CoreCell>& cells) {
     auto shown = [](const Rect& rect) { return rect.width > 0 && rect.height > 0; };
+    const unsigned long track =
+        grid.by_kind ? widget_pixel(grid, kind_track_rgb(grid.grid_rgb, ink.panel)) : ink.grid;
     for (const CoreCell& cell : cells)
-        if (shown(cell.track)) add_fill(list, ink.grid, cell.track);
+        if (shown(cell.track)) add_fill(list, track, cell.track);
+    if (grid.by_kind) {
+        const KindColours& kinds = grid.kind_colours;
+        for (Rgb rgb : {kinds.user, kinds.system, kinds.steal, kinds.iowait}) {
+            const unsigned long pixel = widget_pixel(grid, rgb);
+            for (const CoreCell& cell : cells)
+                for (const KindSegment& segment : cell.kind_fill)
+                    if (segment.rgb == rgb) add_fill(list, pixel, segment.rect);
+        }
+        return;
+    }
     for (double value : {0.0, 50.0, 80.0}) {
         const Rgb level = level_color(value);
         const unsigned long pixel = widget_pixel(grid, level);
@@ -88,22 +101,22 @@ void XCoreGrid::draw(DisplayList& list) const {
         return;
     }
     const Style style = widget_style(*this);
-    const bool card =
-        add_widget_panel(list, *this, style, widget_fill(current_theme, bg_rgb, use_bg_rgb));
+    const Rgb panel = widget_fill(current_theme, bg_rgb, use_bg_rgb);
+    const bool card = add_widget_panel(list, *this, style, panel);
 
     const FontSource font_source = widget_fonts(*this, style);
     const CoreGridGeometry geometry = fitted_core_grid_geometry(*this, font_source);
-    const std::string title_line = core_grid_title_line(*this, geometry.form);
-    XFontStruct* title_font = widget_font(
-        display, style, title_line_size(*this, geometry, title_line, font_source), true);
+    const TitleLine title_line = drawn_title_line(*this, geometry, font_source);
+    XFontStruct* title_font = widget_font(display, style, title_line.size, true);
     XFontStruct* label_font = widget_font(display, style, geometry.label_size, true);
     // Not const: its cells' labels and sparklines move into the list.
     CoreGridLayout layout =
         core_grid_layout(*this, geometry, text_metrics(title_font), text_metrics(label_font));
     add_text(list, widget_pixel(*this, widget_text_rgb(style)), title_font, layout.title_x,
-             layout.title_baseline, title_line);
-    const CellInk ink{widget_pixel(*this, muted_rgb), widget_pixel(*this, grid_rgb), label_font,
-                      thin_line_width(*this), wide_line_width(*this)};
+             layout.title_baseline, title_line.text);
+    const CellInk ink{
+        widget_pixel(*this, muted_rgb), widget_pixel(*this, grid_rgb), panel, label_font,
+        thin_line_width(*this),         wide_line_width(*this)};
     list.items.reserve(list.items.size() + 4 * layout.cells.size() + 1);
     add_cells(list, *this, ink, geometry.form, layout.cells);
     if (!layout.row_labels.empty()) {

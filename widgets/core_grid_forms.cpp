@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <tuple>
 #include <vector>
 
@@ -217,13 +218,43 @@ size_t shown_cores(const XCoreGrid& grid) {
                      grid.core_history.size()});
 }
 
+// The pointed core's line followed by its split by kind, then shorter
+// lines: the kinds that read 0 left out from the right, then the others
+// from the right, then the line alone.
+void add_split_lines(std::vector<std::string>& lines, const std::string& line,
+                     const CpuTimeShares& kinds) {
+    struct Kind {
+        const char* name;
+        double share;
+    };
+    std::vector<Kind> shown{{"user", kinds.user},
+                            {"sys", kinds.system},
+                            {"iowait", kinds.iowait},
+                            {"steal", kinds.steal}};
+    auto text_of = [&] {
+        std::string text = line + " ";
+        for (const Kind& kind : shown) text += format_text(31, " %s %.0f", kind.name, kind.share);
+        return text;
+    };
+    auto reads_zero = [](const Kind& kind) { return !(kind.share >= 0.5); };
+    while (!shown.empty()) {
+        lines.push_back(text_of());
+        const auto last_zero = std::find_if(shown.rbegin(), shown.rend(), reads_zero);
+        shown.erase(last_zero != shown.rend() ? std::next(last_zero).base() : shown.end() - 1);
+    }
+}
+
 // The title lines to try, the one to show first, shorter ones after it.
 std::vector<std::string> title_lines(const XCoreGrid& grid, CellForm form) {
     const size_t cores = shown_cores(grid);
     if (grid.pointed_core >= 0 && static_cast<size_t>(grid.pointed_core) < cores) {
         const size_t core = static_cast<size_t>(grid.pointed_core);
         const std::string label = core_label(core, grid.core_value[core]);
-        return {grid.title + " \xB7 " + label, label};
+        const std::string line = grid.title + " \xB7 " + label;
+        std::vector<std::string> lines;
+        if (core < grid.core_kinds.size()) add_split_lines(lines, line, grid.core_kinds[core]);
+        lines.insert(lines.end(), {line, label});
+        return lines;
     }
     if (form != CellForm::tile) return {grid.title};
     // Each core is counted at its own level alone, so the two figures add up.
@@ -286,9 +317,16 @@ int core_under(const XCoreGrid& grid, int x, int y) {
                    y);
 }
 
+TitleLine drawn_title_line(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                           const FontSource& fonts) {
+    if (grid.pointed_core >= 0) return fitted_title_line(grid, geometry, fonts);
+    std::string line = core_grid_title_line(grid, geometry.form);
+    const int size = title_line_size(grid, geometry, line, fonts);
+    return TitleLine{std::move(line), size};
+}
+
 void fit_fonts(const XCoreGrid& grid, const FontSource& fonts) {
     const CoreGridGeometry sizes = fitted_core_grid_geometry(grid, fonts);
-    const std::string line = core_grid_title_line(grid, sizes.form);
-    fonts(title_line_size(grid, sizes, line, fonts), true);
+    fonts(drawn_title_line(grid, sizes, fonts).size, true);
     fonts(sizes.label_size, true);
 }

@@ -24,8 +24,9 @@ CoreGridGeometry fitted_core_grid_geometry(const XCoreGrid& grid, const FontSour
 
 // The title line: the title; in the tile form, how many cores are at each
 // level, each core counted once ("256 cores: 12 over 80 %, 19 more over
-// 50 %"); with the pointer over a cell, the title and that core's label
-// ("CPU cores \xB7 C137  87%").
+// 50 %"); with the pointer over a cell, the title, that core's label and
+// its split by kind when the grid has one ("CPU cores \xB7 C3  87%  user 61
+// sys 20 iowait 4 steal 2").
 std::string core_grid_title_line(const XCoreGrid& grid, CellForm form);
 
 // The largest title size, at most the geometry's, whose font shows the line
@@ -34,7 +35,8 @@ int title_line_size(const XCoreGrid& grid, const CoreGridGeometry& geometry,
                     const std::string& line, const FontSource& fonts);
 
 // The title line that fits, and its size: the line itself, else a shorter
-// one (the pointed core's label alone, the summary's busiest level, the
+// one (the pointed core's split with its kinds of 0 and then its last
+// kinds left out, its label alone, the summary's busiest level, the
 // title); size 0 when none fits.
 struct TitleLine {
     std::string text;
@@ -42,6 +44,11 @@ struct TitleLine {
 };
 TitleLine fitted_title_line(const XCoreGrid& grid, const CoreGridGeometry& geometry,
                             const FontSource& fonts);
+
+// The title line the grid draws: the fitted line under the pointer, which
+// gives way to shorter ones; else the first line, at the size that fits.
+TitleLine drawn_title_line(const XCoreGrid& grid, const CoreGridGeometry& geometry,
+                           const FontSource& fonts);
 
 // The core whose cell (gap included) holds the window point, or -1.
 int core_at(const XCoreGrid& grid, const CoreGridGeometry& geometry, int x, int y);

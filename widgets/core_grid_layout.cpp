@@ -105,6 +105,13 @@ Rect filled_part(const Rect& track, double value, bool upward) {
     return Rect{track.x, track.y + track.height - height, track.width, height};
 }
 
+// With time by kind, the core's fill of its track by kind.
+void fill_by_kind(const XCoreGrid& grid, size_t core, bool upward, CoreCell& cell) {
+    if (!grid.by_kind || core >= grid.core_kinds.size()) return;
+    cell.kind_fill =
+        kind_segments(cell.track, grid.core_kinds[core], grid.kind_colours, kind_gap(grid), upward);
+}
+
 // The core's part of a spread form's area: its pitch, gap included.
 Rect spread_cell(const CoreGridGeometry& geometry, size_t core) {
     const int column = static_cast<int>(core) % geometry.shape.columns;
@@ -128,6 +135,7 @@ CoreCell core_tile(const XCoreGrid& grid, const CoreGridGeometry& geometry, size
     cell.level = level_color(grid.core_value[core]);
     cell.track = Rect{cell.x, cell.y, cell.width, cell.height};
     cell.fill = filled_part(cell.track, grid.core_value[core], true);
+    fill_by_kind(grid, core, true, cell);
     return cell;
 }
 
@@ -142,6 +150,7 @@ void lay_out_label_bar(const XCoreGrid& grid, const TextMetrics& label, size_t c
     cell.track = Rect{cell.x + px(2), bar_top, std::max(cell.width - px(3), 0),
                       std::max(bar_bottom - bar_top, 0)};
     cell.fill = filled_part(cell.track, grid.core_value[core], false);
+    fill_by_kind(grid, core, false, cell);
 }
 
 // Everything of the core's cell but its sparkline's points.

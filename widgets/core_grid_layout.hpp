@@ -8,6 +8,7 @@
 #include "kit/rect.hpp"
 #include "kit/rgb.hpp"
 #include "widgets/core_grid.hpp"
+#include "widgets/time_by_kind.hpp"
 #include "widgets/widget_text.hpp"
 
 // The numbers the grid is drawn with, from its record and its fonts.
@@ -74,6 +75,8 @@ struct CoreCell {
     // filled in the level's colour to the value.
     Rect track;
     Rect fill;
+    // With time by kind, the track's fill by kind in place of `fill`.
+    std::vector<KindSegment> kind_fill;
 };
 
 // The number of a row's first core, at the row's left in the tile form.

@@ -72,4 +72,5 @@ void XHistoryGraph::append_sample(double value) {
 
 void trim_series(XHistoryGraph& graph) {
     for (HistorySeries& one : graph.series) trim_values(one.values, graph.capacity);
+    for (HistorySeries& one : graph.set_aside) trim_values(one.values, graph.capacity);
 }

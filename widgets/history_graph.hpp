@@ -25,6 +25,12 @@ struct HistorySeries {
 // and a time axis from the span shown to "now".
 struct XHistoryGraph : WidgetHead {
     std::vector<HistorySeries> series;
+    // Series kept and fed like the others but not drawn, until they are
+    // moved to the end of `series`.
+    std::vector<HistorySeries> set_aside;
+    // Titles tried in their order before `title`, in the font fitted to
+    // it: the first that fits across the graph is shown.
+    std::vector<std::string> longer_titles;
     int32_t span_seconds = 60;
     int32_t capacity = 120;  // values kept per series, and positions across the plot
     double y_min = 0.0;
@@ -55,5 +61,6 @@ inline constexpr LayoutNeeds history_graph_needs{{16, 432, 1008, 752}, {160, 110
 // Set-up over the place's connection and rectangle, through the constructor.
 XHistoryGraph make_history_graph(const WidgetHead& place);
 
-// Drops the oldest values of every series beyond capacity.
+// Drops the oldest values of every series beyond capacity, those set aside
+// included.
 void trim_series(XHistoryGraph& graph);

@@ -156,6 +156,13 @@ void thin_out_tick_labels(std::array<PlacedText, 5>& labels, const TextMetrics& 
         if (!keep[k]) labels[k].text.clear();
 }
 
+const std::string& shown_title(const XHistoryGraph& graph, const TextMetrics& title) {
+    const int room = graph.x2 - graph.x1 - 2 * scaled(graph, 8);
+    for (const std::string& longer : graph.longer_titles)
+        if (title.width(longer) + title.overhang <= room) return longer;
+    return graph.title;
+}
+
 HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMetrics& title,
                                         const TextMetrics& legend, const TextMetrics& axis) {
     HistoryGraphLayout layout;
@@ -183,7 +190,8 @@ HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMe
 
     layout.swatch_width = px(18);
     layout.swatch_height = px(4);
-    layout.title = PlacedText{graph.title, graph.x1 + px(8), graph.y1 + title.ascent + px(4)};
+    layout.title =
+        PlacedText{shown_title(graph, title), graph.x1 + px(8), graph.y1 + title.ascent + px(4)};
     // The top label hangs below its line, the bottom one sits on its line,
     // the others are centred on theirs.
     for (int k = 0; k < 5; ++k) {

@@ -59,6 +59,10 @@ HistoryGraphGeometry history_graph_geometry(const XHistoryGraph& graph);
 HistoryGraphGeometry fitted_history_graph_geometry(const XHistoryGraph& graph,
                                                    const FontSource& fonts);
 
+// The first of the longer titles that fits across the graph in the title's
+// font, else the title.
+const std::string& shown_title(const XHistoryGraph& graph, const TextMetrics& title);
+
 struct PlacedText {
     std::string text;
     int x = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "kit/kind_colours.hpp"
 #include "kit/rgb.hpp"
+#include "metrics/cpu_times.hpp"
 #include "widgets/layout_needs.hpp"
 #include "widgets/widget.hpp"
 
@@ -15,6 +17,11 @@ struct XUsageBar : WidgetHead {
     bool use_bg_rgb = false;
     Rgb muted_rgb{150, 150, 150};
     Rgb track_rgb{230, 230, 230};
+    // Time by kind: the fill cut into the kinds' shares, in their colours,
+    // in place of the gradient.
+    bool by_kind = false;
+    CpuTimeShares kinds{};
+    KindColours kind_colours{};
 
     // Records the bar's display items into the list.
     void draw(DisplayList& list) const;

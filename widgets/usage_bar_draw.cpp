@@ -1,4 +1,5 @@
 #include "kit/styles.hpp"
+#include "widgets/time_by_kind.hpp"
 #include "widgets/usage_bar.hpp"
 #include "widgets/usage_bar_layout.hpp"
 #include "widgets/widget_frame.hpp"
@@ -35,7 +36,8 @@ void XUsageBar::draw(DisplayList& list) const {
     const unsigned long text = widget_pixel(*this, widget_text_rgb(style));
     if (layout.title_shown) add_text(list, text, font, layout.title_x, layout.text_baseline, title);
     add_text(list, text, font, layout.percent_x, layout.text_baseline, layout.percent);
-    add_fill(list, widget_pixel(*this, track_rgb), layout.track);
+    const Rgb track = by_kind ? kind_track_rgb(track_rgb, usage_bar_panel_rgb(*this)) : track_rgb;
+    add_fill(list, widget_pixel(*this, track), layout.track);
     for (const BarSegment& segment : layout.segments)
         add_fill(list, widget_pixel(*this, segment.rgb), segment.rect);
     add_outline(list, widget_pixel(*this, muted_rgb), layout.track, thin_line_width(*this));

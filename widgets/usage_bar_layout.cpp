@@ -6,6 +6,7 @@
 #include "kit/contrast.hpp"
 #include "metrics/saturating.hpp"
 #include "options/themes.hpp"
+#include "widgets/time_by_kind.hpp"
 #include "widgets/widget_frame.hpp"
 
 namespace {
@@ -101,7 +102,13 @@ UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font, b
     const int bx = title ? bar.x1 + font.width(bar.title) + px(16) : bar.x1 + px(8);
     const int bw = std::max(bar.x2 - px(16) - percent_width - bx, px(10));
     layout.track = Rect{bx, layout.geometry.bar_top, bw, bh};
-    layout.segments = usage_bar_segments(layout.track, bar.value, bar.max_value);
+    if (bar.by_kind) {
+        for (const KindSegment& segment :
+             kind_segments(layout.track, bar.kinds, bar.kind_colours, kind_gap(bar), false))
+            layout.segments.push_back(BarSegment{segment.rect, segment.rgb});
+    } else {
+        layout.segments = usage_bar_segments(layout.track, bar.value, bar.max_value);
+    }
     return layout;
 }
 

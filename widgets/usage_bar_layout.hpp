@@ -54,7 +54,7 @@ struct UsageBarLayout {
     int percent_x = 0;
     bool title_shown = true;  // else the track starts where the title would
     Rect track;
-    std::vector<BarSegment> segments;
+    std::vector<BarSegment> segments;  // with time by kind, one per kind
 };
 UsageBarLayout usage_bar_layout(const XUsageBar& bar, const TextMetrics& font, bool title = true);
 

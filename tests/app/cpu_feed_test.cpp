@@ -5,6 +5,7 @@
 #include "app/dashboard_widgets.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "widgets/history_graph_layout.hpp"
+#include "widgets/time_by_kind.hpp"
 
 namespace {
 
@@ -142,4 +143,48 @@ TEST(CpuFeed, OnlyAChangeDuringTheRunReCountsTheGrid) {
     two_cores.count_changed = true;
     feed(grid, two_cores, false);
     EXPECT_EQ(grid.core_history[1], (std::vector<double>{70.0, 70.0}));
+}
+
+// The kinds' series are fed from the start, set aside, so that time by kind
+// shows their history at once; shown and then not, the widgets are as they
+// were.
+TEST(CpuFeed, TimeByKindShowsTheKindsSeriesWithTheirHistoryAndGoesBackWhole) {
+    XUsageBar bar = make_usage_bar(head_at(usage_bar_needs.place));
+    XCoreGrid grid = dashboard_grid(2);
+    XHistoryGraph graph = dashboard_graph();
+    CpuSample sample{{30.0, 50.0}, 40.0};
+    sample.kinds = {{.user = 20, .system = 8, .iowait = 5, .steal = 2},
+                    {.user = 30, .system = 16, .iowait = 0, .steal = 4}};
+    sample.mean_kinds = {.user = 25, .system = 12, .iowait = 2.5, .steal = 3};
+    feed(graph, sample, true);
+    feed(bar, sample, false);
+    feed(grid, sample, false);
+    sample.mean_kinds.system = 14;
+    feed(graph, sample, false);
+    EXPECT_EQ(bar.kinds, (CpuTimeShares{25, 12, 2.5, 3}));
+    EXPECT_EQ(grid.core_kinds, sample.kinds);
+    ASSERT_EQ(graph.series.size(), 1u);
+    const std::vector<HistorySeries> series_before = graph.series;
+
+    show_time_by_kind(bar, grid, graph, true);
+    EXPECT_TRUE(bar.by_kind);
+    EXPECT_TRUE(grid.by_kind);
+    ASSERT_EQ(graph.series.size(), 4u);
+    EXPECT_EQ(graph.series[0], series_before[0]);
+    const char* names[] = {"system", "iowait", "steal"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(graph.series[i + 1].name, names[i]);
+        EXPECT_EQ(graph.series[i + 1].values.size(), 120u) << names[i];
+    }
+    EXPECT_EQ(graph.series[1].values.back(), 14.0);
+    EXPECT_EQ(graph.series[1].values.front(), 12.0);
+    EXPECT_EQ(graph.series[2].values.back(), 2.5);
+    EXPECT_EQ(graph.series[3].values.back(), 3.0);
+    EXPECT_EQ(graph.series[1].color, look_kind_colours().system);
+
+    show_time_by_kind(bar, grid, graph, false);
+    EXPECT_FALSE(bar.by_kind);
+    EXPECT_FALSE(grid.by_kind);
+    EXPECT_EQ(graph.series, series_before);
+    EXPECT_EQ(graph.set_aside.size(), 3u);
 }

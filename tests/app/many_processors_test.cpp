@@ -272,8 +272,10 @@ void expect_pointer_names(const Run& run, TempFile& stat, MovingStat& moving,
                           const ExpectedGrid& expected, size_t core) {
     const CoreCell& cell = expected.layout.cells[core];
     move_pointer(run.display, run.window, cell.x + cell.width / 2, cell.y + cell.height / 2);
-    const std::string named = "CPU cores \xB7 C" + std::to_string(core) + "  " +
-                              std::to_string(busy_percent(static_cast<int>(core))) + "%";
+    // The fixture's busy time is all user time.
+    const std::string busy = std::to_string(busy_percent(static_cast<int>(core)));
+    const std::string named = "CPU cores \xB7 C" + std::to_string(core) + "  " + busy + "%  user " +
+                              busy + " sys 0 iowait 0 steal 0";
     EXPECT_TRUE(shows(
         run, stat, moving,
         [&](const WindowImage& image) { return title_reads(run.display, image, expected, named); }))
@@ -303,7 +305,7 @@ void check_tiles_and_summary(MovingStat source) {
                            << summary << '"';
         EXPECT_EQ(outside, 0) << "grid pixels outside the tiles' area";
 
-        // The pointer over a tile names its core; leaving the window brings
+        // The pointer over a tile names its core and its split by kind; leaving the window brings
         // the summary back.
         expect_pointer_names(run, stat, moving, expected, static_cast<size_t>(cores) * 2 / 3 + 1);
         move_pointer(run.display, run.window, -50, -50);

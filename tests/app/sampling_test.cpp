@@ -31,6 +31,23 @@ TEST(Sampling, ReducesPerCoreUsageToItsMean) {
     EXPECT_NEAR(sample->mean, 50.0, 1e-9);
 }
 
+// Each processor's time by kind, and the total's as the mean of theirs.
+TEST(Sampling, SplitsEachProcessorsTimeAndTheTotalByKind) {
+    SamplingState state;
+    // user nice system idle iowait irq softirq steal guest guest_nice
+    TempFile stat("cpu0 0 0 0 0 0 0 0 0 0 0\ncpu1 0 0 0 0 0 0 0 0 0 0\n");
+    prime_sampling(state, stat.path());
+    stat.rewrite("cpu0 30 10 10 40 5 3 2 0 20 0\ncpu1 0 0 10 50 30 0 0 10 0 0\n");
+    std::optional<CpuSample> sample = take_sample(state, stat.path());
+    ASSERT_TRUE(sample.has_value());
+    ASSERT_EQ(sample->kinds.size(), 2u);
+    EXPECT_EQ(sample->kinds[0], (CpuTimeShares{40.0, 15.0, 5.0, 0.0}));
+    EXPECT_EQ(sample->kinds[1], (CpuTimeShares{0.0, 10.0, 30.0, 10.0}));
+    EXPECT_EQ(sample->mean_kinds, (CpuTimeShares{20.0, 12.5, 17.5, 5.0}));
+    EXPECT_DOUBLE_EQ(sample->usage[0], 55.0);
+    EXPECT_DOUBLE_EQ(sample->usage[1], 20.0);
+}
+
 TEST(Sampling, TheNewSnapshotReplacesThePreviousOne) {
     SamplingState state;
     TempFile stat(four_before);

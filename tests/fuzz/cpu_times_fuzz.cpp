@@ -20,8 +20,9 @@ namespace {
 constexpr size_t line_piece = 1023;
 
 // A second reading of one line, the plain way: the kernel's "%lld" format
-// and sums in unsigned arithmetic, which wraps as the reader's does. A NUL
-// byte ends the text of its line, but not the line.
+// and sums in unsigned arithmetic, which wraps as the reader's does; guest
+// time left out of the total. A NUL byte ends the text of its line, but not
+// the line.
 bool expected_line(std::string_view piece, CpuTimes& times) {
     std::string line(piece.substr(0, line_piece));
     if (line.size() < 4 || line.compare(0, 3, "cpu") != 0 ||
@@ -37,11 +38,17 @@ bool expected_line(std::string_view piece, CpuTimes& times) {
                             &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9],
                             &c[10], &c[11], &c[12], &c[13], &c[14], &c[15]);
     if (count < 4) return false;
+    auto counter = [&](int i) { return i < count ? static_cast<uint64_t>(c[i]) : 0; };
+    // Guest time (the ninth and tenth counters) is already in user and nice.
     uint64_t total = 0;
-    for (int i = 0; i < count; ++i) total += static_cast<uint64_t>(c[i]);
-    uint64_t idle = static_cast<uint64_t>(c[3]);
-    if (count >= 5) idle += static_cast<uint64_t>(c[4]);
-    times = CpuTimes{static_cast<int64_t>(idle), static_cast<int64_t>(total)};
+    for (int i = 0; i < count; ++i)
+        if (i != 8 && i != 9) total += static_cast<uint64_t>(c[i]);
+    times.idle = static_cast<int64_t>(counter(3) + counter(4));
+    times.total = static_cast<int64_t>(total);
+    times.user = static_cast<int64_t>(counter(0) + counter(1));
+    times.system = static_cast<int64_t>(counter(2) + counter(5) + counter(6));
+    times.iowait = static_cast<int64_t>(counter(4));
+    times.steal = static_cast<int64_t>(counter(7));
     return true;
 }
 
@@ -60,7 +67,9 @@ std::vector<CpuTimes> expected_times(std::string_view text) {
 bool same(const std::vector<CpuTimes>& a, const std::vector<CpuTimes>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].idle != b[i].idle || a[i].total != b[i].total) return false;
+        if (a[i].idle != b[i].idle || a[i].total != b[i].total || a[i].user != b[i].user ||
+            a[i].system != b[i].system || a[i].iowait != b[i].iowait || a[i].steal != b[i].steal)
+            return false;
     }
     return true;
 }
@@ -77,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i + 1 < times.size(); ++i) {
         double usage = cpu_usage_percent(times[i], times[i + 1]);
         if (!(usage >= 0.0 && usage <= 100.0)) finding("usage outside 0..100");
+        const CpuTimeShares shares = cpu_time_shares(times[i], times[i + 1]);
+        for (double share : {shares.user, shares.system, shares.iowait, shares.steal})
+            if (!(share >= 0.0 && share <= 100.0)) finding("a kind's share outside 0..100");
     }
 
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -26,23 +26,65 @@ void expect_times(const std::vector<CpuTimes>& times, const std::vector<CpuTimes
 
 }  // namespace
 
+// The guest time in the ninth counter is not part of the total.
 TEST(ReadCpuTimes, ReadsProcessorLinesInFileOrderAndSkipsTheRest) {
     std::vector<CpuTimes> times;
     ASSERT_TRUE(read_cpu_times(times, fixture("four_cores").c_str()));
-    expect_times(times,
-                 {{13343292 + 6130, 1393280 + 32966 + 572056 + 13343292 + 6130 + 17875 + 23933},
-                  {13412806 + 2907, 1335638 + 34007 + 474151 + 13412806 + 2907 + 2506 + 54434},
-                  {10109104 + 3926, 3696138 + 113052 + 1106567 + 10109104 + 3926 + 2486 + 42321},
-                  {9963281 + 3720, 3707097 + 110671 + 931945 + 9963281 + 3720 + 2328 + 54940}});
+    expect_times(times, {{13343292 + 6130, 1393280 + 32966 + 572056 + 13343292 + 6130 + 17875},
+                         {13412806 + 2907, 1335638 + 34007 + 474151 + 13412806 + 2907 + 2506},
+                         {10109104 + 3926, 3696138 + 113052 + 1106567 + 10109104 + 3926 + 2486},
+                         {9963281 + 3720, 3707097 + 110671 + 931945 + 9963281 + 3720 + 2328}});
 }
 
 // cpu12 with ten counters, cpu7 with exactly four, cpu8 with three (skipped),
 // "cpux" and "cpufreq" (skipped), cpu3 whose counters stop at a word, and
-// cpu9 with seventeen, of which sixteen are read.
+// cpu9 with seventeen, of which sixteen are read. The ninth and tenth
+// counters, guest time, are left out of the total.
 TEST(ReadCpuTimes, AppliesTheLabelAndCounterRules) {
     std::vector<CpuTimes> times;
     ASSERT_TRUE(read_cpu_times(times, fixture("odd_lines").c_str()));
-    expect_times(times, {{4 + 5, 55}, {40, 100}, {5 + 5, 25}, {2, 16}});
+    expect_times(times, {{4 + 5, 55 - 9 - 10}, {40, 100}, {5 + 5, 25}, {2, 16 - 2}});
+}
+
+// Real machines' lines with guest time, which the kernel has already counted
+// in user (and guest_nice in nice) time: the total is every other counter.
+TEST(ReadCpuTimes, GuestTimeIsCountedOnceInRealSamples) {
+    struct Case {
+        const char* file;
+        size_t processors;
+        CpuTimes first;  // idle and total of the first processor
+    };
+    const Case cases[] = {
+        // cpu0 44490 19 21045 1087069 220 1 3410 0 2 1
+        {"real/node_exporter", 8, {1087069 + 220, 44490 + 19 + 21045 + 1087069 + 220 + 1 + 3410}},
+        // cpu0 89382 2 40119 1319870 3525 0 55 0 46961: nine counters
+        {"real/pcp_cgroups_root_001", 8, {1319870 + 3525, 89382 + 2 + 40119 + 1319870 + 3525 + 55}},
+        // cpu0 91234 540 65215 226182098 3889 0 97 0 38056 0
+        {"real/pcp_meminfo_root_002",
+         32,
+         {226182098 + 3889, 91234 + 540 + 65215 + 226182098 + 3889 + 97}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<CpuTimes> times;
+        ASSERT_TRUE(read_cpu_times(times, fixture(c.file).c_str()));
+        ASSERT_EQ(times.size(), c.processors);
+        EXPECT_EQ(times[0].idle, c.first.idle);
+        EXPECT_EQ(times[0].total, c.first.total);
+    }
+}
+
+// Every core busy 48 % of the time, all of it running guests: 48 %, not the
+// 65 % that counting the guest time twice would give.
+TEST(CpuUsagePercent, AMachineRunningGuestsIsAsBusyAsItsUserTime) {
+    TempFile before("cpu0 1000 0 0 1000 0 0 0 0 1000 0\ncpu1 0 0 0 0 0 0 0 0 0 0\n");
+    TempFile after("cpu0 1048 0 0 1052 0 0 0 0 1048 0\ncpu1 40 8 0 52 0 0 0 0 40 8\n");
+    std::vector<CpuTimes> previous, current;
+    ASSERT_TRUE(read_cpu_times(previous, before.path()));
+    ASSERT_TRUE(read_cpu_times(current, after.path()));
+    ASSERT_EQ(current.size(), 2u);
+    EXPECT_DOUBLE_EQ(cpu_usage_percent(previous[0], current[0]), 48.0);
+    EXPECT_DOUBLE_EQ(cpu_usage_percent(previous[1], current[1]), 48.0);
 }
 
 TEST(ReadCpuTimes, OnlyTheAggregateLineGivesAnEmptyListAndFalse) {
@@ -143,6 +185,69 @@ TEST(ReadCpuTimes, AFileKeptOpenFollowsItsPath) {
     ASSERT_EQ(unlink(file.path()), 0);
     EXPECT_FALSE(read_cpu_times(times, held, file.path()));
     expect_times(times, {{3, 12}});
+}
+
+// The split by kind of real machines' time: user with nice, system with irq
+// and softirq, I/O wait and steal, each a share of all the time that passed.
+TEST(CpuTimeShares, SplitsRealSamplesByKind) {
+    struct Case {
+        const char* previous_file;  // nullptr: since boot
+        const char* current_file;
+        size_t processor;
+        CpuTimeShares expected;
+    };
+    auto percent = [](double part, double whole) { return part / whole * 100.0; };
+    // cpu0 10600 331675 5802 352894 4235 3243 9600, then
+    // cpu0 10684 331676 5869 355816 4235 3253 9620: 3104 ticks in all.
+    const double root6_to_root7 = 84 + 1 + 67 + 2922 + 0 + 10 + 20;
+    // cpu8 1635 33 2345 1098 0 264 53 100 150 25: guest left out.
+    const double root5_cpu8 = 1635 + 33 + 2345 + 1098 + 264 + 53 + 100;
+    // cpu1 6858 4870 1632 33716510 12327 0 235 1765 0 0
+    const double gopsutil_cpu1 = 6858 + 4870 + 1632 + 33716510 + 12327 + 235 + 1765;
+    const Case cases[] = {
+        {"real/sysstat_root6",
+         "real/sysstat_root7",
+         0,
+         {percent(85, root6_to_root7), percent(67 + 10 + 20, root6_to_root7), 0.0, 0.0}},
+        {nullptr,
+         "real/sysstat_root5",
+         8,
+         {percent(1635 + 33, root5_cpu8), percent(2345 + 264 + 53, root5_cpu8), 0.0,
+          percent(100, root5_cpu8)}},
+        {nullptr,
+         "real/gopsutil_424",
+         1,
+         {percent(6858 + 4870, gopsutil_cpu1), percent(1632 + 235, gopsutil_cpu1),
+          percent(12327, gopsutil_cpu1), percent(1765, gopsutil_cpu1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current_file);
+        std::vector<CpuTimes> current;
+        ASSERT_TRUE(read_cpu_times(current, fixture(c.current_file).c_str()));
+        std::vector<CpuTimes> previous(current.size());
+        if (c.previous_file != nullptr) {
+            ASSERT_TRUE(read_cpu_times(previous, fixture(c.previous_file).c_str()));
+        }
+        ASSERT_GT(current.size(), c.processor);
+        const CpuTimeShares shares = cpu_time_shares(previous[c.processor], current[c.processor]);
+        EXPECT_DOUBLE_EQ(shares.user, c.expected.user);
+        EXPECT_DOUBLE_EQ(shares.system, c.expected.system);
+        EXPECT_DOUBLE_EQ(shares.iowait, c.expected.iowait);
+        EXPECT_DOUBLE_EQ(shares.steal, c.expected.steal);
+        // The busy kinds make up the usage.
+        EXPECT_NEAR(shares.user + shares.system + shares.steal,
+                    cpu_usage_percent(previous[c.processor], current[c.processor]), 1e-9);
+    }
+}
+
+// No time passed or the counters went backwards: no share; a kind whose own
+// counter went backwards has none, and none exceeds the whole.
+TEST(CpuTimeShares, HoldsEveryShareWithinZeroToOneHundred) {
+    const CpuTimes previous{100, 1000, 300, 200, 50, 10};
+    EXPECT_EQ(cpu_time_shares(previous, previous), CpuTimeShares{});
+    EXPECT_EQ(cpu_time_shares(previous, CpuTimes{100, 900, 300, 200, 50, 10}), CpuTimeShares{});
+    EXPECT_EQ(cpu_time_shares(previous, CpuTimes{150, 1100, 290, 400, 60, 10}),
+              (CpuTimeShares{0.0, 100.0, 10.0, 0.0}));
 }
 
 TEST(CpuUsagePercent, CoversTheRules) {

@@ -85,8 +85,8 @@ std::string read_back(std::FILE* stream) {
 // to anything, empty or a value its reader ignores, keeps it.
 TEST(FillVariablesFromResources, FillsOnlyTheVariablesThatAreUnset) {
     const std::map<std::string, std::string> database = {
-        {"theme", "nord"},        {"renderMode", "dirty"}, {"rounded", "false"},
-        {"noCache", "perhaps  "}, {"scale", "2"},          {"contrast", "high"}};
+        {"theme", "nord"}, {"renderMode", "dirty"}, {"rounded", "false"}, {"noCache", "perhaps  "},
+        {"scale", "2"},    {"contrast", "high"},    {"kinds", " Yes"}};
     for (const ResourceSetting& setting : resource_settings) unsetenv(setting.variable);
     setenv("PANELKIT_THEME", "", 1);
     setenv("PANELKIT_RENDER_MODE", "fast", 1);
@@ -104,8 +104,10 @@ TEST(FillVariablesFromResources, FillsOnlyTheVariablesThatAreUnset) {
     EXPECT_EQ(std::getenv("PANELKIT_NO_CACHE"), nullptr);
     EXPECT_STREQ(std::getenv("PANELKIT_SCALE"), "2");
     EXPECT_STREQ(std::getenv("PANELKIT_CONTRAST"), "high");
+    EXPECT_STREQ(std::getenv("PANELKIT_KINDS"), "on");
     // A variable the environment sets needs no resource at all.
-    EXPECT_EQ(asked, (std::vector<std::string>{"rounded", "noCache", "scale", "contrast"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"rounded", "noCache", "scale", "contrast", "kinds"}));
     EXPECT_EQ(read_back(err),
               "cpu-dashboard: ignoring resource noCache 'perhaps  ' (want true|false)\n");
     std::fclose(err);

@@ -22,7 +22,10 @@ std::optional<std::string> bind_files_privately(const BoundFiles& files) {
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return failure("making / private");
     for (const BoundFile& file : files) {
-        if (mount(file.fixture.c_str(), file.target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        // Recursive, so that a folder bound over a system one brings what
+        // was bound inside it before.
+        if (mount(file.fixture.c_str(), file.target.c_str(), nullptr, MS_BIND | MS_REC, nullptr) !=
+            0)
             return failure("binding " + file.fixture + " over " + file.target);
     }
     return std::nullopt;

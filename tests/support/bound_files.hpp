@@ -7,7 +7,8 @@
 
 // Fixture files laid over system files (/proc/stat and the like) for one
 // child process only: the child gets a private mount namespace and
-// bind-mounts each fixture over its target. Needs root.
+// bind-mounts each fixture over its target, in order, a folder with what
+// was bound inside it before. Needs root.
 
 struct BoundFile {
     std::string fixture;

@@ -7,6 +7,8 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+
 #include "app/cpu_feed.hpp"
 #include "app/dashboard_widgets.hpp"
 #include "app/window.hpp"
@@ -47,13 +49,25 @@ struct DashboardScene {
         set_load(0.42);
     }
 
-    // A tick's sample: jagged per-core figures and their mean.
+    // A tick's sample: jagged per-core figures and their mean, each busy
+    // share split 6 : 3 : 1 into user, system and steal time, with some I/O
+    // wait beside it.
     void tick() {
         CpuSample sample;
         int cores = widgets.core_grid.core_count;
         for (int core = 0; core < cores; ++core) {
-            sample.usage.push_back(core % busy_every == 0 ? (ticks * 37 + core * 53) % spread : 0);
-            sample.mean += sample.usage.back() / cores;
+            const double usage = core % busy_every == 0 ? (ticks * 37 + core * 53) % spread : 0;
+            sample.usage.push_back(usage);
+            sample.mean += usage / cores;
+            const CpuTimeShares kinds{.user = usage * 0.6,
+                                      .system = usage * 0.3,
+                                      .iowait = std::min(100.0 - usage, (core % 3) * 4.0),
+                                      .steal = usage * 0.1};
+            sample.kinds.push_back(kinds);
+            sample.mean_kinds.user += kinds.user / cores;
+            sample.mean_kinds.system += kinds.system / cores;
+            sample.mean_kinds.iowait += kinds.iowait / cores;
+            sample.mean_kinds.steal += kinds.steal / cores;
         }
         feed_widgets(widget_table(widgets), sample, false);
         ++ticks;

@@ -281,6 +281,36 @@ TEST(CoreGridForms, TheTitleLineCountsTheBusyCoresOrNamesThePointedOne) {
     EXPECT_EQ(core_grid_title_line(grid, CellForm::full), "CPU cores");
 }
 
+TEST(CoreGridForms, ThePointedCoresSplitFollowsItsShareAndShortensFromTheRight) {
+    XCoreGrid grid = grid_in(default_window_size, 1.0, 8);
+    grid.core_value[3] = 87.0;
+    grid.pointed_core = 3;
+    EXPECT_EQ(core_grid_title_line(grid, CellForm::full), "CPU cores \xB7 C3  87%");
+    grid.core_kinds.assign(8, CpuTimeShares{});
+    grid.core_kinds[3] = CpuTimeShares{.user = 61.2, .system = 19.6, .iowait = 4.0, .steal = 2.4};
+    EXPECT_EQ(core_grid_title_line(grid, CellForm::full),
+              "CPU cores \xB7 C3  87%  user 61 sys 20 iowait 4 steal 2");
+
+    grid.core_kinds[3] = CpuTimeShares{.user = 61.0, .system = 0.2, .iowait = 4.0, .steal = 0.0};
+    const std::vector<std::string> lines = {
+        "CPU cores \xB7 C3  87%  user 61 sys 0 iowait 4 steal 0",
+        "CPU cores \xB7 C3  87%  user 61 sys 0 iowait 4",
+        "CPU cores \xB7 C3  87%  user 61 iowait 4",
+        "CPU cores \xB7 C3  87%  user 61",
+        "CPU cores \xB7 C3  87%",
+        "C3  87%",
+    };
+    EXPECT_EQ(core_grid_title_line(grid, CellForm::full), lines.front());
+    // A grid just wide enough for each line at the least title size shows
+    // that line: every longer one is wider there.
+    const CoreGridGeometry geometry = fitted(grid);
+    const TextMetrics least = text_metrics(server_font(11, true));
+    for (const std::string& line : lines) {
+        grid.x2 = grid.x1 + 16 + least.width(line) + least.overhang;
+        EXPECT_EQ(fitted_title_line(grid, geometry, server_font).text, line);
+    }
+}
+
 TEST(CoreGridForms, APointNamesTheCoreOfItsCellGapIncluded) {
     for (int cores : {8, 128, 256, 1024}) {
         SCOPED_TRACE(std::to_string(cores) + " cores");

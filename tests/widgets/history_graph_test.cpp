@@ -371,3 +371,22 @@ TEST(HistoryGraphLines, UnplottableValuesStayWithinXCoordinates) {
     EXPECT_EQ(layout.lines[0].points[0].x, layout.plot_left);
     EXPECT_EQ(layout.lines[0].points[1].x, layout.plot_left + layout.plot_width);
 }
+
+// A longer title shows where it fits at the title's size; the title keeps
+// its font, so the graph below it stays where it is.
+TEST(HistoryGraphLayout, TheFirstLongerTitleThatFitsIsShown) {
+    XHistoryGraph graph = placed_history_graph();
+    graph.title = "Total";
+    const int room = graph.x2 - graph.x1 - 16;
+    const std::string fits(static_cast<size_t>(room / 8), 'a');
+    const std::string too_long = fits + "a";
+    graph.longer_titles = {too_long, fits, "Total and more"};
+    const TextMetrics font;
+    EXPECT_EQ(history_graph_layout(graph, font, font, font).title.text, fits);
+    graph.longer_titles = {too_long};
+    EXPECT_EQ(history_graph_layout(graph, font, font, font).title.text, "Total");
+    graph.longer_titles = {too_long, "Total and more"};
+    const HistoryGraphLayout shown = history_graph_layout(graph, font, font, font);
+    graph.longer_titles.clear();
+    EXPECT_EQ(shown.plot_top, history_graph_layout(graph, font, font, font).plot_top);
+}
