@@ -529,7 +529,9 @@ TEST(Resources, ChooseTheRoundingBeneathTheEnvironment) {
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         DashboardRun run(server, display, arguments, env);
         EXPECT_NE(run.window(), 0u);
-        return run.window() == 0 ? Rgb{} : run.drawn_pixel(18, 18);
+        // The badge's top right corner: round on a card, square on a panel,
+        // and away from the level bar, whose length follows the machine's load.
+        return run.window() == 0 ? Rgb{} : run.drawn_pixel(334, 18);
     };
     const Rgb rounded = corner({}, {});
     const Rgb square = corner({}, {{"PANELKIT_ROUNDED", "off"}});
