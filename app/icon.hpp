@@ -13,6 +13,6 @@
 // 32-pixel pictures, and the installed PNG icons are these pictures too.
 inline constexpr std::array<int, 4> icon_sizes{16, 24, 32, 48};
 
-// size x size ARGB words, row-major, colour not premultiplied; empty for a
+// size x size ARGB pixels, row-major, colour not premultiplied; empty for a
 // size that is not in icon_sizes.
 std::vector<uint32_t> render_icon(int size);

@@ -37,7 +37,7 @@ int within(int preferred, int from, int to) {
 }  // namespace
 
 FrameExtents assumed_frame(double scale) {
-    return FrameExtents{0, 0, static_cast<int>(std::lround(title_bar_room * scale)), 0};
+    return FrameExtents{0, 0, static_cast<int>(std::lround(title_bar_height * scale)), 0};
 }
 
 double fitted_scale(const Rect& work_area, double scale, const FrameExtents& frame) {

@@ -34,7 +34,7 @@ inline constexpr int window_border = 1;
 
 // Room kept above the window for a window manager's title bar, at scale 1,
 // when the manager does not say how large its frame is.
-inline constexpr int title_bar_room = 32;
+inline constexpr int title_bar_height = 32;
 
 // The frame taken for granted when the window manager does not say: a
 // title bar's room above the window, at the scale.

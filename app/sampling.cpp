@@ -54,7 +54,7 @@ bool compare_with_previous(SamplingState& state, const char* path, bool store_ch
     reduce_sample(state.previous, state.current, sample);
     sample.count_changed = std::exchange(state.count_changed, false);
     // The snapshot just read becomes the previous one; the list it replaces
-    // keeps its room for the next read.
+    // keeps its capacity for the next read.
     std::swap(state.previous, state.current);
     return true;
 }

@@ -33,7 +33,7 @@ struct CpuSample {
 };
 
 // Reduces two snapshots of the same length to a sample; the first form
-// writes over `sample`, whose list keeps its room.
+// writes over `sample`, whose list keeps its capacity.
 void reduce_sample(const std::vector<CpuTimes>& previous, const std::vector<CpuTimes>& current,
                    CpuSample& sample);
 CpuSample reduce_sample(const std::vector<CpuTimes>& previous,

@@ -46,14 +46,14 @@ std::vector<long> long_property(Display* display, Window window, Atom property, 
     return values;
 }
 
-// _NET_WM_ICON: for each size its width, its height and its ARGB words,
+// _NET_WM_ICON: for each size its width, its height and its ARGB pixels,
 // one CARDINAL each (a long on the client side, whatever its width).
 std::vector<long> icon_property() {
     std::vector<long> data;
     for (int size : {32, 16}) {
         data.push_back(size);
         data.push_back(size);
-        for (uint32_t word : render_icon(size)) data.push_back(static_cast<long>(word));
+        for (uint32_t pixel : render_icon(size)) data.push_back(static_cast<long>(pixel));
     }
     return data;
 }

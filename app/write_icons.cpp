@@ -68,7 +68,7 @@ Bytes stored_zlib(const Bytes& data) {
     return stream;
 }
 
-// An 8-bit RGBA PNG of size x size ARGB words.
+// An 8-bit RGBA PNG of size x size ARGB pixels.
 Bytes encode_png(const std::vector<uint32_t>& pixels, int size) {
     Bytes header;
     append_be32(header, static_cast<uint32_t>(size));
@@ -79,9 +79,9 @@ Bytes encode_png(const std::vector<uint32_t>& pixels, int size) {
     for (int row = 0; row < size; ++row) {
         rows.push_back(0);  // no filter
         for (int column = 0; column < size; ++column) {
-            uint32_t word = pixels[static_cast<size_t>(row) * size + column];
+            uint32_t pixel = pixels[static_cast<size_t>(row) * size + column];
             for (int shift : {16, 8, 0, 24})
-                rows.push_back(static_cast<unsigned char>(word >> shift));
+                rows.push_back(static_cast<unsigned char>(pixel >> shift));
         }
     }
 

@@ -64,7 +64,7 @@ void BM_RenderCardOpaque(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderCardOpaque)->Unit(benchmark::kMillisecond);
 
-// The blend alone over the card's whole image, read back as 32-bit words.
+// The blend alone over the card's whole image, read back as 32-bit pixels.
 void BM_BlendCardOver(benchmark::State& state) {
     CardPixels rendered = render_card_image(largest_panel());
     CardImage card{rendered.pixels, rendered.width, rendered.height, 24};

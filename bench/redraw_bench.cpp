@@ -26,7 +26,7 @@
 #include "tests/support/whole_widget.hpp"
 #include "widgets/dashboard_layout.hpp"
 #include "widgets/display_list.hpp"
-#include "widgets/grouping_room.hpp"
+#include "widgets/grouping_scratch.hpp"
 #include "widgets/widget_frame.hpp"
 
 namespace {
@@ -263,12 +263,12 @@ void BM_RecordAndCompare(benchmark::State& state, const char* theme_name, Screen
     RedrawScene& scene = scene_for(theme, screen, true);
     DashboardWidgets& widgets = scene.scene.widgets;
     std::array<DisplayList, 5> before;
-    GroupingRoom room;  // kept from frame to frame, as the dashboard keeps it
+    GroupingScratch scratch;  // kept from frame to frame, as the dashboard keeps it
     auto frame = [&] {
         std::array<DisplayList, 5> now = {
-            recorded_list(widgets.load_badge, room), recorded_list(widgets.usage_bar, room),
-            recorded_list(widgets.core_grid, room), recorded_list(widgets.arc_gauge, room),
-            recorded_list(widgets.history_graph, room)};
+            recorded_list(widgets.load_badge, scratch), recorded_list(widgets.usage_bar, scratch),
+            recorded_list(widgets.core_grid, scratch), recorded_list(widgets.arc_gauge, scratch),
+            recorded_list(widgets.history_graph, scratch)};
         size_t rects = 0;
         for (size_t i = 0; i < now.size(); ++i) rects += changed_rects(before[i], now[i]).size();
         before = std::move(now);

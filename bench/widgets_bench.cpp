@@ -18,7 +18,7 @@
 #include "widgets/core_grid_layout.hpp"
 #include "widgets/dashboard_layout.hpp"
 #include "widgets/gc_order.hpp"
-#include "widgets/grouping_room.hpp"
+#include "widgets/grouping_scratch.hpp"
 #include "widgets/history_graph_layout.hpp"
 #include "widgets/widget_frame.hpp"
 
@@ -114,10 +114,10 @@ void BM_GroupCoreGrid(benchmark::State& state) {
     const bool grouped = state.range(1) != 0;
     DisplayList recorded = widget_list(grid);
     grid.draw(recorded);
-    GroupingRoom room;
+    GroupingScratch scratch;
     for (auto _ : state) {
         DisplayList list = recorded;
-        if (grouped) group_by_gc_values(list, room);
+        if (grouped) group_by_gc_values(list, scratch);
         benchmark::DoNotOptimize(list.items.data());
     }
     state.counters["items"] = static_cast<double>(recorded.items.size());

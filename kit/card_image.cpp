@@ -18,11 +18,11 @@ uint32_t opaque_word(const CardKey& key, Rgb row, const PixelShape& shape) {
     return pack_word(0, mixed.red, mixed.green, mixed.blue);
 }
 
-// Rows first_row .. first_row + count - 1 of the image; `word` turns a row
-// colour and a pixel's shape into the stored word, `solid` gives the word of
+// Rows first_row .. first_row + count - 1 of the image; `pixel` turns a row
+// colour and a pixel's shape into the stored pixel, `solid` gives the pixel of
 // a fully covered interior pixel from its row colour.
 template <typename WordOf, typename SolidOf>
-CardPixels render(const CardKey& key, CardInterior interior, int first_row, int count, WordOf word,
+CardPixels render(const CardKey& key, CardInterior interior, int first_row, int count, WordOf pixel,
                   SolidOf solid) {
     const ImageShape shape(key);
     CardPixels out;
@@ -42,7 +42,7 @@ CardPixels render(const CardKey& key, CardInterior interior, int first_row, int 
                 i = shape.solid_last;
                 continue;
             }
-            line[i] = word(key, shape.rows[j], shape.pixel(i, terms));
+            line[i] = pixel(key, shape.rows[j], shape.pixel(i, terms));
         }
     }
     return out;
@@ -81,7 +81,7 @@ int32_t card_image_height(const CardKey& key) {
     return key.height + 2 * card_margin(key);
 }
 
-uint32_t blend_card_word(uint32_t card, uint32_t below) {
+uint32_t blend_card_pixel(uint32_t card, uint32_t below) {
     const uint32_t alpha = card >> 24;
     if (alpha == 255) return card & 0xFFFFFF;
     if (alpha == 0) return below & 0xFFFFFF;

@@ -28,28 +28,28 @@ GC layer_put_gc(CardLayer& layer) {
     return pieces.put_gc;
 }
 
-void make_room(LayerPieces& pieces, Display* display) {
+void keep_within_capacity(LayerPieces& pieces, Display* display) {
     if (pieces.pixmaps.size() < max_server_pieces) return;
     for (const auto& [held, pixmap] : pieces.pixmaps) XFreePixmap(display, pixmap);
     pieces.pixmaps.clear();
 }
 
-// The pixmap holding a shared patch's words, put on the server the first
+// The pixmap holding a shared patch's pixels, put on the server the first
 // time they are drawn.
 Pixmap server_piece(CardLayer& layer, const CardPatch& patch) {
     const CardFrame& frame = layer.frame;
     LayerPieces& pieces = layer.pieces;
     const bool rows = patch.fill == PieceFill::rows, columns = patch.fill == PieceFill::columns;
     PieceKey key{patch.fill, columns ? 1 : patch.box.width, rows ? 1 : patch.box.height,
-                 patch.words};
+                 patch.pixels};
     auto found = pieces.pixmaps.find(key);
     if (found != pieces.pixmaps.end()) return found->second;
-    make_room(pieces, frame.display);
+    keep_within_capacity(pieces, frame.display);
     const int screen = DefaultScreen(frame.display);
     Pixmap pixmap = XCreatePixmap(frame.display, frame.layer, key.width, key.height,
                                   DefaultDepth(frame.display, screen));
-    put_card_words(frame.display, pixmap, layer_put_gc(layer), key.words, key.width, key.height, 0,
-                   0);
+    put_card_pixels(frame.display, pixmap, layer_put_gc(layer), key.pixels, key.width, key.height,
+                    0, 0);
     pieces.pixmaps.emplace(std::move(key), pixmap);
     return pixmap;
 }
@@ -59,8 +59,9 @@ void put_patch(CardLayer& layer, const CardPatch& patch) {
     GC gc = layer_put_gc(layer);
     const Rect& box = patch.box;
     if (!patch.shared) {
-        std::vector<uint32_t> words = patch.words;
-        put_card_words(frame.display, frame.layer, gc, words, box.width, box.height, box.x, box.y);
+        std::vector<uint32_t> pixels = patch.pixels;
+        put_card_pixels(frame.display, frame.layer, gc, pixels, box.width, box.height, box.x,
+                        box.y);
         return;
     }
     Pixmap pixmap = server_piece(layer, patch);
@@ -115,8 +116,8 @@ bool same_shape(const CardKey& a, const CardKey& b) {
 std::vector<uint32_t> composed_region(const CardLayer& layer, const Rect& region, size_t count) {
     const CardFrame& frame = layer.frame;
     const size_t width = region.width;
-    std::vector<uint32_t> words(width * region.height,
-                                static_cast<uint32_t>(frame.background & 0xFFFFFF));
+    std::vector<uint32_t> pixels(width * region.height,
+                                 static_cast<uint32_t>(frame.background & 0xFFFFFF));
     std::vector<unsigned char> below(width * 4);
     std::vector<uint32_t> row(width);
     for (size_t k = 0; k < count && k < layer.cards.size(); ++k) {
@@ -127,9 +128,9 @@ std::vector<uint32_t> composed_region(const CardLayer& layer, const Rect& region
         const int origin_x = card.x1 - margin, origin_y = card.y1 - margin;
         const CardImage band = card_band(card.key, origin_y, part.y, part.height);
         for (int j = 0; j < part.height; ++j) {
-            uint32_t* line = words.data() + static_cast<size_t>(part.y - region.y + j) * width +
+            uint32_t* line = pixels.data() + static_cast<size_t>(part.y - region.y + j) * width +
                              (part.x - region.x);
-            // The words beneath as a read-back would give their bytes.
+            // The pixels beneath as a read-back would give their bytes.
             for (int i = 0; i < part.width; ++i) {
                 for (int byte = 0; byte < 4; ++byte)
                     below[4 * i + byte] = static_cast<unsigned char>(line[i] >> (8 * byte));
@@ -140,14 +141,14 @@ std::vector<uint32_t> composed_region(const CardLayer& layer, const Rect& region
             std::copy(row.begin(), row.begin() + part.width, line);
         }
     }
-    return words;
+    return pixels;
 }
 
 // Puts the region composed afresh from every card held into the layer.
 void recompose(CardLayer& layer, const Rect& region) {
-    std::vector<uint32_t> words = composed_region(layer, region, layer.cards.size());
-    put_card_words(layer.frame.display, layer.frame.layer, layer_put_gc(layer), words, region.width,
-                   region.height, region.x, region.y);
+    std::vector<uint32_t> pixels = composed_region(layer, region, layer.cards.size());
+    put_card_pixels(layer.frame.display, layer.frame.layer, layer_put_gc(layer), pixels,
+                    region.width, region.height, region.x, region.y);
 }
 
 // The card's flat bands in frame coordinates, cut to `box`.
@@ -178,7 +179,7 @@ void compose(CardLayer& layer, const CardKey& key, int x1, int y1) {
     card.bands = placed_bands(pieces, origin_x, origin_y, card.box);
     bool over_background = true;
     for (LayerCard& before : layer.cards) {
-        if (!meets(before.box, card.box)) continue;
+        if (!intersects(before.box, card.box)) continue;
         over_background = false;
         before.bands = bands_clear_of(before.bands, card.box);
     }
@@ -200,9 +201,10 @@ void copy_from_layer(const CardFrame& frame, const Rect& box) {
               box.height, box.x, box.y);
 }
 
-bool meets_part(const Rect& box, const std::vector<Rect>* part) {
+bool intersects_part(const Rect& box, const std::vector<Rect>* part) {
     if (part == nullptr) return !is_empty(box);
-    return std::any_of(part->begin(), part->end(), [&](const Rect& r) { return meets(r, box); });
+    return std::any_of(part->begin(), part->end(),
+                       [&](const Rect& r) { return intersects(r, box); });
 }
 
 // The pixels of `box` within the part (rectangles apart from each other).
@@ -223,19 +225,19 @@ constexpr long least_tiled_area = 4096;
 constexpr int tile_width = 256;
 
 // The tile of a card's flat middle, `bands` top to bottom: its rows' pixels,
-// `tile_width` columns wide, kept with the shadow's pieces by the words of
+// `tile_width` columns wide, kept with the shadow's pieces by the pixels of
 // one column. It is made on the server from the layer, whose pixels of the
-// bands (at `flat`) are those words.
+// bands (at `flat`) are those pixels.
 Pixmap flat_tile(CardLayer& layer, const std::vector<FlatBand>& bands, const Rect& flat) {
     const CardFrame& frame = layer.frame;
     LayerPieces& pieces = layer.pieces;
     PieceKey key{PieceFill::columns, tile_width, flat.height, {}};
-    key.words.reserve(flat.height);
+    key.pixels.reserve(flat.height);
     for (const FlatBand& band : bands)
-        key.words.insert(key.words.end(), band.box.height, band.pixel);
+        key.pixels.insert(key.pixels.end(), band.box.height, band.pixel);
     auto found = pieces.pixmaps.find(key);
     if (found != pieces.pixmaps.end()) return found->second;
-    make_room(pieces, frame.display);
+    keep_within_capacity(pieces, frame.display);
     const int screen = DefaultScreen(frame.display);
     Pixmap tile = XCreatePixmap(frame.display, frame.layer, tile_width, flat.height,
                                 DefaultDepth(frame.display, screen));
@@ -268,17 +270,18 @@ void restore(CardLayer& layer, const LayerCard& card, const Rect& area,
              const std::vector<Rect>* part) {
     const CardFrame& frame = layer.frame;
     Rect bands;
-    for (const FlatBand& band : card.bands) bands = box_holding(bands, band.box);
+    for (const FlatBand& band : card.bands) bands = bounding_box(bands, band.box);
     const Rect flat = intersection(bands, area);
     if (bands.width < tile_width || area_within(flat, part) < least_tiled_area) {
-        if (meets_part(area, part)) copy_from_layer(frame, area);
+        if (intersects_part(area, part)) copy_from_layer(frame, area);
         return;
     }
     std::vector<Rect> around;
-    add_outside(area, flat, around);
+    add_difference(area, flat, around);
     for (const Rect& rim : around)
-        if (meets_part(rim, part)) copy_from_layer(frame, rim);
-    if (meets_part(flat, part)) fill_tiled(frame, flat_tile(layer, card.bands, bands), bands, flat);
+        if (intersects_part(rim, part)) copy_from_layer(frame, rim);
+    if (intersects_part(flat, part))
+        fill_tiled(frame, flat_tile(layer, card.bands, bands), bands, flat);
 }
 
 // A card composed again in other colours has the bands of its new key,

@@ -44,15 +44,15 @@ struct LayerCard {
     std::vector<FlatBand> bands;
 };
 
-// A piece kept on the server, by its words: every card of the look with
+// A piece kept on the server, by its pixels: every card of the look with
 // the same radius, at every size, draws its shadow from the same few
 // pixmaps, so a resize sends none of them again. A tile of a card's flat
-// middle is kept by the words of one of its columns.
+// middle is kept by the pixels of one of its columns.
 struct PieceKey {
     PieceFill fill = PieceFill::image;
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> words;
+    std::vector<uint32_t> pixels;
 
     bool operator==(const PieceKey&) const = default;
 };
@@ -63,7 +63,7 @@ struct PieceKeyHash {
         auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
         mix(static_cast<uint64_t>(key.fill));
         mix(static_cast<uint64_t>(key.width) << 32 | static_cast<uint32_t>(key.height));
-        for (uint32_t word : key.words) mix(word);
+        for (uint32_t pixel : key.pixels) mix(pixel);
         return static_cast<size_t>(hash);
     }
 };

@@ -12,7 +12,7 @@ namespace {
 
 using namespace card_shape;
 
-// The shape of one card image, and its shadow's words one at a time, in
+// The shape of one card image, and its shadow's pixels one at a time, in
 // image coordinates.
 struct Sampler {
     const CardKey& key;
@@ -20,7 +20,7 @@ struct Sampler {
 
     explicit Sampler(const CardKey& card) : key(card), shape(card) {}
 
-    // The word of the shadow alone, which is the image's word wherever the
+    // The pixel of the shadow alone, which is the image's pixel wherever the
     // card covers nothing.
     uint32_t shadow_word(int i, int j) const {
         PixelShape uncovered = shape.pixel(i, shape.row_terms(j));
@@ -29,25 +29,26 @@ struct Sampler {
     }
 };
 
-CardPiece piece(int x, int y, int width, int height, PieceFill fill, std::vector<uint32_t> words,
+CardPiece piece(int x, int y, int width, int height, PieceFill fill, std::vector<uint32_t> pixels,
                 bool shadow) {
-    return CardPiece{Rect{x, y, width, height}, fill, std::move(words), shadow};
+    return CardPiece{Rect{x, y, width, height}, fill, std::move(pixels), shadow};
 }
 
-// A rectangle of shadow words, row-major.
-std::vector<uint32_t> shadow_words(const Sampler& s, int i0, int j0, int width, int height) {
-    std::vector<uint32_t> words;
-    words.reserve(static_cast<size_t>(width) * height);
+// A rectangle of shadow pixels, row-major.
+std::vector<uint32_t> shadow_pixels(const Sampler& s, int i0, int j0, int width, int height) {
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(width) * height);
     for (int j = j0; j < j0 + height; ++j)
-        for (int i = i0; i < i0 + width; ++i) words.push_back(s.shadow_word(i, j));
-    return words;
+        for (int i = i0; i < i0 + width; ++i) pixels.push_back(s.shadow_word(i, j));
+    return pixels;
 }
 
-// The rows of a rectangle of words reversed: the same words on the other
+// The rows of a rectangle of pixels reversed: the same pixels on the other
 // side, as the image is symmetric about its middle column.
-std::vector<uint32_t> mirrored(std::vector<uint32_t> words, int width) {
-    for (auto row = words.begin(); row != words.end(); row += width) std::reverse(row, row + width);
-    return words;
+std::vector<uint32_t> mirrored(std::vector<uint32_t> pixels, int width) {
+    for (auto row = pixels.begin(); row != pixels.end(); row += width)
+        std::reverse(row, row + width);
+    return pixels;
 }
 
 // Where the shadow's pieces divide: columns [0, kx) and [w - kx, w) of the
@@ -59,9 +60,9 @@ struct ShadowCuts {
 };
 
 // Above and below the card, a column whose horizontal term is at most every
-// such row's shadow term (and 0) has the shadow's words of every column
+// such row's shadow term (and 0) has the shadow's pixels of every column
 // nearer the middle: the distance leaves the horizontal term out. Beside
-// the card, rows whose shadow term is at most 0 have the same words in each
+// the card, rows whose shadow term is at most 0 have the same pixels in each
 // column. The corners keep the rows the card's rounding cuts into.
 ShadowCuts shadow_cuts(const ImageShape& g) {
     const CardKey& key = g.key;
@@ -110,29 +111,29 @@ ShadowTerms shadow_terms(const ImageShape& g, const ShadowCuts& cuts) {
     return terms;
 }
 
-ShadowWords work_out_shadow_words(const Sampler& s, const ShadowCuts& cuts) {
+ShadowPixels work_out_shadow_pixels(const Sampler& s, const ShadowCuts& cuts) {
     const ImageShape& g = s.shape;
     const int m = g.margin, h = s.key.height;
     const int corner_width = m + cuts.kx, top_height = m + cuts.y0, bottom_y = m + cuts.y1;
-    ShadowWords words;
-    words.top_corner = shadow_words(s, 0, 0, corner_width, top_height);
-    words.bottom_corner = shadow_words(s, 0, bottom_y, corner_width, g.height - bottom_y);
+    ShadowPixels pixels;
+    pixels.top_corner = shadow_pixels(s, 0, 0, corner_width, top_height);
+    pixels.bottom_corner = shadow_pixels(s, 0, bottom_y, corner_width, g.height - bottom_y);
     if (corner_width < g.width) {
-        words.top_edge = shadow_words(s, corner_width, 0, 1, m);
-        words.bottom_edge = shadow_words(s, corner_width, m + h, 1, m);
+        pixels.top_edge = shadow_pixels(s, corner_width, 0, 1, m);
+        pixels.bottom_edge = shadow_pixels(s, corner_width, m + h, 1, m);
     }
-    if (top_height < g.height) words.side = shadow_words(s, 0, top_height, m, 1);
-    return words;
+    if (top_height < g.height) pixels.side = shadow_pixels(s, 0, top_height, m, 1);
+    return pixels;
 }
 
-const ShadowWords& shadow_words_of(const Sampler& s, const ShadowCuts& cuts,
-                                   KnownShadows& shadows) {
-    auto& known = shadows.words;
+const ShadowPixels& shadow_words_of(const Sampler& s, const ShadowCuts& cuts,
+                                    KnownShadows& shadows) {
+    auto& known = shadows.pixels;
     ShadowTerms terms = shadow_terms(s.shape, cuts);
     auto found = known.find(terms);
     if (found != known.end()) return found->second;
     if (known.size() >= max_shadow_looks) known.clear();
-    return known.emplace(std::move(terms), work_out_shadow_words(s, cuts)).first->second;
+    return known.emplace(std::move(terms), work_out_shadow_pixels(s, cuts)).first->second;
 }
 
 void add_shadow_pieces(const Sampler& s, const ShadowCuts& cuts, KnownShadows& shadows,
@@ -142,9 +143,9 @@ void add_shadow_pieces(const Sampler& s, const ShadowCuts& cuts, KnownShadows& s
     const int corner_width = m + cuts.kx;
     const int top_height = m + cuts.y0, bottom_y = m + cuts.y1, bottom_height = g.height - bottom_y;
     const int right_x = g.width - corner_width;
-    const ShadowWords& words = shadow_words_of(s, cuts, shadows);
-    for (auto [j0, height, corner] : {std::tuple{0, top_height, &words.top_corner},
-                                      std::tuple{bottom_y, bottom_height, &words.bottom_corner}}) {
+    const ShadowPixels& pixels = shadow_words_of(s, cuts, shadows);
+    for (auto [j0, height, corner] : {std::tuple{0, top_height, &pixels.top_corner},
+                                      std::tuple{bottom_y, bottom_height, &pixels.bottom_corner}}) {
         if (height <= 0 || corner_width <= 0) continue;
         pieces.push_back(piece(0, j0, corner_width, height, PieceFill::image, *corner, true));
         pieces.push_back(piece(right_x, j0, corner_width, height, PieceFill::image,
@@ -154,37 +155,37 @@ void add_shadow_pieces(const Sampler& s, const ShadowCuts& cuts, KnownShadows& s
     const int middle_width = w - 2 * cuts.kx;
     if (middle_width > 0) {
         pieces.push_back(
-            piece(corner_width, 0, middle_width, m, PieceFill::columns, words.top_edge, true));
+            piece(corner_width, 0, middle_width, m, PieceFill::columns, pixels.top_edge, true));
         pieces.push_back(piece(corner_width, m + h, middle_width, m, PieceFill::columns,
-                               words.bottom_edge, true));
+                               pixels.bottom_edge, true));
     }
     // Beside the card between the corners: one row repeated.
     const int side_height = cuts.y1 - cuts.y0;
     if (side_height > 0 && m > 0) {
-        pieces.push_back(piece(0, top_height, m, side_height, PieceFill::rows, words.side, true));
+        pieces.push_back(piece(0, top_height, m, side_height, PieceFill::rows, pixels.side, true));
         pieces.push_back(piece(m + w, top_height, m, side_height, PieceFill::rows,
-                               mirrored(words.side, m), true));
+                               mirrored(pixels.side, m), true));
     }
 }
 
-// One row of the card: its words from `start` up to `steady_from`, then one
-// word up to the mirror of steady_from; or, where no such word exists (a
-// card too narrow for it), every word up to the mirror of start.
+// One row of the card: its pixels from `start` up to `steady_from`, then one
+// pixel up to the mirror of steady_from; or, where no such pixel exists (a
+// card too narrow for it), every pixel up to the mirror of start.
 struct CardRow {
     int start = 0;
     int steady_from = 0;
     bool steady = false;
     uint32_t steady_word = 0;
-    std::vector<uint32_t> words;
+    std::vector<uint32_t> pixels;
 
     bool operator==(const CardRow&) const = default;
 };
 
-// Scans the row from `start` toward the middle until the words can no
+// Scans the row from `start` toward the middle until the pixels can no
 // longer change: where the horizontal term is at most the row's terms and
 // 0 (the distances leave it out), or where the pixel is wholly covered and
 // past the border band (so is every pixel nearer the middle, as the
-// distance only falls that way). Equal words before that join the run.
+// distance only falls that way). Equal pixels before that join the run.
 CardRow card_row(const Sampler& s, int y, int start) {
     const ImageShape& g = s.shape;
     const int m = g.margin, w = s.key.width, j = y + m;
@@ -196,25 +197,26 @@ CardRow card_row(const Sampler& s, int y, int start) {
     const int half = (w + 1) / 2;
     for (int x = start; x < half; ++x) {
         const PixelShape p = g.pixel(x + m, terms);
-        const uint32_t word = image_word(s.key, g.rows[j], p);
+        const uint32_t pixel = image_word(s.key, g.rows[j], p);
         const bool covered_inside =
             p.coverage >= 1.0 && (band <= 0 || p.distance <= -static_cast<double>(band));
         if (g.column_q[x + m] <= steady_q || covered_inside) {
             row.steady = true;
-            row.steady_word = word;
+            row.steady_word = pixel;
             row.steady_from = x;
-            while (row.steady_from > start && row.words.back() == word) {
-                row.words.pop_back();
+            while (row.steady_from > start && row.pixels.back() == pixel) {
+                row.pixels.pop_back();
                 --row.steady_from;
             }
             return row;
         }
-        row.words.push_back(word);
+        row.pixels.push_back(pixel);
     }
-    // No steady word: the rest of the row mirrors its first half, the
+    // No steady pixel: the rest of the row mirrors its first half, the
     // middle column of an odd width once.
-    const size_t left = w % 2 == 1 && !row.words.empty() ? row.words.size() - 1 : row.words.size();
-    for (size_t k = left; k-- > 0;) row.words.push_back(row.words[k]);
+    const size_t left =
+        w % 2 == 1 && !row.pixels.empty() ? row.pixels.size() - 1 : row.pixels.size();
+    for (size_t k = left; k-- > 0;) row.pixels.push_back(row.pixels[k]);
     return row;
 }
 
@@ -234,13 +236,13 @@ void add_card_rows(const CardKey& key, int m, const CardRow& row, int y0, int y1
     const int w = key.width, height = y1 - y0, y = m + y0;
     if (!row.steady) {
         pieces.push_back(
-            piece(m + row.start, y, w - 2 * row.start, height, PieceFill::rows, row.words, false));
+            piece(m + row.start, y, w - 2 * row.start, height, PieceFill::rows, row.pixels, false));
         return;
     }
     const int rim = row.steady_from - row.start;
     if (rim > 0) {
-        pieces.push_back(piece(m + row.start, y, rim, height, PieceFill::rows, row.words, false));
-        std::vector<uint32_t> right(row.words.rbegin(), row.words.rend());
+        pieces.push_back(piece(m + row.start, y, rim, height, PieceFill::rows, row.pixels, false));
+        std::vector<uint32_t> right(row.pixels.rbegin(), row.pixels.rend());
         pieces.push_back(piece(m + w - row.steady_from, y, rim, height, PieceFill::rows,
                                std::move(right), false));
     }
@@ -254,7 +256,7 @@ void add_card_pieces(const Sampler& s, const ShadowCuts& cuts, std::vector<CardP
     int block_start = 0;
     for (int y = 0; y < h; ++y) {
         // Beside the card its sides' pieces end at its edge; in the corners
-        // their pieces hold every word up to kx.
+        // their pieces hold every pixel up to kx.
         const bool side = y >= cuts.y0 && y < cuts.y1;
         const int start = side ? 0 : first_covered(s.shape, y, cuts.kx);
         CardRow row = card_row(s, y, start);
@@ -307,10 +309,10 @@ Rect visible_box_of(const std::vector<CardPiece>& pieces) {
         const int width = rows || piece.fill == PieceFill::image ? box.width : 1;
         const int height = columns || piece.fill == PieceFill::image ? box.height : 1;
         // A solid piece, or a row or a column repeated, reaches as far as
-        // its one word, row or column reaches.
+        // its one pixel, row or column reaches.
         for (int r = 0; r < height; ++r) {
             for (int c = 0; c < width; ++c) {
-                if (piece.words[static_cast<size_t>(r) * width + c] >> 24 == 0) continue;
+                if (piece.pixels[static_cast<size_t>(r) * width + c] >> 24 == 0) continue;
                 take(box.x + c, box.y + r, width == 1 ? box.width : 1,
                      height == 1 ? box.height : 1);
             }
@@ -324,7 +326,7 @@ std::vector<FlatBand> flat_bands(const std::vector<CardPiece>& pieces) {
     long best_area = 0, run_area = 0;
     for (const CardPiece& piece : pieces) {
         const Rect& box = piece.box;
-        if (piece.shadow || piece.fill != PieceFill::solid || piece.words[0] >> 24 != 255 ||
+        if (piece.shadow || piece.fill != PieceFill::solid || piece.pixels[0] >> 24 != 255 ||
             is_empty(box))
             continue;
         const bool follows = !run.empty() && run.back().box.x == box.x &&
@@ -334,7 +336,7 @@ std::vector<FlatBand> flat_bands(const std::vector<CardPiece>& pieces) {
             run.clear();
             run_area = 0;
         }
-        const uint32_t pixel = blend_card_word(piece.words[0], 0);
+        const uint32_t pixel = blend_card_pixel(piece.pixels[0], 0);
         if (follows && run.back().pixel == pixel) {
             run.back().box.height += box.height;
         } else {
@@ -351,8 +353,8 @@ std::vector<FlatBand> flat_bands(const std::vector<CardPiece>& pieces) {
 
 std::vector<FlatBand> bands_clear_of(const std::vector<FlatBand>& bands, const Rect& covered) {
     Rect whole;
-    for (const FlatBand& band : bands) whole = box_holding(whole, band.box);
-    if (!meets(whole, covered)) return bands;
+    for (const FlatBand& band : bands) whole = bounding_box(whole, band.box);
+    if (!intersects(whole, covered)) return bands;
     const Rect cut = intersection(whole, covered);
     const int right = whole.x + whole.width, bottom = whole.y + whole.height;
     const Rect sides[] = {
@@ -379,25 +381,25 @@ namespace {
 constexpr long fill_bytes = 36;
 constexpr long image_header_bytes = 24;
 
-// A piece cut to a box of the frame, read back word by word.
+// A piece cut to a box of the frame, read back pixel by pixel.
 struct CutPiece {
     const CardPiece& piece;
     Rect box;    // frame coordinates
     int dx = 0;  // of box within the piece
     int dy = 0;
 
-    uint32_t word(int c, int r) const {
+    uint32_t pixel(int c, int r) const {
         switch (piece.fill) {
             case PieceFill::solid:
-                return piece.words[0];
+                return piece.pixels[0];
             case PieceFill::rows:
-                return piece.words[dx + c];
+                return piece.pixels[dx + c];
             case PieceFill::columns:
-                return piece.words[dy + r];
+                return piece.pixels[dy + r];
             case PieceFill::image:
                 break;
         }
-        return piece.words[static_cast<size_t>(dy + r) * piece.box.width + dx + c];
+        return piece.pixels[static_cast<size_t>(dy + r) * piece.box.width + dx + c];
     }
 };
 
@@ -407,24 +409,24 @@ bool all_transparent(const CutPiece& cut) {
         cut.piece.fill == PieceFill::columns || cut.piece.fill == PieceFill::solid;
     for (int r = 0; r < (one_row ? 1 : cut.box.height); ++r)
         for (int c = 0; c < (one_column ? 1 : cut.box.width); ++c)
-            if (cut.word(c, r) >> 24 != 0) return false;
+            if (cut.pixel(c, r) >> 24 != 0) return false;
     return true;
 }
 
 std::vector<uint32_t> composed_image(const CutPiece& cut, const CardBeneath& beneath) {
-    std::vector<uint32_t> words;
-    words.reserve(static_cast<size_t>(cut.box.width) * cut.box.height);
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(cut.box.width) * cut.box.height);
     for (int r = 0; r < cut.box.height; ++r)
         for (int c = 0; c < cut.box.width; ++c)
-            words.push_back(
-                blend_card_word(cut.word(c, r), beneath.at(cut.box.x + c, cut.box.y + r)));
-    return words;
+            pixels.push_back(
+                blend_card_pixel(cut.pixel(c, r), beneath.at(cut.box.x + c, cut.box.y + r)));
+    return pixels;
 }
 
 // Whether what lies beneath holds one pixel along the line from (x, y),
 // `count` pixels across (step_x 1) or down (step_y 1).
 bool beneath_steady(const CardBeneath& beneath, int x, int y, int step_x, int step_y, int count) {
-    if (beneath.words == nullptr) return true;
+    if (beneath.pixels == nullptr) return true;
     const uint32_t first = beneath.at(x, y);
     for (int k = 1; k < count; ++k)
         if (beneath.at(x + k * step_x, y + k * step_y) != first) return false;
@@ -439,36 +441,36 @@ bool beneath_uniform(const CardBeneath& beneath, const Rect& box) {
     return true;
 }
 
-// The composed words of a piece that repeats one row (or one column) over
+// The composed pixels of a piece that repeats one row (or one column) over
 // its box, when what lies beneath the pixels it does not cover wholly
 // repeats with it; empty otherwise.
 std::vector<uint32_t> composed_repeat(const CutPiece& cut, const CardBeneath& beneath) {
     const bool rows = cut.piece.fill == PieceFill::rows;
     const int length = rows ? cut.box.width : cut.box.height;
     const int repeats = rows ? cut.box.height : cut.box.width;
-    std::vector<uint32_t> words;
-    words.reserve(length);
+    std::vector<uint32_t> pixels;
+    pixels.reserve(length);
     for (int k = 0; k < length; ++k) {
-        const uint32_t word = rows ? cut.word(k, 0) : cut.word(0, k);
+        const uint32_t pixel = rows ? cut.pixel(k, 0) : cut.pixel(0, k);
         const int x = cut.box.x + (rows ? k : 0), y = cut.box.y + (rows ? 0 : k);
-        if (word >> 24 != 255 &&
+        if (pixel >> 24 != 255 &&
             !beneath_steady(beneath, x, y, rows ? 0 : 1, rows ? 1 : 0, repeats))
             return {};
-        words.push_back(blend_card_word(word, beneath.at(x, y)));
+        pixels.push_back(blend_card_pixel(pixel, beneath.at(x, y)));
     }
-    return words;
+    return pixels;
 }
 
 // Runs of one pixel along a composed row (or column) as rectangles of the box.
-std::vector<std::pair<uint32_t, Rect>> runs_of(const std::vector<uint32_t>& words, const Rect& box,
+std::vector<std::pair<uint32_t, Rect>> runs_of(const std::vector<uint32_t>& pixels, const Rect& box,
                                                bool rows) {
     std::vector<std::pair<uint32_t, Rect>> runs;
-    for (size_t k = 0; k < words.size();) {
+    for (size_t k = 0; k < pixels.size();) {
         size_t end = k;
-        while (end < words.size() && words[end] == words[k]) ++end;
+        while (end < pixels.size() && pixels[end] == pixels[k]) ++end;
         const int from = static_cast<int>(k), length = static_cast<int>(end - k);
-        runs.push_back({words[k], rows ? Rect{box.x + from, box.y, length, box.height}
-                                       : Rect{box.x, box.y + from, box.width, length}});
+        runs.push_back({pixels[k], rows ? Rect{box.x + from, box.y, length, box.height}
+                                        : Rect{box.x, box.y + from, box.width, length}});
         k = end;
     }
     return runs;
@@ -477,23 +479,23 @@ std::vector<std::pair<uint32_t, Rect>> runs_of(const std::vector<uint32_t>& word
 void add_piece(const CutPiece& cut, const CardBeneath& beneath, CardDrawing& drawing) {
     const CardPiece& piece = cut.piece;
     std::vector<CardPatch>& patches = piece.shadow ? drawing.under : drawing.over;
-    const bool flat = beneath.words == nullptr;
+    const bool flat = beneath.pixels == nullptr;
     if (piece.fill == PieceFill::solid) {
-        const uint32_t word = piece.words[0];
-        if (word >> 24 == 255 || beneath_uniform(beneath, cut.box)) {
-            drawing.fills[blend_card_word(word, beneath.at(cut.box.x, cut.box.y))].push_back(
+        const uint32_t pixel = piece.pixels[0];
+        if (pixel >> 24 == 255 || beneath_uniform(beneath, cut.box)) {
+            drawing.fills[blend_card_pixel(pixel, beneath.at(cut.box.x, cut.box.y))].push_back(
                 cut.box);
             return;
         }
     } else if (piece.fill != PieceFill::image) {
-        std::vector<uint32_t> words = composed_repeat(cut, beneath);
-        if (!words.empty()) {
+        std::vector<uint32_t> pixels = composed_repeat(cut, beneath);
+        if (!pixels.empty()) {
             const bool rows = piece.fill == PieceFill::rows;
             if (piece.shadow && flat) {
-                patches.push_back(CardPatch{cut.box, piece.fill, std::move(words), true});
+                patches.push_back(CardPatch{cut.box, piece.fill, std::move(pixels), true});
                 return;
             }
-            std::vector<std::pair<uint32_t, Rect>> runs = runs_of(words, cut.box, rows);
+            std::vector<std::pair<uint32_t, Rect>> runs = runs_of(pixels, cut.box, rows);
             const long area = static_cast<long>(cut.box.width) * cut.box.height;
             if (static_cast<long>(runs.size()) * fill_bytes <= image_header_bytes + 4 * area) {
                 for (auto& [pixel, box] : runs) drawing.fills[pixel].push_back(box);

@@ -16,29 +16,29 @@
 // or size, so its pieces are shared by every card of the look with the
 // same radius.
 
-// How a piece's words fill its box.
+// How a piece's pixels fill its box.
 enum class PieceFill {
-    image,    // a word for every pixel, row-major
-    solid,    // one word for every pixel
-    rows,     // one row of words, the same in every row of the box
-    columns,  // one column of words, the same in every column of the box
+    image,    // a pixel for every pixel, row-major
+    solid,    // one pixel for every pixel
+    rows,     // one row of pixels, the same in every row of the box
+    columns,  // one column of pixels, the same in every column of the box
 };
 
-// A rectangle of a card image (image coordinates) and its ARGB words.
+// A rectangle of a card image (image coordinates) and its ARGB pixels.
 struct CardPiece {
     Rect box;
     PieceFill fill = PieceFill::image;
-    std::vector<uint32_t> words;
-    // The shadow's words alone, the same for every card of the look with
+    std::vector<uint32_t> pixels;
+    // The shadow's pixels alone, the same for every card of the look with
     // this radius; a shadow piece may lie beneath the card's pieces, which
     // are drawn after it and never overlap each other.
     bool shadow = false;
 };
 
-// What the shadow's words are worked out from: a word is a function of
+// What the shadow's pixels are worked out from: a pixel is a function of
 // its column's horizontal term, its row's shadow term and the look's
 // radius, opacity and blur alone. Cards of one look share them at every
-// size, so their words are worked out once.
+// size, so their pixels are worked out once.
 struct ShadowTerms {
     std::vector<double> columns;      // the corner's and the first between them
     std::vector<double> top_rows;     // the top corner's and the first beside the card
@@ -63,8 +63,8 @@ struct ShadowTermsHash {
     }
 };
 
-// The shadow's words of one card's corners and edges, left side only.
-struct ShadowWords {
+// The shadow's pixels of one card's corners and edges, left side only.
+struct ShadowPixels {
     std::vector<uint32_t> top_corner;
     std::vector<uint32_t> bottom_corner;
     std::vector<uint32_t> top_edge;  // a column above the card
@@ -72,24 +72,24 @@ struct ShadowWords {
     std::vector<uint32_t> side;  // a row beside it
 };
 
-// The shadow's words of the looks met so far, by their terms, kept by
+// The shadow's pixels of the looks met so far, by their terms, kept by
 // whoever cuts many cards (the card layer) so that a look's are worked out
 // once; past 64 looks they are all dropped at once.
 struct KnownShadows {
-    std::unordered_map<ShadowTerms, ShadowWords, ShadowTermsHash> words;
+    std::unordered_map<ShadowTerms, ShadowPixels, ShadowTermsHash> pixels;
 };
 
 // render_card_image(key) in pieces: drawn in order, each over the ones
-// before, they leave every word of the image whose alpha is above 0 (and a
-// few of 0); a word no piece holds is 0.
-// The shadow's words come from `shadows`, worked out and kept there when
+// before, they leave every pixel of the image whose alpha is above 0 (and a
+// few of 0); a pixel no piece holds is 0.
+// The shadow's pixels come from `shadows`, worked out and kept there when
 // it has none of the look's; without it they are worked out for this card.
 std::vector<CardPiece> card_pieces(const CardKey& key, KnownShadows& shadows);
 std::vector<CardPiece> card_pieces(const CardKey& key);
 
-// The smallest box of the image holding every word of the pieces whose
-// alpha is above 0: that of every visible word of render_card_image of their
-// key, without a word worked out again.
+// The smallest box of the image holding every pixel of the pieces whose
+// alpha is above 0: that of every visible pixel of render_card_image of their
+// key, without a pixel worked out again.
 Rect visible_box_of(const std::vector<CardPiece>& pieces);
 
 // Rows of the card that show one opaque pixel across the same columns:
@@ -110,15 +110,15 @@ std::vector<FlatBand> flat_bands(const std::vector<CardPiece>& pieces);
 std::vector<FlatBand> bands_clear_of(const std::vector<FlatBand>& bands, const Rect& covered);
 
 // What lies beneath a card in the frame: one pixel everywhere, or the
-// 0x00RRGGBB words of a region (frame coordinates, row-major).
+// 0x00RRGGBB pixels of a region (frame coordinates, row-major).
 struct CardBeneath {
     uint32_t flat = 0;
-    const uint32_t* words = nullptr;  // null: `flat` everywhere
+    const uint32_t* pixels = nullptr;  // null: `flat` everywhere
     Rect region;
 
     uint32_t at(int x, int y) const {
-        if (words == nullptr) return flat;
-        return words[static_cast<size_t>(y - region.y) * region.width + (x - region.x)];
+        if (pixels == nullptr) return flat;
+        return pixels[static_cast<size_t>(y - region.y) * region.width + (x - region.x)];
     }
 };
 
@@ -128,7 +128,7 @@ struct CardBeneath {
 struct CardPatch {
     Rect box;
     PieceFill fill = PieceFill::image;
-    std::vector<uint32_t> words;  // 0x00RRGGBB
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB
     bool shared = false;
 };
 
@@ -142,9 +142,9 @@ struct CardDrawing {
 
 // The pieces of a card whose image's top-left pixel lies at (origin_x,
 // origin_y) of the frame, cut to `clip` (frame coordinates) and composed
-// over `beneath` as blend_card_word composes them. A piece that repeats over
+// over `beneath` as blend_card_pixel composes them. A piece that repeats over
 // pixels it does not cover wholly while what lies beneath them does not
-// repeat with it becomes an image; words of 0 are left out, as they leave
+// repeat with it becomes an image; pixels of 0 are left out, as they leave
 // what lies beneath.
 CardDrawing card_drawing(const std::vector<CardPiece>& pieces, int origin_x, int origin_y,
                          const Rect& clip, const CardBeneath& beneath);

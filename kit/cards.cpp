@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t max_cached_cards = 1024;
 
-// The output buffer holds native words; tell the server which order that is.
+// The output buffer holds native pixels; tell the server which order that is.
 constexpr int native_byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 
 uint64_t packed(const Rgb& colour) {
@@ -47,9 +47,9 @@ int catch_read_back_refusal(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-// The blend reads and writes 0x00RRGGBB words, which only these screens
+// The blend reads and writes 0x00RRGGBB pixels, which only these screens
 // take as pixels; a 30-bit screen, for one, puts red at bit 20.
-bool pixels_are_rgb_words(Display* display) {
+bool pixels_are_32_bit_rgb(Display* display) {
     int screen = DefaultScreen(display);
     const Visual* visual = DefaultVisual(display, screen);
     return visual->c_class == TrueColor && DefaultDepth(display, screen) >= 24 &&
@@ -57,19 +57,19 @@ bool pixels_are_rgb_words(Display* display) {
            visual->blue_mask == 0x0000FF;
 }
 
-bool put_card_words(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>& words,
-                    int width, int height, int x, int y) {
+bool put_card_pixels(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>& pixels,
+                     int width, int height, int x, int y) {
     int screen = DefaultScreen(display);
     XImage* image =
         XCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
-                     ZPixmap, 0, reinterpret_cast<char*>(words.data()), width, height, 32, 0);
+                     ZPixmap, 0, reinterpret_cast<char*>(pixels.data()), width, height, 32, 0);
     if (image == nullptr) return false;
     bool fits = image->bits_per_pixel == 32;
     if (fits) {
         image->byte_order = native_byte_order;
         XPutImage(display, drawable, gc, image, 0, 0, x, y, width, height);
     }
-    // The words belong to the caller, not to the image.
+    // The pixels belong to the caller, not to the image.
     image->data = nullptr;
     XDestroyImage(image);
     return fits;
@@ -105,8 +105,8 @@ void blend_card_row(const uint32_t* card, const unsigned char* below, uint32_t* 
             continue;
         }
         const unsigned char* bytes = below + 4 * i;
-        out[i] = blend_card_word(source, static_cast<uint32_t>(bytes[2]) << 16 |
-                                             static_cast<uint32_t>(bytes[1]) << 8 | bytes[0]);
+        out[i] = blend_card_pixel(source, static_cast<uint32_t>(bytes[2]) << 16 |
+                                              static_cast<uint32_t>(bytes[1]) << 8 | bytes[0]);
     }
 }
 
@@ -216,7 +216,7 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
     int width = x2 - x1;
     int height = y2 - y1;
     if (width <= 2 || height <= 2) return false;
-    if (!pixels_are_rgb_words(display)) return false;
+    if (!pixels_are_32_bit_rgb(display)) return false;
 
     const CardKey key =
         card_key(x1, y1, x2, y2, radius, top, bottom, border, shadow_scale, backdrop);
@@ -257,8 +257,8 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
         std::vector<XRectangle> coverage = card_coverage(image);
         XSetClipRectangles(display, gc, origin_x, origin_y, coverage.data(),
                            static_cast<int>(coverage.size()), Unsorted);
-        bool put = put_card_words(display, drawable, gc, opaque, image.width, image.height,
-                                  origin_x, origin_y);
+        bool put = put_card_pixels(display, drawable, gc, opaque, image.width, image.height,
+                                   origin_x, origin_y);
         // The GC is shared by everything that draws: leave it unclipped.
         reset_gc_clip(display, gc);
         return put;
@@ -266,5 +266,5 @@ bool draw_card(Display* display, Drawable drawable, GC gc, int x1, int y1, int x
     std::vector<uint32_t> blended =
         blend_card_over(image, area.x - origin_x, area.y - origin_y, below);
     XDestroyImage(below);
-    return put_card_words(display, drawable, gc, blended, area.width, area.height, area.x, area.y);
+    return put_card_pixels(display, drawable, gc, blended, area.width, area.height, area.x, area.y);
 }

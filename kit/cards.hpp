@@ -29,8 +29,8 @@ using CardCache = std::unordered_map<CardKey, CardImage, CardKeyHash>;
 // The process-wide image cache, created on first use.
 CardCache& card_cache();
 
-// Composes a row of card words (ARGB, colour not premultiplied) over the
-// little-endian 0x..RRGGBB words below them into 0x00RRGGBB words; the
+// Composes a row of card pixels (ARGB, colour not premultiplied) over the
+// little-endian 0x..RRGGBB pixels below them into 0x00RRGGBB pixels; the
 // bytes below an opaque card pixel are not read.
 void blend_card_row(const uint32_t* card, const unsigned char* below, uint32_t* out, int count);
 
@@ -43,14 +43,14 @@ std::vector<uint32_t> blend_card_over(const CardImage& card, int from_x, int fro
 // pixels in a row, a run merged with the same run on the rows below it.
 std::vector<XRectangle> card_coverage(const CardImage& card);
 
-// Whether the default screen takes 0x00RRGGBB words as its pixels, as the
+// Whether the default screen takes 0x00RRGGBB pixels as its pixels, as the
 // cards' blend needs.
-bool pixels_are_rgb_words(Display* display);
+bool pixels_are_32_bit_rgb(Display* display);
 
-// Puts native 0x00RRGGBB words as an image of the default visual at (x, y);
+// Puts native 0x00RRGGBB pixels as an image of the default visual at (x, y);
 // false when the image cannot be made or the server's pixels are not 32 bits.
-bool put_card_words(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>& words,
-                    int width, int height, int x, int y);
+bool put_card_pixels(Display* display, Drawable drawable, GC gc, std::vector<uint32_t>& pixels,
+                     int width, int height, int x, int y);
 
 // The drawable's pixels in the area, or null when the server refuses with
 // BadMatch (part of a window's area off the screen, or a window not

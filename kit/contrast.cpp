@@ -21,8 +21,8 @@ constexpr Rgb black{0, 0, 0};
 // The room each bound is met with: the drawn gradient lies between the
 // surfaces worked out here, but its rows and a screenshot's pixels are
 // rounded.
-constexpr double ratio_room = 1.03;
-constexpr double difference_room = 1.05;
+constexpr double ratio_margin = 1.03;
+constexpr double difference_margin = 1.05;
 
 // The sRGB transfer function undone, for each 8-bit component; worked out
 // once, since the palette's search asks for it hundreds of thousands of times.
@@ -98,7 +98,7 @@ double worst_ratio(Rgb colour, std::span<const Rgb> surfaces) {
 }
 
 bool reads_on(Rgb colour, std::span<const Rgb> surfaces, double ratio) {
-    return worst_ratio(colour, surfaces) >= ratio * ratio_room;
+    return worst_ratio(colour, surfaces) >= ratio * ratio_margin;
 }
 
 // The sRGB colour of a CIELAB one, or none outside the sRGB gamut.
@@ -123,9 +123,9 @@ struct Candidate {
     std::array<Lab, 4> seen;
 };
 
-bool apart(const Candidate& one, const Candidate& other, double difference) {
+bool distinguishable(const Candidate& one, const Candidate& other, double difference) {
     for (size_t v = 0; v < colour_visions.size(); ++v)
-        if (ciede2000(one.seen[v], other.seen[v]) < difference * difference_room) return false;
+        if (ciede2000(one.seen[v], other.seen[v]) < difference * difference_margin) return false;
     return true;
 }
 
@@ -136,10 +136,10 @@ struct LevelSpacing {
     double simulated;
 };
 
-bool apart(const Candidate& one, const Candidate& other, const LevelSpacing& spacing) {
+bool distinguishable(const Candidate& one, const Candidate& other, const LevelSpacing& spacing) {
     for (size_t v = 0; v < colour_visions.size(); ++v) {
         const double least = v == 0 ? spacing.normal : spacing.simulated;
-        if (ciede2000(one.seen[v], other.seen[v]) < least * difference_room) return false;
+        if (ciede2000(one.seen[v], other.seen[v]) < least * difference_margin) return false;
     }
     return true;
 }
@@ -188,10 +188,10 @@ std::vector<Candidate> level_candidates(Rgb wanted, HueFamily family, const Grid
                                                        chroma * std::sin(radians(hue))});
                 if (!colour || !in_family(*colour, family) ||
                     !reads_on(*colour, surfaces, least_text_contrast) ||
-                    ciede2000(lab_of(*colour), text) < from_text * difference_room)
+                    ciede2000(lab_of(*colour), text) < from_text * difference_margin)
                     continue;
                 Candidate candidate = candidate_of(*colour, wanted_lab);
-                if (apart(candidate, track, least_track_difference))
+                if (distinguishable(candidate, track, least_track_difference))
                     candidates.push_back(candidate);
             }
         }
@@ -357,24 +357,24 @@ std::optional<LevelColours> nearest_levels(const LevelCandidates& candidates,
                                            const LevelSpacing& spacing, double& best,
                                            std::optional<LevelColours> found) {
     const auto& [ok, warn, crit] = candidates;
-    const auto apart = [&](const Candidate& one, const Candidate& other) {
-        return ::apart(one, other, spacing);
+    const auto levels_distinguishable = [&](const Candidate& one, const Candidate& other) {
+        return ::distinguishable(one, other, spacing);
     };
     // Whether two candidates lie apart, worked out once: 0 not yet, 1 yes, 2 no.
     std::vector<uint8_t> ok_crit(ok.size() * crit.size()), warn_crit(warn.size() * crit.size());
-    auto known_apart = [&](std::vector<uint8_t>& known, size_t at, const Candidate& one,
-                           const Candidate& other) {
-        if (known[at] == 0) known[at] = apart(one, other) ? 1 : 2;
+    auto known_distinguishable = [&](std::vector<uint8_t>& known, size_t at, const Candidate& one,
+                                     const Candidate& other) {
+        if (known[at] == 0) known[at] = levels_distinguishable(one, other) ? 1 : 2;
         return known[at] == 1;
     };
     for (size_t i = 0; i < ok.size() && ok[i].distance < best; ++i) {
         for (size_t j = 0; j < warn.size() && ok[i].distance + warn[j].distance < best; ++j) {
-            if (!apart(ok[i], warn[j])) continue;
+            if (!levels_distinguishable(ok[i], warn[j])) continue;
             for (size_t k = 0; k < crit.size(); ++k) {
                 const double total = ok[i].distance + warn[j].distance + crit[k].distance;
                 if (total >= best) break;
-                if (!known_apart(ok_crit, i * crit.size() + k, ok[i], crit[k]) ||
-                    !known_apart(warn_crit, j * crit.size() + k, warn[j], crit[k]))
+                if (!known_distinguishable(ok_crit, i * crit.size() + k, ok[i], crit[k]) ||
+                    !known_distinguishable(warn_crit, j * crit.size() + k, warn[j], crit[k]))
                     continue;
                 best = total;
                 found = LevelColours{ok[i].colour, warn[j].colour, crit[k].colour};

@@ -51,13 +51,13 @@ inline Rect intersection(const Rect& a, const Rect& b) {
     return rect_between(x1, y1, x2, y2);
 }
 
-inline bool meets(const Rect& a, const Rect& b) {
+inline bool intersects(const Rect& a, const Rect& b) {
     return a.x < right_of(b) && b.x < right_of(a) && a.y < bottom_of(b) && b.y < bottom_of(a) &&
            !is_empty(a) && !is_empty(b);
 }
 
 // The smallest rectangle holding both; an empty one adds nothing.
-inline Rect box_holding(const Rect& a, const Rect& b) {
+inline Rect bounding_box(const Rect& a, const Rect& b) {
     if (is_empty(a)) return b;
     if (is_empty(b)) return a;
     return rect_between(std::min(a.x, b.x), std::min(a.y, b.y), std::max(right_of(a), right_of(b)),
@@ -66,8 +66,8 @@ inline Rect box_holding(const Rect& a, const Rect& b) {
 
 // What of `piece` lies outside `cover`, appended as up to four rectangles:
 // above, below, left and right of it.
-inline void add_outside(const Rect& piece, const Rect& cover, std::vector<Rect>& out) {
-    if (!meets(piece, cover)) {
+inline void add_difference(const Rect& piece, const Rect& cover, std::vector<Rect>& out) {
+    if (!intersects(piece, cover)) {
         if (!is_empty(piece)) out.push_back(piece);
         return;
     }

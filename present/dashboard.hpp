@@ -11,7 +11,7 @@
 #include "present/played_items.hpp"
 #include "widgets/dashboard_widget.hpp"
 #include "widgets/draw_context.hpp"
-#include "widgets/grouping_room.hpp"
+#include "widgets/grouping_scratch.hpp"
 
 struct WindowState;
 
@@ -19,7 +19,7 @@ struct WindowState;
 // said of the window, and the table of widgets, drawn in its order, over
 // the window's background pixel; then the frame they are composed in, the
 // back buffer exposures are repaired from and the items last played, which
-// belong to this window alone, with the room their grouping takes, how the
+// belong to this window alone, with the scratch their grouping takes, how the
 // frame's wide lines go and the shapes of their pixels worked out so far.
 // Made once, in `main`, and kept for the whole run.
 struct Dashboard {
@@ -31,7 +31,7 @@ struct Dashboard {
     Frame frame;
     BackBuffer back_buffer;
     PlayedItems played;
-    GroupingRoom grouping;
+    GroupingScratch grouping;
     WideLineForm wide_lines = WideLineForm::by_bytes;
     LineShapes line_shapes;
     FramePacing pacing;  // off unless the program turns it on

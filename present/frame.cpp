@@ -46,7 +46,7 @@ void make_card_layer(Frame& frame) {
 
 void show_frame(const Frame& frame, const std::vector<Rect>& changed) {
     Rect box;
-    for (const Rect& rect : changed) box = box_holding(box, rect);
+    for (const Rect& rect : changed) box = bounding_box(box, rect);
     const Rect shown = intersection(box, Rect{0, 0, frame.width, frame.height});
     if (is_empty(shown)) return;
     // Clipped to the rectangles, the copy of their box moves only what changed.

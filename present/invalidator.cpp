@@ -30,7 +30,7 @@ void take(std::vector<Rect>& boxes, const Rect& box) {
     if (is_empty(box)) return;
     if (!boxes.empty()) {
         Rect& last = boxes.back();
-        const Rect both = box_holding(last, box);
+        const Rect both = bounding_box(last, box);
         const long held = area_of(last) + area_of(box);
         if (area_of(both) <= held + std::max(spare_pixels, static_cast<long>(spare_share * held))) {
             last = both;
@@ -42,16 +42,16 @@ void take(std::vector<Rect>& boxes, const Rect& box) {
 
 // The boxes as rectangles that share no pixel, as X's clips need them:
 // each gives up what the ones before it cover.
-std::vector<Rect> apart(const std::vector<Rect>& boxes) {
+std::vector<Rect> disjoint_rects(const std::vector<Rect>& boxes) {
     std::vector<Rect> held, pieces, rest;
     for (const Rect& box : boxes) {
         pieces.assign(1, box);
         for (const Rect& cover : held) {
             if (std::none_of(pieces.begin(), pieces.end(),
-                             [&](const Rect& piece) { return meets(piece, cover); }))
+                             [&](const Rect& piece) { return intersects(piece, cover); }))
                 continue;
             rest.clear();
-            for (const Rect& piece : pieces) add_outside(piece, cover, rest);
+            for (const Rect& piece : pieces) add_difference(piece, cover, rest);
             std::swap(pieces, rest);
             if (pieces.empty()) break;
         }
@@ -99,7 +99,7 @@ std::vector<Rect> changed_rects(const DisplayList& before, const DisplayList& no
         }
     }
     if (boxes.empty()) return {};
-    std::vector<Rect> rects = apart(boxes);
+    std::vector<Rect> rects = disjoint_rects(boxes);
     long area = 0;
     for (const Rect& rect : rects) area += area_of(rect);
     if (rects.size() > most_rects || area > most_share * static_cast<double>(area_of(now.clip)))

@@ -51,7 +51,7 @@ void add_text_changes(const DisplayItem& a, const DisplayItem& b, std::vector<Re
     const int end =
         old_end == new_end ? old_end : std::max(a.text_edges.back(), b.text_edges.back());
     const int reach = std::max(a.text_reach, b.text_reach);
-    const Rect line = box_holding(a.ink, b.ink);
+    const Rect line = bounding_box(a.ink, b.ink);
     boxes.push_back(intersection(
         line, Rect{a.rect.x + start - reach, line.y, end - start + 2 * reach, line.height}));
 }
@@ -62,10 +62,10 @@ void add_arc_changes(const DisplayItem& a, const DisplayItem& b, std::vector<Rec
     const bool circle = a.rect == b.rect && a.rect.width == a.rect.height;
     const int old_end = a.start + a.extent, new_end = b.start + b.extent;
     if (circle && a.start == b.start) {
-        boxes.push_back(intersection(box_holding(a.ink, b.ink),
+        boxes.push_back(intersection(bounding_box(a.ink, b.ink),
                                      arc_ink(a.rect, old_end, new_end - old_end, a.line_width)));
     } else if (circle && old_end == new_end) {
-        boxes.push_back(intersection(box_holding(a.ink, b.ink),
+        boxes.push_back(intersection(bounding_box(a.ink, b.ink),
                                      arc_ink(a.rect, a.start, b.start - a.start, a.line_width)));
     } else {
         add_inks(a, b, boxes);
@@ -103,7 +103,7 @@ void add_polyline_changes(const DisplayItem& a, const DisplayItem& b, std::vecto
     std::vector<int> old_worked_out, new_worked_out;
     const std::vector<int>& old_reaches = item_reaches(a, old_worked_out);
     const std::vector<int>& new_reaches = item_reaches(b, new_worked_out);
-    const Rect both = box_holding(a.ink, b.ink);
+    const Rect both = bounding_box(a.ink, b.ink);
     for (size_t k = 0; k + 1 < count; ++k) {
         if (!moved(k) && !moved(k + 1)) continue;
         boxes.push_back(intersection(both, segment_box(old_line, old_reaches, k)));
@@ -113,8 +113,8 @@ void add_polyline_changes(const DisplayItem& a, const DisplayItem& b, std::vecto
 
 // A fill of one colour: what it gained and what it lost.
 void add_fill_changes(const DisplayItem& a, const DisplayItem& b, std::vector<Rect>& boxes) {
-    add_outside(a.ink, b.ink, boxes);
-    add_outside(b.ink, a.ink, boxes);
+    add_difference(a.ink, b.ink, boxes);
+    add_difference(b.ink, a.ink, boxes);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ struct PlayedItems {
     using Lists = std::vector<DisplayList>;
 
     Lists lists;
-    // The lists played the frame before, whose room the next frame records
+    // The lists played the frame before, whose capacity the next frame records
     // into.
     Lists spare;
     std::vector<bool> drawn;  // a hidden widget draws nothing

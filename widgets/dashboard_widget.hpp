@@ -19,8 +19,8 @@ struct DashboardWidget {
     WidgetHead* head = nullptr;
     LayoutNeeds needs;
     // Records the widget's items into the list, grouped by their GC values
-    // in the room given (record_list).
-    void (*record)(const WidgetHead& widget, DisplayList& list, GroupingRoom& room) = nullptr;
+    // in the scratch given (record_list).
+    void (*record)(const WidgetHead& widget, DisplayList& list, GroupingScratch& scratch) = nullptr;
     // Works out its fitted font sizes through the source and asks it for
     // the fonts its draw takes.
     void (*fit_fonts)(const WidgetHead& widget, const FontSource& fonts) = nullptr;
@@ -35,8 +35,8 @@ struct DashboardWidget {
 template <typename Widget>
 DashboardWidget widget_entry(Widget& widget, const LayoutNeeds& needs) {
     DashboardWidget entry{&widget, needs};
-    entry.record = [](const WidgetHead& head, DisplayList& list, GroupingRoom& room) {
-        record_list(static_cast<const Widget&>(head), list, room);
+    entry.record = [](const WidgetHead& head, DisplayList& list, GroupingScratch& scratch) {
+        record_list(static_cast<const Widget&>(head), list, scratch);
     };
     entry.fit_fonts = [](const WidgetHead& head, const FontSource& fonts) {
         fit_fonts(static_cast<const Widget&>(head), fonts);

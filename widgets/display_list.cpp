@@ -58,7 +58,8 @@ int join_pixels(double half_widths, int width) {
 
 // The joins of a line none of whose points repeats, each between the
 // points beside it: one pass without runs to look for.
-void joins_apart(const std::vector<XPoint>& line, int width, std::vector<int>& reaches) {
+void joins_of_distinct_points(const std::vector<XPoint>& line, int width,
+                              std::vector<int>& reaches) {
     const int least = half_reach(width);
     for (size_t k = 1; k + 1 < line.size(); ++k)
         reaches[k] =
@@ -235,14 +236,14 @@ void add_card(DisplayList& list, const CardRequest& card, unsigned long pixel,
     // The card's whole image, its shadow's margin included: finding the
     // visible pixels within it would cost a scan of the margin every frame.
     const int margin = card_margin(card.key);
-    item.ink = box_holding(Rect{card.x1 - margin, card.y1 - margin, card.key.width + 2 * margin,
-                                card_image_height(card.key)},
-                           fallback);
+    item.ink = bounding_box(Rect{card.x1 - margin, card.y1 - margin, card.key.width + 2 * margin,
+                                 card_image_height(card.key)},
+                            fallback);
     push(list, std::move(item));
 }
 
 bool card_possible(Display* display, int width, int height) {
-    return rounding_active() && width > 2 && height > 2 && pixels_are_rgb_words(display);
+    return rounding_active() && width > 2 && height > 2 && pixels_are_32_bit_rgb(display);
 }
 
 Rect arc_ink(const Rect& box, int start, int extent, int line_width) {
@@ -266,7 +267,7 @@ Rect text_ink(const XFontStruct* font, int x, int baseline, const std::string& t
 std::vector<int> join_reaches(const std::vector<XPoint>& line, int width) {
     std::vector<int> reaches(line.size(), half_reach(width));
     if (!has_repeated_point(line)) {
-        joins_apart(line, width, reaches);
+        joins_of_distinct_points(line, width, reaches);
         return reaches;
     }
     size_t first = 0;
@@ -308,12 +309,12 @@ std::array<Rect, 4> outline_sides(const DisplayItem& item) {
             Rect{r.x + r.width - reach, r.y - reach, across, r.height + across}};
 }
 
-bool item_meets(const DisplayItem& item, const Rect& area) {
-    if (!meets(item.ink, area)) return false;
+bool item_intersects(const DisplayItem& item, const Rect& area) {
+    if (!intersects(item.ink, area)) return false;
     if (item.kind != ItemKind::outline) return true;
     const std::array<Rect, 4> sides = outline_sides(item);
     return std::any_of(sides.begin(), sides.end(),
-                       [&](const Rect& side) { return meets(side, area); });
+                       [&](const Rect& side) { return intersects(side, area); });
 }
 
 InkBoxes ink_boxes(const DisplayItem& item) {
@@ -323,9 +324,9 @@ InkBoxes ink_boxes(const DisplayItem& item) {
     return boxes;
 }
 
-bool items_meet(const DisplayItem& a, const DisplayItem& b) {
-    if (!meets(a.ink, b.ink)) return false;
+bool items_intersect(const DisplayItem& a, const DisplayItem& b) {
+    if (!intersects(a.ink, b.ink)) return false;
     const InkBoxes boxes = ink_boxes(a);
     return std::any_of(boxes.begin(), boxes.end(),
-                       [&](const Rect& box) { return item_meets(b, box); });
+                       [&](const Rect& box) { return item_intersects(b, box); });
 }

@@ -128,7 +128,7 @@ const std::vector<int>& item_reaches(const DisplayItem& item, std::vector<int>& 
 
 // The boxes an item's pixels lie in, for telling whether it meets a part
 // of the frame: an outline's four sides, else its ink.
-bool item_meets(const DisplayItem& item, const Rect& area);
+bool item_intersects(const DisplayItem& item, const Rect& area);
 
 // The boxes an outline's four sides lie in: top, bottom, left, right.
 std::array<Rect, 4> outline_sides(const DisplayItem& item);
@@ -145,4 +145,4 @@ InkBoxes ink_boxes(const DisplayItem& item);
 
 // Whether two items can touch a pixel in common, so that the order they are
 // drawn in can matter.
-bool items_meet(const DisplayItem& a, const DisplayItem& b);
+bool items_intersect(const DisplayItem& a, const DisplayItem& b);

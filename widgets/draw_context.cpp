@@ -79,7 +79,7 @@ std::vector<std::pair<size_t, size_t>> runs_within(const DrawContext& context,
     // The part's rectangles the line could meet at all, usually one or two.
     std::vector<Rect> near;
     for (const Rect& rect : *context.part) {
-        if (!meets(rect, item.ink)) continue;
+        if (!intersects(rect, item.ink)) continue;
         // Within one rectangle, all of the line shows.
         if (intersection(rect, item.ink) == item.ink) return {{0, points.size()}};
         near.push_back(rect);
@@ -96,7 +96,7 @@ std::vector<std::pair<size_t, size_t>> runs_within(const DrawContext& context,
                            std::abs(a.x - b.x) + 2 * reach + 1,
                            std::abs(a.y - b.y) + 2 * reach + 1};
         if (std::none_of(near.begin(), near.end(),
-                         [&](const Rect& rect) { return meets(segment, rect); }))
+                         [&](const Rect& rect) { return intersects(segment, rect); }))
             continue;
         const size_t first = k > 0 ? k - 1 : 0;
         const size_t past_last = std::min(k + 1, segments - 1) + 2;
@@ -291,15 +291,15 @@ void play_within(DrawContext& context, const DisplayList& list, const std::vecto
                  const std::vector<Rect>& inks) {
     if (part.empty()) return;
     Rect bounds;
-    for (const Rect& rect : part) bounds = box_holding(bounds, rect);
+    for (const Rect& rect : part) bounds = bounding_box(bounds, rect);
     context.part = &part;
     context.part_bounds = bounds;
     for (size_t i = 0; i < inks.size(); ++i) {
         const Rect& ink = inks[i];
-        if (!meets(ink, bounds)) continue;
+        if (!intersects(ink, bounds)) continue;
         const DisplayItem& item = list.items[i];
         if (std::none_of(part.begin(), part.end(), [&](const Rect& rect) {
-                return meets(ink, rect) && item_meets(item, rect);
+                return intersects(ink, rect) && item_intersects(item, rect);
             }))
             continue;
         clip_to_part(context);

@@ -10,7 +10,7 @@
 
 #include "kit/rect.hpp"
 #include "widgets/display_list.hpp"
-#include "widgets/grouping_room.hpp"
+#include "widgets/grouping_scratch.hpp"
 
 namespace {
 
@@ -55,28 +55,29 @@ GcClass gc_class(const DisplayItem& item) {
 // items placed goes through the items instead.
 class InkSquares {
   public:
-    InkSquares(const Rect& area, GroupingRoom& room) : area_(area), room_(room) {
+    InkSquares(const Rect& area, GroupingScratch& scratch) : area_(area), scratch_(scratch) {
         while ((area.width >> shift_) >= most_squares || (area.height >> shift_) >= most_squares)
             ++shift_;
         columns_ = (area.width >> shift_) + 1;
         rows_ = (area.height >> shift_) + 1;
-        room_.last.assign(static_cast<size_t>(columns_) * rows_, none);
-        room_.latest_run.assign(room_.last.size(), 0);
-        room_.links.clear();
-        room_.wide.clear();
+        scratch_.last.assign(static_cast<size_t>(columns_) * rows_, none);
+        scratch_.latest_run.assign(scratch_.last.size(), 0);
+        scratch_.links.clear();
+        scratch_.wide.clear();
     }
 
     void add(const Rect& box, uint32_t item, uint32_t run) {
         placed_ = std::max(placed_, item + 1);
         if (squares_crossed(box) > wide_squares) {
-            if (room_.wide.empty() || room_.wide.back() != item) room_.wide.push_back(item);
+            if (scratch_.wide.empty() || scratch_.wide.back() != item)
+                scratch_.wide.push_back(item);
             latest_wide_run_ = std::max(latest_wide_run_, run);
             return;
         }
         for_squares(box, [&](size_t square) {
-            room_.links.emplace_back(item, room_.last[square]);
-            room_.last[square] = static_cast<uint32_t>(room_.links.size() - 1);
-            room_.latest_run[square] = std::max(room_.latest_run[square], run);
+            scratch_.links.emplace_back(item, scratch_.last[square]);
+            scratch_.last[square] = static_cast<uint32_t>(scratch_.links.size() - 1);
+            scratch_.latest_run[square] = std::max(scratch_.latest_run[square], run);
             return false;
         });
     }
@@ -94,12 +95,13 @@ class InkSquares {
             return false;
         }
         if (latest_wide_run_ > run)
-            for (uint32_t item : room_.wide)
+            for (uint32_t item : scratch_.wide)
                 if (visit(item)) return true;
         return for_squares(box, [&](size_t square) {
-            if (room_.latest_run[square] <= run) return false;
-            for (uint32_t link = room_.last[square]; link != none; link = room_.links[link].second)
-                if (visit(room_.links[link].first)) return true;
+            if (scratch_.latest_run[square] <= run) return false;
+            for (uint32_t link = scratch_.last[square]; link != none;
+                 link = scratch_.links[link].second)
+                if (visit(scratch_.links[link].first)) return true;
             return false;
         });
     }
@@ -135,7 +137,7 @@ class InkSquares {
     }
 
     Rect area_;
-    GroupingRoom& room_;
+    GroupingScratch& scratch_;
     int shift_ = 4;  // squares of 16 pixels, or larger in a large widget
     int columns_ = 1, rows_ = 1;
     uint32_t placed_ = 0;  // one past the latest item placed
@@ -171,14 +173,15 @@ struct Runs {
 };
 
 // Whether the item meets any placed item of a run after `run`.
-bool meets_later(const std::vector<DisplayItem>& items, const InkSquares& squares, const Runs& runs,
-                 std::vector<uint32_t>& seen_by, uint32_t item, uint32_t run) {
+bool intersects_later(const std::vector<DisplayItem>& items, const InkSquares& squares,
+                      const Runs& runs, std::vector<uint32_t>& seen_by, uint32_t item,
+                      uint32_t run) {
     const DisplayItem& moving = items[item];
     for (const Rect& box : ink_boxes(moving)) {
         const bool met = squares.any_later_near(box, run, [&](uint32_t placed) {
             if (runs.run_of[placed] <= run || seen_by[placed] == item) return false;
             seen_by[placed] = item;
-            return items_meet(items[placed], moving);
+            return items_intersect(items[placed], moving);
         });
         if (met) return true;
     }
@@ -211,13 +214,13 @@ void put_in_order(std::vector<DisplayItem>& items, std::vector<uint32_t>& order)
 
 }  // namespace
 
-void group_by_gc_values(DisplayList& list, GroupingRoom& room) {
+void group_by_gc_values(DisplayList& list, GroupingScratch& scratch) {
     std::vector<DisplayItem>& items = list.items;
     if (items.size() < 3 || is_empty(list.clip)) return;
-    InkSquares squares(list.clip, room);
-    Runs runs{room.run_of, {}};
+    InkSquares squares(list.clip, scratch);
+    Runs runs{scratch.run_of, {}};
     runs.run_of.assign(items.size(), 0);
-    std::vector<uint32_t>& seen_by = room.seen_by;
+    std::vector<uint32_t>& seen_by = scratch.seen_by;
     seen_by.assign(items.size(), UINT32_MAX);
     const long clip_area = area_of(list.clip);
     for (uint32_t i = 0; i < items.size(); ++i) {
@@ -238,7 +241,8 @@ void group_by_gc_values(DisplayList& list, GroupingRoom& room) {
         const uint32_t* last = runs.last_of(values);
         // The run started last has no later run an item could meet.
         if (!final_item && last != nullptr && *last >= runs.first_open &&
-            (*last + 1 == runs.count || !meets_later(items, squares, runs, seen_by, i, *last))) {
+            (*last + 1 == runs.count ||
+             !intersects_later(items, squares, runs, seen_by, i, *last))) {
             runs.run_of[i] = *last;
         } else {
             runs.run_of[i] = runs.start(values);
@@ -247,7 +251,7 @@ void group_by_gc_values(DisplayList& list, GroupingRoom& room) {
     }
     if (std::is_sorted(runs.run_of.begin(), runs.run_of.end())) return;
     // The items run by run, each run in the order its items came.
-    std::vector<uint32_t>& starts = room.starts;
+    std::vector<uint32_t>& starts = scratch.starts;
     starts.assign(runs.count + 1, 0);
     for (uint32_t run : runs.run_of) ++starts[run + 1];
     for (uint32_t run = 0; run < runs.count; ++run) starts[run + 1] += starts[run];

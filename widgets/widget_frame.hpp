@@ -46,12 +46,12 @@ void add_widget_outline(DisplayList& list, const WidgetHead& head, const Style& 
                         bool panel_was_a_card);
 
 // The widget's items, grouped by their GC values: what every frame plays.
-// Recorded into a list of the frame before, its items' room is kept, as
-// is the grouping's in `room`.
+// Recorded into a list of the frame before, its items' capacity is kept, as
+// is the grouping's in `scratch`.
 template <typename Widget>
-void record_list(const Widget& widget, DisplayList& list, GroupingRoom& room) {
+void record_list(const Widget& widget, DisplayList& list, GroupingScratch& scratch) {
     list.clip = widget_list(widget).clip;
     list.items.clear();
     widget.draw(list);
-    group_by_gc_values(list, room);
+    group_by_gc_values(list, scratch);
 }

@@ -37,17 +37,17 @@ struct Picture {
 
 // A channel weighted by its pixel's opacity, 0..255; the opacity itself for
 // shift 24.
-int premultiplied(uint32_t word, int shift) {
-    uint32_t alpha = word >> 24;
-    return static_cast<int>(shift == 24 ? alpha : ((word >> shift) & 255) * alpha / 255);
+int premultiplied(uint32_t pixel, int shift) {
+    uint32_t alpha = pixel >> 24;
+    return static_cast<int>(shift == 24 ? alpha : ((pixel >> shift) & 255) * alpha / 255);
 }
 
 // A blend of black and white at any opacity that is none of the picture's
 // own greys: what a needle or an outline off the pixel grid leaves behind.
-bool stray_grey(uint32_t word) {
-    int red = (word >> 16) & 255, green = (word >> 8) & 255, blue = word & 255;
-    if (red != green || green != blue || word == transparent) return false;
-    return word != frame && word != face && word != needle;
+bool stray_grey(uint32_t pixel) {
+    int red = (pixel >> 16) & 255, green = (pixel >> 8) & 255, blue = pixel & 255;
+    if (red != green || green != blue || pixel == transparent) return false;
+    return pixel != frame && pixel != face && pixel != needle;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ bool stray_grey(uint32_t word) {
 TEST(Icon, PlainPartsOfThePictureAtEverySize) {
     struct Case {
         int size, x, y;
-        uint32_t word;
+        uint32_t pixel;
         const char* meaning;
     };
     const Case cases[] = {
@@ -98,7 +98,7 @@ TEST(Icon, PlainPartsOfThePictureAtEverySize) {
     for (const Case& c : cases) {
         Picture picture{c.size, render_icon(c.size)};
         ASSERT_EQ(picture.pixels.size(), static_cast<size_t>(c.size * c.size));
-        EXPECT_EQ(picture.at(c.x, c.y), c.word)
+        EXPECT_EQ(picture.at(c.x, c.y), c.pixel)
             << c.meaning << " at (" << c.x << ", " << c.y << ") of " << c.size;
     }
     EXPECT_TRUE(render_icon(20).empty()) << "a size without a drawing of its own";

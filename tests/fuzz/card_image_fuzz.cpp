@@ -94,19 +94,19 @@ void check_size(const CardKey& key, const CardPixels& image) {
 // one unit of rounding error.
 void check_composition(const CardKey& key, const CardPixels& image, const CardPixels& opaque) {
     for (size_t p = 0; p < image.pixels.size(); ++p) {
-        uint32_t word = image.pixels[p];
-        double alpha = (word >> 24) / 255.0;
+        uint32_t pixel = image.pixels[p];
+        double alpha = (pixel >> 24) / 255.0;
         const int backdrop[] = {key.backdrop.red, key.backdrop.green, key.backdrop.blue};
         for (int channel = 0; channel < 3; ++channel) {
             int shift = 16 - 8 * channel;
-            double laid = (word >> shift & 0xFF) * alpha + backdrop[channel] * (1.0 - alpha);
+            double laid = (pixel >> shift & 0xFF) * alpha + backdrop[channel] * (1.0 - alpha);
             double flat = opaque.pixels[p] >> shift & 0xFF;
             if (std::abs(laid - flat) > 2.0) finding("image and opaque variant disagree");
         }
     }
 }
 
-// The pieces laid one over the other leave the image's words, and their
+// The pieces laid one over the other leave the image's pixels, and their
 // visible box is the image's.
 void check_pieces(const CardKey& key, const CardPixels& image) {
     const std::vector<CardPiece> pieces = card_pieces(key);
@@ -119,11 +119,11 @@ void check_pieces(const CardKey& key, const CardPixels& image) {
                                  : piece.fill == PieceFill::columns ? r
                                                                     : r * piece.box.width + c;
                 laid[static_cast<size_t>(piece.box.y + r) * image.width + piece.box.x + c] =
-                    piece.words[k];
+                    piece.pixels[k];
             }
         }
     }
-    if (laid != image.pixels) finding("the pieces leave other words than the image");
+    if (laid != image.pixels) finding("the pieces leave other pixels than the image");
     if (!(visible_box_of(pieces) == visible_box(image)))
         finding("the pieces' visible box is not the image's");
 }

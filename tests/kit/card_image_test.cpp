@@ -18,16 +18,16 @@ uint32_t argb(int a, int r, int g, int b) {
            static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
 }
 
-// The word at card coordinates (x, y), which may lie in the margin.
+// The pixel at card coordinates (x, y), which may lie in the margin.
 uint32_t at(const CardPixels& image, const CardKey& key, int x, int y) {
     int m = card_margin(key);
     return image.pixels.at(static_cast<size_t>(y + m) * image.width + (x + m));
 }
 
-std::string describe(uint32_t word) {
+std::string describe(uint32_t pixel) {
     char text[32];
-    std::snprintf(text, sizeof text, "(%u, %u, %u, %u)", word >> 24, word >> 16 & 255,
-                  word >> 8 & 255, word & 255);
+    std::snprintf(text, sizeof text, "(%u, %u, %u, %u)", pixel >> 24, pixel >> 16 & 255,
+                  pixel >> 8 & 255, pixel & 255);
     return text;
 }
 
@@ -83,11 +83,11 @@ TEST(CardImage, NoShadowLeavesOnlyTheRimOutsideTheCard) {
     ASSERT_EQ(image.height, 54);
     for (int y = -2; y < key.height + 2; ++y) {
         for (int x = -2; x < key.width + 2; ++x) {
-            uint32_t word = at(image, key, x, y);
+            uint32_t pixel = at(image, key, x, y);
             bool outside = x < 0 || y < 0 || x >= key.width || y >= key.height;
             // Pixel centres beyond the straight edges are half a pixel out or more.
             if (outside) {
-                ASSERT_EQ(word, 0u) << "(" << x << ", " << y << ")";
+                ASSERT_EQ(pixel, 0u) << "(" << x << ", " << y << ")";
             }
         }
     }
@@ -180,7 +180,7 @@ TEST(CardImage, InteriorShortcutChangesNoPixel) {
     }
 }
 
-// A card composed a band at a time gets the same words.
+// A card composed a band at a time gets the same pixels.
 TEST(CardImage, BandsAgreeWithTheWholeImage) {
     for (const Variant& variant : variants) {
         SCOPED_TRACE(variant.name);
@@ -234,7 +234,7 @@ TEST(CardImage, NegativeBlurIsDrawnLikeNoBlur) {
 }
 
 // The kit does not clamp channels, so the mixing must hold for any int: the
-// words keep the low byte of the mixed value.
+// pixels keep the low byte of the mixed value.
 TEST(CardImage, ChannelsFarOutsideTheByteRangeAreMixedAsNumbers) {
     CardKey key;
     key.width = 5;

@@ -1,5 +1,5 @@
 // Cards in pieces against the whole image they stand in for: the pieces
-// leave every word of the image, and drawn over what lies beneath they give
+// leave every pixel of the image, and drawn over what lies beneath they give
 // every pixel that blending the image there gives.
 
 #include "kit/card_pieces.hpp"
@@ -99,13 +99,13 @@ std::vector<NamedKey> odd_keys() {
     return keys;
 }
 
-std::string describe(uint32_t word) {
+std::string describe(uint32_t pixel) {
     char text[32];
-    std::snprintf(text, sizeof text, "%08x", word);
+    std::snprintf(text, sizeof text, "%08x", pixel);
     return text;
 }
 
-// The first word that differs, or "".
+// The first pixel that differs, or "".
 std::string first_difference(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want,
                              int width) {
     if (got.size() != want.size()) return "sizes differ";
@@ -124,12 +124,12 @@ std::vector<uint32_t> laid(const std::vector<CardPiece>& pieces, int width, int 
     for (const CardPiece& piece : pieces) {
         for (int r = 0; r < piece.box.height; ++r) {
             for (int c = 0; c < piece.box.width; ++c) {
-                uint32_t word = piece.fill == PieceFill::solid  ? piece.words.at(0)
-                                : piece.fill == PieceFill::rows ? piece.words.at(c)
-                                : piece.fill == PieceFill::columns
-                                    ? piece.words.at(r)
-                                    : piece.words.at(r * piece.box.width + c);
-                image.at(static_cast<size_t>(piece.box.y + r) * width + piece.box.x + c) = word;
+                uint32_t pixel = piece.fill == PieceFill::solid  ? piece.pixels.at(0)
+                                 : piece.fill == PieceFill::rows ? piece.pixels.at(c)
+                                 : piece.fill == PieceFill::columns
+                                     ? piece.pixels.at(r)
+                                     : piece.pixels.at(r * piece.box.width + c);
+                image.at(static_cast<size_t>(piece.box.y + r) * width + piece.box.x + c) = pixel;
             }
         }
     }
@@ -142,11 +142,11 @@ void draw_in_memory(const CardDrawing& drawing, std::vector<uint32_t>& frame, in
     auto put = [&](const CardPatch& patch) {
         for (int r = 0; r < patch.box.height; ++r) {
             for (int c = 0; c < patch.box.width; ++c) {
-                uint32_t word = patch.fill == PieceFill::rows ? patch.words.at(c)
-                                : patch.fill == PieceFill::columns
-                                    ? patch.words.at(r)
-                                    : patch.words.at(r * patch.box.width + c);
-                frame.at(static_cast<size_t>(patch.box.y + r) * width + patch.box.x + c) = word;
+                uint32_t pixel = patch.fill == PieceFill::rows ? patch.pixels.at(c)
+                                 : patch.fill == PieceFill::columns
+                                     ? patch.pixels.at(r)
+                                     : patch.pixels.at(r * patch.box.width + c);
+                frame.at(static_cast<size_t>(patch.box.y + r) * width + patch.box.x + c) = pixel;
             }
         }
     };
@@ -168,7 +168,7 @@ std::vector<uint32_t> blended(const CardPixels& image, int origin_x, int origin_
     for (int y = clip.y; y < clip.y + clip.height; ++y) {
         for (int x = clip.x; x < clip.x + clip.width; ++x) {
             uint32_t& pixel = frame[static_cast<size_t>(y) * width + x];
-            pixel = blend_card_word(
+            pixel = blend_card_pixel(
                 image.pixels[static_cast<size_t>(y - origin_y) * image.width + (x - origin_x)],
                 pixel);
         }
@@ -270,21 +270,21 @@ TEST(CardPieces, TheShadowsPiecesAreTheSameForEverySizeAndColour) {
     large.top = {246, 248, 250};
     large.bottom = {200, 210, 220};
     large.border = {1, 2, 3};
-    auto shadow_words = [](const CardKey& key) {
-        std::vector<std::vector<uint32_t>> words;
+    auto shadow_pixels = [](const CardKey& key) {
+        std::vector<std::vector<uint32_t>> pixels;
         for (const CardPiece& piece : card_pieces(key))
-            if (piece.shadow) words.push_back(piece.words);
-        return words;
+            if (piece.shadow) pixels.push_back(piece.pixels);
+        return pixels;
     };
-    const std::vector<std::vector<uint32_t>> pieces = shadow_words(small);
+    const std::vector<std::vector<uint32_t>> pieces = shadow_pixels(small);
     EXPECT_EQ(pieces.size(), 8u);
-    EXPECT_EQ(shadow_words(large), pieces);
+    EXPECT_EQ(shadow_pixels(large), pieces);
     // A card of another radius has other corners.
     large.radius = 8;
-    EXPECT_NE(shadow_words(large), pieces);
+    EXPECT_NE(shadow_pixels(large), pieces);
 }
 
-// A card's flat bands hold the image's opaque words, one band below the
+// A card's flat bands hold the image's opaque pixels, one band below the
 // other across the same columns, and in the dashboard's panels they take
 // the card's middle: all of it but its rounding and border band.
 TEST(FlatBands, AreOpaqueRowsOfOneWordAcrossTheCardsMiddle) {
@@ -303,21 +303,21 @@ TEST(FlatBands, AreOpaqueRowsOfOneWordAcrossTheCardsMiddle) {
                 EXPECT_EQ(box.width, above.width) << "band " << b;
                 EXPECT_NE(bands[b].pixel, bands[b - 1].pixel) << "band " << b;
             }
-            const uint32_t word = 0xFF000000u | bands[b].pixel;
+            const uint32_t pixel = 0xFF000000u | bands[b].pixel;
             for (int y = box.y; y < box.y + box.height; ++y) {
                 const uint32_t* row = image.pixels.data() + static_cast<size_t>(y) * image.width;
                 const uint32_t* other =
                     std::find_if(row + box.x, row + box.x + box.width,
-                                 [word](uint32_t pixel) { return pixel != word; });
+                                 [expected = pixel](uint32_t value) { return value != expected; });
                 ASSERT_EQ(other, row + box.x + box.width)
                     << "band " << b << " at " << other - row << ", " << y << ": "
-                    << describe(*other) << " for " << describe(word);
+                    << describe(*other) << " for " << describe(pixel);
             }
         }
         const bool panel = k.name.find(" x ") != std::string::npos;
         if (!panel) continue;
         Rect whole;
-        for (const FlatBand& band : bands) whole = box_holding(whole, band.box);
+        for (const FlatBand& band : bands) whole = bounding_box(whole, band.box);
         const int margin = card_margin(k.key), inset = k.key.radius;
         EXPECT_LE(whole.x, margin + inset);
         EXPECT_LE(whole.y, margin + inset);

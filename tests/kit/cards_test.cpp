@@ -27,9 +27,9 @@ const Rgb reference_bottom = reference_key.bottom;
 const Rgb reference_border = reference_key.border;
 const Rgb white{255, 255, 255};
 
-Rgb rgb_of(uint32_t word) {
-    return Rgb{static_cast<int>(word >> 16 & 255), static_cast<int>(word >> 8 & 255),
-               static_cast<int>(word & 255)};
+Rgb rgb_of(uint32_t pixel) {
+    return Rgb{static_cast<int>(pixel >> 16 & 255), static_cast<int>(pixel >> 8 & 255),
+               static_cast<int>(pixel & 255)};
 }
 
 // A mapped window with a white background on its own server.
@@ -231,9 +231,9 @@ TEST_F(Cards, ReferenceCardIsPlacedClippedAndBlendedOverTheWindow) {
         for (int x = 0; x < 300; ++x) {
             Rgb expected = white;
             if (x < 134 && y < 84) {
-                uint32_t word = image.pixels[(y + 14) * 148 + (x + 14)];
-                uint32_t alpha = word >> 24;
-                Rgb colour = rgb_of(word);
+                uint32_t pixel = image.pixels[(y + 14) * 148 + (x + 14)];
+                uint32_t alpha = pixel >> 24;
+                Rgb colour = rgb_of(pixel);
                 auto mix = [&](int channel) {
                     return static_cast<int>((channel * alpha + 255 * (255 - alpha)) / 255);
                 };
@@ -319,7 +319,7 @@ TEST_F(Cards, TooSmallCardsAreDeclined) {
     for (const Rgb& pixel : target.pixels(200, 120)) ASSERT_EQ(pixel, white);
 }
 
-// 30 bits are deep enough, but a pixel there is not an 0xRRGGBB word.
+// 30 bits are deep enough, but a pixel there is not an 0xRRGGBB pixel.
 TEST_F(Cards, ScreensWithoutTrueColourOfDepth24AreDeclined) {
     for (int depth : {16, 8, 30}) {
         SCOPED_TRACE(testing::Message() << "depth " << depth);
@@ -391,7 +391,7 @@ TEST_F(Cards, AWindowPastTheScreenEdgeGetsTheOpaqueCard) {
 }
 
 TEST(CardCoverage, CoversExactlyThePixelsWithAlphaAboveZero) {
-    // '#' some alpha, '.' alpha 0; the word at (4, 0) is transparent but has colour.
+    // '#' some alpha, '.' alpha 0; the pixel at (4, 0) is transparent but has colour.
     const char* rows[] = {"##..c#",  //
                           "##..##",  //
                           ".####.",  //

@@ -14,7 +14,7 @@ constexpr int most = std::numeric_limits<int>::max();
 struct Case {
     Rect a, b;
     Rect both;     // intersection
-    Rect holding;  // box_holding
+    Rect holding;  // bounding_box
 };
 
 }  // namespace
@@ -42,7 +42,7 @@ TEST(Rect, IntersectionAndUnionOfTwoRectangles) {
                      << c.b.x << "," << c.b.y << " " << c.b.width << "x" << c.b.height);
         EXPECT_EQ(intersection(c.a, c.b), c.both);
         EXPECT_EQ(intersection(c.b, c.a), c.both);
-        EXPECT_EQ(meets(c.a, c.b), !is_empty(c.both));
-        EXPECT_EQ(box_holding(c.a, c.b), c.holding);
+        EXPECT_EQ(intersects(c.a, c.b), !is_empty(c.both));
+        EXPECT_EQ(bounding_box(c.a, c.b), c.holding);
     }
 }

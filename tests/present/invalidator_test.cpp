@@ -27,10 +27,10 @@ bool covers(const std::vector<Rect>& rects, const Rect& box) {
     return inside == area_of(box);
 }
 
-void expect_apart_within_clip(const std::vector<Rect>& rects) {
+void expect_disjoint_within_clip(const std::vector<Rect>& rects) {
     for (size_t i = 0; i < rects.size(); ++i) {
         EXPECT_EQ(intersection(rects[i], clip), rects[i]);
-        for (size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(meets(rects[i], rects[j]));
+        for (size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(intersects(rects[i], rects[j]));
     }
 }
 
@@ -78,9 +78,9 @@ TEST(Invalidator, AnItemThatDiffersAppearsOrGoesChangesItsOldAndNewBoxes) {
         ASSERT_FALSE(rects.empty());
         for (const Rect& box : c.changed) EXPECT_TRUE(covers(rects, box));
         for (const Rect& box : c.kept) {
-            for (const Rect& r : rects) EXPECT_FALSE(meets(r, box));
+            for (const Rect& r : rects) EXPECT_FALSE(intersects(r, box));
         }
-        expect_apart_within_clip(rects);
+        expect_disjoint_within_clip(rects);
     }
 }
 
@@ -92,7 +92,7 @@ TEST(Invalidator, ChangesAreSetApartAndHeldWithinTheClip) {
                           Rect{200, 10, 20, 20}})
         add_fill(after, 1, r, false);
     const std::vector<Rect> rects = changed_rects(before, after);
-    expect_apart_within_clip(rects);
+    expect_disjoint_within_clip(rects);
     EXPECT_TRUE(covers(rects, Rect{10, 10, 50, 50}));
     EXPECT_TRUE(covers(rects, Rect{40, 40, 50, 50}));
     EXPECT_TRUE(covers(rects, Rect{380, 280, 20, 20}));

@@ -79,7 +79,7 @@ class ItemChangesTest : public testing::Test {
                 if (old_pixels[y * side + x] == new_pixels[y * side + x]) continue;
                 ++differing;
                 if (std::any_of(boxes.begin(), boxes.end(), [&](const Rect& box) {
-                        return meets(box, Rect{x, y, 1, 1});
+                        return intersects(box, Rect{x, y, 1, 1});
                     }))
                     continue;
                 if (stray++ == 0)

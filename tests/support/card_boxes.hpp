@@ -1,6 +1,6 @@
 #pragma once
 
-// The box of a card image's visible words, worked out from every word, as
+// The box of a card image's visible pixels, worked out from every pixel, as
 // the checks of boxes found more cheaply compare against.
 
 #include <cstdint>
@@ -9,13 +9,13 @@
 #include "kit/card_image.hpp"
 #include "kit/rect.hpp"
 
-// The smallest box holding every word of an image `width` words wide whose
+// The smallest box holding every pixel of an image `width` pixels wide whose
 // alpha is above 0; empty (width 0) when there is none.
-inline Rect visible_box(const std::vector<uint32_t>& words, int width, int height) {
+inline Rect visible_box(const std::vector<uint32_t>& pixels, int width, int height) {
     int left = width, top = height, right = 0, bottom = 0;
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
-            if (words[static_cast<size_t>(j) * width + i] >> 24 == 0) continue;
+            if (pixels[static_cast<size_t>(j) * width + i] >> 24 == 0) continue;
             left = std::min(left, i);
             top = std::min(top, j);
             right = std::max(right, i + 1);

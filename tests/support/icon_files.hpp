@@ -8,7 +8,7 @@
 // Pictures read back through ImageMagick: the PNG icons the build writes,
 // and whatever else a shell pipeline turns into 8-bit RGBA.
 
-// The ARGB words (colour not premultiplied) of the RGBA bytes that `command`
+// The ARGB pixels (colour not premultiplied) of the RGBA bytes that `command`
 // writes to its standard output; empty when it writes none.
 inline std::vector<uint32_t> argb_from_command(const std::string& command) {
     std::vector<uint32_t> pixels;

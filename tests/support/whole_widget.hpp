@@ -9,16 +9,16 @@
 #include "kit/wide_lines.hpp"
 #include "widgets/display_list.hpp"
 #include "widgets/draw_context.hpp"
-#include "widgets/grouping_room.hpp"
+#include "widgets/grouping_scratch.hpp"
 #include "widgets/line_stipple.hpp"
 #include "widgets/widget_frame.hpp"
 
 // What drawing widgets whole keeps from one drawing to the next, as the
-// dashboard does from frame to frame: the grouping's room, how wide lines
+// dashboard does from frame to frame: the grouping's scratch, how wide lines
 // go, the shapes of their pixels and the bitmap they are stippled through,
 // which `release` frees.
 struct WholeDrawing {
-    GroupingRoom grouping;
+    GroupingScratch grouping;
     WideLineForm wide_lines = WideLineForm::by_bytes;
     LineShapes line_shapes;
     LineStipple line_stipple;
@@ -46,15 +46,15 @@ inline void draw_whole(const WidgetHead& head, Drawable target, const DisplayLis
 }
 
 template <typename Widget>
-DisplayList recorded_list(const Widget& widget, GroupingRoom& room) {
+DisplayList recorded_list(const Widget& widget, GroupingScratch& scratch) {
     DisplayList list;
-    record_list(widget, list, room);
+    record_list(widget, list, scratch);
     return list;
 }
 template <typename Widget>
 DisplayList recorded_list(const Widget& widget) {
-    GroupingRoom room;
-    return recorded_list(widget, room);
+    GroupingScratch scratch;
+    return recorded_list(widget, scratch);
 }
 
 // Records the widget's items and plays them whole into the target, by

@@ -19,7 +19,7 @@ std::array<WidgetRect, 5> places(const FivePlaces& layout) {
 }
 
 bool overlap(const WidgetRect& a, const WidgetRect& b) {
-    return meets(rect_of(a), rect_of(b));
+    return intersects(rect_of(a), rect_of(b));
 }
 
 struct Sized {

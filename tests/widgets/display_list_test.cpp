@@ -61,7 +61,7 @@ class InkTest : public testing::Test {
                 if (white[y * side + x] == drawn[y * side + x]) continue;
                 ++changed;
                 if (std::any_of(list.items.begin(), list.items.end(), [&](const DisplayItem& item) {
-                        return meets(item.ink, Rect{x, y, 1, 1});
+                        return intersects(item.ink, Rect{x, y, 1, 1});
                     }))
                     continue;
                 if (stray++ == 0)
@@ -162,8 +162,8 @@ TEST_F(InkTest, OutlinesAndLinesAtEveryWidthStayInTheirBoxes) {
         add_line(list, 0x000000, 300, 30, 300, 250, width);
         EXPECT_EQ(stray_pixels(list), "");
         // An outline meets what its sides meet, not its inside.
-        EXPECT_TRUE(item_meets(list.items[0], Rect{38, 48, 3, 3}));
-        EXPECT_FALSE(item_meets(list.items[0], Rect{60, 70, 40, 40}));
+        EXPECT_TRUE(item_intersects(list.items[0], Rect{38, 48, 3, 3}));
+        EXPECT_FALSE(item_intersects(list.items[0], Rect{60, 70, 40, 40}));
     }
 }
 

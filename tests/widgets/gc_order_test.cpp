@@ -19,7 +19,7 @@
 #include "widgets/display_list.hpp"
 #include "widgets/draw_context.hpp"
 #include "widgets/gc_order.hpp"
-#include "widgets/grouping_room.hpp"
+#include "widgets/grouping_scratch.hpp"
 #include "widgets/widget_text.hpp"
 
 namespace {
@@ -55,8 +55,8 @@ void add_card_box(DisplayList& list, unsigned long pixel, const Rect& ink) {
 
 // Every item is told by its foreground, which the order never reads.
 std::vector<unsigned long> order_of(DisplayList list) {
-    GroupingRoom room;
-    group_by_gc_values(list, room);
+    GroupingScratch scratch;
+    group_by_gc_values(list, scratch);
     std::vector<unsigned long> order;
     for (const DisplayItem& item : list.items) order.push_back(item.foreground);
     return order;
@@ -215,11 +215,11 @@ TEST(GcOrder, TheOrderDoesNotDependOnColours) {
     };
     const DisplayList list = random_list(7, 400);
     DisplayList grouped_first = list, recoloured_first = list;
-    GroupingRoom room;
-    group_by_gc_values(grouped_first, room);
+    GroupingScratch scratch;
+    group_by_gc_values(grouped_first, scratch);
     recolour(grouped_first);
     recolour(recoloured_first);
-    group_by_gc_values(recoloured_first, room);
+    group_by_gc_values(recoloured_first, scratch);
     ASSERT_EQ(grouped_first.items.size(), recoloured_first.items.size());
     for (size_t k = 0; k < grouped_first.items.size(); ++k)
         EXPECT_TRUE(same_item(grouped_first.items[k], recoloured_first.items[k])) << "item " << k;
@@ -228,14 +228,14 @@ TEST(GcOrder, TheOrderDoesNotDependOnColours) {
 // Many items crowded together, some past the clip and a few far out: every
 // item is kept once, every two that can share a pixel keep their order, and
 // fewer GC changes are needed than before.
-// One room serves every list, as a frame's lists share the dashboard's.
+// One scratch serves every list, as a frame's lists share the dashboard's.
 TEST(GcOrder, NoTwoItemsThatMeetSwap) {
-    GroupingRoom room;
+    GroupingScratch scratch;
     for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         const DisplayList list = random_list(seed, 600);
         DisplayList ordered = list;
-        group_by_gc_values(ordered, room);
+        group_by_gc_values(ordered, scratch);
         ASSERT_EQ(ordered.items.size(), list.items.size());
         std::vector<int> position(list.items.size(), -1);
         for (size_t k = 0; k < ordered.items.size(); ++k) {
@@ -249,7 +249,7 @@ TEST(GcOrder, NoTwoItemsThatMeetSwap) {
             for (size_t b = a + 1; b < list.items.size(); ++b) {
                 if (position[a] < position[b]) continue;
                 ++swaps;
-                EXPECT_FALSE(items_meet(list.items[a], list.items[b]))
+                EXPECT_FALSE(items_intersect(list.items[a], list.items[b]))
                     << "item " << b << " moved before item " << a << ", which it meets";
             }
         }
@@ -278,8 +278,8 @@ TEST(GcOrder, TheGroupedListDrawsTheSamePixels) {
     const unsigned long palette[] = {0x000000, 0xD03020, 0x00AA46, 0x2040C0, 0x969696, 0xE1E1E1};
     for (size_t k = 0; k < list.items.size(); ++k) list.items[k].foreground = palette[k % 6];
     DisplayList ordered = list;
-    GroupingRoom room;
-    group_by_gc_values(ordered, room);
+    GroupingScratch scratch;
+    group_by_gc_values(ordered, scratch);
     ASSERT_FALSE(std::equal(list.items.begin(), list.items.end(), ordered.items.begin(), same_item))
         << "nothing moved";
     auto drawn = [&](const DisplayList& played) {

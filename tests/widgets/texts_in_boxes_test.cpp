@@ -45,7 +45,7 @@ class Texts {
 
     // Every text inside the box (left, top, right, bottom, right and bottom
     // one past it) and none meeting another.
-    void expect_inside_and_apart(int left, int top, int right, int bottom) const {
+    void expect_inside_and_disjoint(int left, int top, int right, int bottom) const {
         for (size_t i = 0; i < inks_.size(); ++i) {
             const Ink& a = inks_[i];
             EXPECT_TRUE(a.left >= left && a.top >= top && a.right <= right && a.bottom <= bottom)
@@ -104,7 +104,7 @@ void check_badge(const WidgetRect& rect, double scale, double load) {
         EXPECT_NE(value, nullptr) << "figures of five characters fit";
     }
     // Right of the level strip, inside the panel.
-    texts.expect_inside_and_apart(layout.level_strip.x2 + 1, badge.y1 + 1, badge.x2, badge.y2);
+    texts.expect_inside_and_disjoint(layout.level_strip.x2 + 1, badge.y1 + 1, badge.x2, badge.y2);
 }
 
 void check_bar(const WidgetRect& rect, double scale) {
@@ -121,7 +121,7 @@ void check_bar(const WidgetRect& rect, double scale) {
     texts.add(font, layout.title_x, layout.text_baseline, bar.title);
     texts.add(font, layout.percent_x, layout.text_baseline, layout.percent);
     SCOPED_TRACE("bar");
-    texts.expect_inside_and_apart(bar.x1, bar.y1, bar.x2, bar.y2);
+    texts.expect_inside_and_disjoint(bar.x1, bar.y1, bar.x2, bar.y2);
     // Clear of the track, which keeps a quarter of the width.
     if (font != nullptr) {
         const TextMetrics metrics = text_metrics(font);
@@ -153,7 +153,7 @@ void check_gauge(const WidgetRect& rect, double scale) {
         texts.add(scale_font, layout.caption_x, layout.caption_baseline, gauge.caption);
     texts.add(value, layout.percent_x, layout.percent_baseline, layout.percent);
     SCOPED_TRACE("gauge");
-    texts.expect_inside_and_apart(gauge.x1, gauge.y1, gauge.x2, gauge.y2);
+    texts.expect_inside_and_disjoint(gauge.x1, gauge.y1, gauge.x2, gauge.y2);
     // The percentage inside the band: each corner of its box within the
     // band's inner edge and above the arc's ends; the main figure stays
     // while any other text is shown.
@@ -193,7 +193,7 @@ void check_graph(const WidgetRect& rect, double scale) {
     texts.add(axis, layout.span_label.x, layout.span_label.baseline, layout.span_label.text);
     texts.add(axis, layout.now_label.x, layout.now_label.baseline, layout.now_label.text);
     SCOPED_TRACE("graph");
-    texts.expect_inside_and_apart(graph.x1, graph.y1, graph.x2, graph.y2);
+    texts.expect_inside_and_disjoint(graph.x1, graph.y1, graph.x2, graph.y2);
 }
 
 void check_grid_title(const WidgetRect& rect, double scale, int cores) {
@@ -210,8 +210,8 @@ void check_grid_title(const WidgetRect& rect, double scale, int cores) {
     SCOPED_TRACE("grid with " + std::to_string(cores) + " cores");
     EXPECT_FALSE(texts.empty());
     // Above the cells.
-    texts.expect_inside_and_apart(grid.x1, grid.y1, grid.x2,
-                                  grid.y1 + geometry.header_height + scaled(grid, 4));
+    texts.expect_inside_and_disjoint(grid.x1, grid.y1, grid.x2,
+                                     grid.y1 + geometry.header_height + scaled(grid, 4));
 }
 
 }  // namespace

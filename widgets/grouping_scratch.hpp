@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-// What grouping a list by its GC values (widgets/gc_order.hpp) needs room
-// for, kept by its owner from one list to the next, so that a frame's
+// What grouping a list by its GC values (widgets/gc_order.hpp) works in,
+// kept by its owner from one list to the next, so that a frame's
 // grouping allocates nothing once the lists have been seen. What it holds
 // between two lists means nothing.
-struct GroupingRoom {
+struct GroupingScratch {
     std::vector<uint32_t> last;                        // by square, its latest link
     std::vector<uint32_t> latest_run;                  // by square, the latest run of its items
     std::vector<std::pair<uint32_t, uint32_t>> links;  // item, next link
