@@ -14,7 +14,8 @@ struct PlayedItems {
     // The lists played the frame before, whose capacity the next frame records
     // into.
     Lists spare;
-    std::vector<bool> drawn;  // a hidden widget draws nothing
+    std::vector<bool> drawn;        // a hidden widget draws nothing
+    std::vector<bool> spare_drawn;  // the same of the frame before, recorded into next
     bool rounded = false;
     bool valid = false;
 };

@@ -93,7 +93,7 @@ void redraw(Dashboard& dashboard) {
     }
     PlayedItems& played = dashboard.played;
     Lists& lists = played.spare;
-    std::vector<bool> drawn;
+    std::vector<bool>& drawn = played.spare_drawn;
     record_all(dashboard, lists, drawn);
     fresh = fresh || !drawable_in_parts(played, lists, drawn);
     std::vector<Rect> changed;
@@ -102,7 +102,7 @@ void redraw(Dashboard& dashboard) {
         play_pass(dashboard, true, lists, changed);
     }
     std::swap(played.lists, played.spare);
-    played.drawn = drawn;
+    std::swap(played.drawn, played.spare_drawn);
     played.rounded = rounding_active();
     played.valid = true;
     if (frame.show_whole) changed.assign(1, Rect{0, 0, frame.width, frame.height});
