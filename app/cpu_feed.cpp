@@ -33,7 +33,12 @@ int core_grid_size(long online_processors) {
     return online_processors < 1 ? 8 : static_cast<int>(online_processors);
 }
 
-void show_total_cpu(XHistoryGraph& graph) {
+int32_t history_span_seconds(int32_t samples, const TickInterval& tick) {
+    const int64_t microseconds = int64_t{samples} * tick.quiet.count();
+    return static_cast<int32_t>((microseconds + 500000) / 1000000);
+}
+
+void show_total_cpu(XHistoryGraph& graph, const TickInterval& tick) {
     graph.title = "Total CPU history";
     graph.clear_series();
     // The line in the low level's green, readable under PANELKIT_CONTRAST=high.
@@ -45,8 +50,8 @@ void show_total_cpu(XHistoryGraph& graph) {
     graph.set_aside = {HistorySeries{"system", kinds.system, {}},
                        HistorySeries{"iowait", kinds.iowait, {}},
                        HistorySeries{"steal", kinds.steal, {}}};
-    graph.span_seconds = 60;
     graph.capacity = 120;
+    graph.span_seconds = history_span_seconds(graph.capacity, tick);
     graph.y_min = 0.0;
     graph.y_max = 100.0;
     graph.auto_scale = false;
@@ -54,7 +59,8 @@ void show_total_cpu(XHistoryGraph& graph) {
 }
 
 void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& arc_gauge,
-                        XHistoryGraph& history_graph, long online_processors) {
+                        XHistoryGraph& history_graph, long online_processors,
+                        const TickInterval& tick) {
     usage_bar.title = "Total CPU";
     usage_bar.value = 63;
     usage_bar.kind_colours = look_kind_colours();
@@ -62,7 +68,7 @@ void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& a
     core_grid.package_processors = processors_per_package(core_grid.core_count);
     core_grid.kind_colours = usage_bar.kind_colours;
     arc_gauge.value = 63;
-    show_total_cpu(history_graph);
+    show_total_cpu(history_graph, tick);
 }
 
 void feed(XCoreGrid& grid, const CpuSample& sample, bool priming) {

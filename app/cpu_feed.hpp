@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "app/sampling.hpp"
+#include "options/tick_interval.hpp"
 #include "widgets/arc_gauge.hpp"
 #include "widgets/core_grid.hpp"
 #include "widgets/history_graph.hpp"
@@ -12,16 +15,22 @@
 // The online processors, or 8 when the system reports fewer than one.
 int core_grid_size(long online_processors);
 
+// The time `samples` ticks take when each waits the interval's quiet, to
+// the nearest second: what the graph's time axis names.
+int32_t history_span_seconds(int32_t samples, const TickInterval& tick);
+
 // The total CPU usage of the last 120 ticks on a fixed 0..100 scale, in
-// place of the synthetic series; beside it, set aside until time by kind
-// is shown, the shares of system, I/O wait and steal time.
-void show_total_cpu(XHistoryGraph& graph);
+// place of the synthetic series, over the span those ticks take; beside
+// it, set aside until time by kind is shown, the shares of system, I/O
+// wait and steal time.
+void show_total_cpu(XHistoryGraph& graph, const TickInterval& tick);
 
 // The CPU widgets as the dashboard shows them until the first sample: the
 // bar titled "Total CPU" and the gauge both at 63, a grid cell per online
-// processor, and the graph of the total.
+// processor, and the graph of the total at the given tick.
 void set_up_cpu_widgets(XUsageBar& usage_bar, XCoreGrid& core_grid, XArcGauge& arc_gauge,
-                        XHistoryGraph& history_graph, long online_processors);
+                        XHistoryGraph& history_graph, long online_processors,
+                        const TickInterval& tick);
 
 // Each widget's part of a sample, its feed in the widget table. The priming
 // sample fills every history, so no synthetic sample is left; a tick's

@@ -18,7 +18,7 @@ std::vector<DashboardWidget> widget_table(DashboardWidgets& widgets) {
 }
 
 DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_processors,
-                                        WindowSize window, double scale) {
+                                        WindowSize window, double scale, const TickInterval& tick) {
     auto head_at = [&](const LayoutNeeds& needs) {
         return widget_place(styles, needs.place, scale);
     };
@@ -29,7 +29,7 @@ DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_proce
     };
     place_widgets(widget_table(widgets), window, scale);
     set_up_cpu_widgets(widgets.usage_bar, widgets.core_grid, widgets.arc_gauge,
-                       widgets.history_graph, online_processors);
+                       widgets.history_graph, online_processors, tick);
     return widgets;
 }
 

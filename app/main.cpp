@@ -149,8 +149,9 @@ int main(int argc, char** argv) {
     // The widgets are placed before the styles are added, so that every
     // font of the first frame and of the styles is asked for at once.
     StyleRegistry styles = bound_style_registry(display, main_window.window);
+    const TickInterval tick = options.toolkit.update.value_or(TickInterval{});
     DashboardWidgets widgets =
-        make_dashboard_widgets(styles, sysconf(_SC_NPROCESSORS_ONLN), start_size, scale);
+        make_dashboard_widgets(styles, sysconf(_SC_NPROCESSORS_ONLN), start_size, scale, tick);
     const std::vector<DashboardWidget> table = widget_table(widgets);
     prefetch_dashboard_fonts(display, table, {dashboard_style_font});
     add_dashboard_styles(styles);
@@ -252,8 +253,7 @@ int main(int argc, char** argv) {
         show_kinds();
         redraw(dashboard);
     };
-    run_event_loop(display, main_window.delete_atom, handlers,
-                   options.toolkit.update.value_or(TickInterval{}));
+    run_event_loop(display, main_window.delete_atom, handlers, tick);
 
     XCloseDisplay(display);
     return 0;

@@ -38,7 +38,7 @@ XCoreGrid busy_grid(const WidgetHead& place, int cores) {
 
 XHistoryGraph full_graph(const WidgetHead& place) {
     XHistoryGraph graph = make_history_graph(place);
-    show_total_cpu(graph);
+    show_total_cpu(graph, TickInterval{});
     for (int k = 0; k < graph.capacity; ++k) graph.append_sample((k * 37) % 101);
     return graph;
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <initializer_list>
+#include <iterator>
 
 #include "widgets/widget_lines.hpp"
 
@@ -38,6 +39,40 @@ std::array<std::string, 5> tick_labels(const VerticalScale& scale) {
     for (int k = 0; k < 5; ++k)
         labels[k] = one_decimal(scale.bottom + (4 - k) * scale.range * 0.25);
     return labels;
+}
+
+namespace {
+
+// A span in tenths of a unit, rounded half up to a tenth below ten units and
+// to a whole one from ten on; in whole numbers, so that no half is lost to a
+// binary fraction.
+int64_t rounded_tenths(int64_t span, int64_t unit) {
+    const int64_t tenths = (span * 10 + unit / 2) / unit;
+    return tenths < 100 ? tenths : (span + unit / 2) / unit * 10;
+}
+
+}  // namespace
+
+std::string span_label(int32_t seconds) {
+    struct Unit {
+        int64_t seconds;
+        char letter;
+    };
+    constexpr Unit units[] = {{86400, 'd'}, {3600, 'h'}, {60, 'm'}, {1, 's'}};
+    const int64_t span = std::max<int64_t>(seconds, 0);
+    // Seconds, the last unit, take whatever span the others leave.
+    const Unit& unit = *std::find_if(std::begin(units), std::end(units) - 1, [&](const Unit& u) {
+        return rounded_tenths(span, u.seconds) >= 20;
+    });
+    const int64_t tenths = rounded_tenths(span, unit.seconds);
+    std::string text = "-";
+    text += std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += static_cast<char>('0' + tenths % 10);
+    }
+    text += unit.letter;
+    return text;
 }
 
 SeriesStats series_stats(const HistorySeries& series) {
@@ -182,7 +217,7 @@ HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMe
     layout.plot_left = graph.x1 + layout.label_margin;
     layout.plot_top = graph.y1 + layout.header_height + legend_height + px(4);
     layout.plot_width = std::max(graph.x2 - px(8) - layout.plot_left, px(10));
-    // Below the plot, room for "-60s" and "now" in their font.
+    // Below the plot, room for the span and "now" in their font.
     const int foot =
         std::max(px(16), axis.ascent + axis.ink_above + axis.descent + axis.ink_below + px(2));
     layout.plot_height = std::max(graph.y2 - foot - layout.plot_top, px(10));
@@ -202,10 +237,8 @@ HistoryGraphLayout history_graph_layout(const XHistoryGraph& graph, const TextMe
         layout.tick_labels[k] = PlacedText{labels[k], x, baseline};
     }
     thin_out_tick_labels(layout.tick_labels, legend);
-    char span[16];
-    std::snprintf(span, sizeof span, "-%ds", static_cast<int>(graph.span_seconds));
     const int axis_baseline = graph.y2 - std::max(px(3), axis.descent + axis.ink_below);
-    layout.span_label = PlacedText{span, layout.plot_left, axis_baseline};
+    layout.span_label = PlacedText{span_label(graph.span_seconds), layout.plot_left, axis_baseline};
     int plot_right = layout.plot_left + layout.plot_width;
     layout.now_label = PlacedText{"now", plot_right - axis.width("now"), axis_baseline};
 

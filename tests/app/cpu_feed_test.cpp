@@ -1,6 +1,8 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/cpu_feed.hpp"
 #include "app/dashboard_widgets.hpp"
 #include "tests/support/placed_widgets.hpp"
@@ -17,7 +19,7 @@ XCoreGrid dashboard_grid(int cores) {
 
 XHistoryGraph dashboard_graph() {
     XHistoryGraph graph = placed_history_graph();
-    show_total_cpu(graph);
+    show_total_cpu(graph, TickInterval{});
     return graph;
 }
 
@@ -49,12 +51,31 @@ TEST(CpuFeed, TheGraphShowsOnlyTheTotalOnAFixedScale) {
     EXPECT_EQ(scale.top, 100.0);
 }
 
+// The graph's 120 samples span 120 ticks, each the quiet the tick waits,
+// to the nearest second with halves rounded up.
+TEST(CpuFeed, TheGraphSpansItsSamplesAtTheTick) {
+    struct Case {
+        const char* update;
+        int32_t span;
+    };
+    const Case cases[] = {{"0.5", 60},      {"0.1", 12}, {"0.25", 30}, {"0.1125", 14},
+                          {"0.123456", 15}, {"2", 240},  {"60", 7200}, {"3600", 432000}};
+    for (const Case& c : cases) {
+        const std::optional<TickInterval> tick = tick_interval_from(c.update);
+        ASSERT_TRUE(tick) << c.update;
+        XHistoryGraph graph = placed_history_graph();
+        show_total_cpu(graph, *tick);
+        EXPECT_EQ(graph.capacity, 120);
+        EXPECT_EQ(graph.span_seconds, c.span) << c.update;
+    }
+}
+
 TEST(CpuFeed, TheSetUpShowsTheTotalAt63UntilTheFirstSample) {
     XUsageBar bar = make_usage_bar(head_at(usage_bar_needs.place));
     XCoreGrid grid = placed_core_grid();
     XArcGauge gauge = make_arc_gauge(head_at(arc_gauge_needs.place));
     XHistoryGraph graph = placed_history_graph();
-    set_up_cpu_widgets(bar, grid, gauge, graph, 3);
+    set_up_cpu_widgets(bar, grid, gauge, graph, 3, TickInterval{});
     EXPECT_EQ(bar.title, "Total CPU");
     EXPECT_EQ(bar.value, 63.0);
     EXPECT_EQ(gauge.title, "CPU");
@@ -64,7 +85,7 @@ TEST(CpuFeed, TheSetUpShowsTheTotalAt63UntilTheFirstSample) {
     EXPECT_EQ(graph.title, "Total CPU history");
     ASSERT_EQ(graph.series.size(), 1u);
 
-    set_up_cpu_widgets(bar, grid, gauge, graph, 0);
+    set_up_cpu_widgets(bar, grid, gauge, graph, 0, TickInterval{});
     EXPECT_EQ(grid.core_count, 8);
 }
 

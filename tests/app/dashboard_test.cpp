@@ -148,7 +148,7 @@ class CompleteDashboard : public testing::Test {
     GraphPlaces dashboard_graph_places() {
         Display* display = server_.open();
         XHistoryGraph graph = placed_history_graph();
-        show_total_cpu(graph);
+        show_total_cpu(graph, TickInterval{});
         graph.append_sample(0.0);
         HistoryGraphGeometry sizes = history_graph_geometry(graph);
         HistoryGraphLayout layout =

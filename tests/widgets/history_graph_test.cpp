@@ -270,6 +270,37 @@ TEST(HistoryGraphLayout, TheDashboardRectangleWithoutFonts) {
     EXPECT_EQ(entry.text_x, 48);
 }
 
+// Each unit from where the span holds two of it, tenths below ten of it,
+// halves rounded up, and a span past a day's or an hour's or a minute's
+// twice still in the smaller unit until it rounds to two.
+TEST(HistoryGraphLayout, TheSpanLabelInTheLargestUnitItHoldsTwoOf) {
+    struct Case {
+        int32_t seconds;
+        const char* label;
+    };
+    const Case cases[] = {
+        {60, "-60s"},     {6, "-6s"},      {1, "-1s"},      {0, "-0s"},
+        {-5, "-0s"},      {12, "-12s"},    {90, "-90s"},    {116, "-116s"},
+        {117, "-2m"},     {120, "-2m"},    {150, "-2.5m"},  {183, "-3.1m"},
+        {240, "-4m"},     {591, "-9.9m"},  {597, "-10m"},   {630, "-11m"},
+        {1800, "-30m"},   {3600, "-60m"},  {5400, "-90m"},  {7019, "-117m"},
+        {7020, "-2h"},    {7200, "-2h"},   {9000, "-2.5h"}, {86400, "-24h"},
+        {168479, "-47h"}, {168480, "-2d"}, {432000, "-5d"}, {2147483647, "-24855d"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(span_label(c.seconds), c.label) << c.seconds;
+}
+
+// The time axis names the record's span at the plot's left, where the
+// default span's label stood.
+TEST(HistoryGraphLayout, TheSpanLabelNamesTheRecordsSpan) {
+    XHistoryGraph graph = placed_history_graph();
+    graph.span_seconds = 240;
+    const HistoryGraphLayout layout = fallback_layout(graph);
+    EXPECT_EQ(layout.span_label.text, "-4m");
+    EXPECT_EQ(layout.span_label.x, layout.plot_left);
+    EXPECT_EQ(layout.span_label.baseline, layout.now_label.baseline);
+}
+
 TEST(HistoryGraphLayout, LegendLinesPushThePlotDown) {
     XHistoryGraph graph = graph_at(16, 432, 300, 320);  // too narrow for one-line entries
     HistoryGraphLayout layout = fallback_layout(graph);
