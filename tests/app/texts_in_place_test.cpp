@@ -4,7 +4,8 @@
 // and measured with that very font on the server. No text's ink meets
 // another's, every text lies inside a widget that is laid out, and each
 // such widget shows its main figure: the badge its three load figures, the
-// bar and the gauge their percentages. The load figures and the processors
+// bar and the gauge their percentages, the graph the span of its history
+// at the tick, whose label's width follows -update. The load figures and the processors
 // are fixtures bound over /proc and /sys in a private mount namespace (root
 // only).
 
@@ -234,12 +235,14 @@ struct Case {
     int width, height;
     double scale;
     int processors;
+    const char* update = nullptr;  // -update's SECONDS, when given
+    const char* span = "-60s";     // the graph's span label at that tick
 };
 
 std::string case_name(const Case& c) {
     return "-geometry " + std::to_string(c.width) + "x" + std::to_string(c.height) + " at scale " +
            std::to_string(c.scale).substr(0, 3) + ", " + std::to_string(c.processors) +
-           " processors";
+           " processors" + (c.update ? std::string(", -update ") + c.update : "");
 }
 
 bool inside(const PlacedInk& ink, const WidgetRect& rect) {
@@ -258,7 +261,9 @@ void check_first_frame(const Xvfb& server, const Case& c) {
     RequestRecorder recorder(server);
     Display* display = server.open();
     const std::string geometry = std::to_string(c.width) + "x" + std::to_string(c.height) + "+0+0";
-    DashboardProcess dashboard({"-geometry", geometry},
+    std::vector<std::string> arguments{"-geometry", geometry};
+    if (c.update) arguments.insert(arguments.end(), {"-update", c.update});
+    DashboardProcess dashboard(arguments,
                                {{"DISPLAY", server.display_name()},
                                 {"PANELKIT_THEME", std::nullopt},
                                 {"PANELKIT_ROUNDED", std::nullopt},
@@ -318,6 +323,11 @@ void check_first_frame(const Xvfb& server, const Case& c) {
     if (laid_out(places.arc_gauge)) {
         EXPECT_TRUE(shows(places.arc_gauge, percent)) << "the gauge lacks its percentage";
     }
+    if (laid_out(places.history_graph)) {
+        EXPECT_TRUE(
+            shows(places.history_graph, [&](const std::string& text) { return text == c.span; }))
+            << "the graph lacks its span " << c.span;
+    }
     XCloseDisplay(display);
 }
 
@@ -344,4 +354,12 @@ TEST(TextsInPlace, EveryStartSizeScaleAndCountKeepsItsTextsApartWithTheirFigures
         {1024, 768, 2.0, 1024},
     };
     for (const Case& c : cases) check_first_frame(server, c);
+    // The widest span labels of long ticks, on graphs near their least
+    // width at scales 1 and 2, and in the default window.
+    const Case long_ticks[] = {
+        {200, 1000, 1.0, 15, "58", "-116m"},   {800, 150, 1.0, 15, "58", "-116m"},
+        {400, 2000, 2.0, 15, "58", "-116m"},   {400, 300, 1.0, 15, "3240", "-4.5d"},
+        {1024, 768, 1.0, 15, "1.25", "-2.5m"}, {2048, 1536, 2.0, 15, "0.9", "-108s"},
+    };
+    for (const Case& c : long_ticks) check_first_frame(server, c);
 }
