@@ -33,9 +33,9 @@ std::vector<DashboardWidget> widget_table(DashboardWidgets& widgets);
 // Sets the widgets up at their places for a window of the given size and
 // scale in the order badge (which reads the load figures), bar, grid,
 // gauge, graph, then as the dashboard shows them until the first sample (a
-// grid cell per online processor, the graph's span at the tick). A widget the layout steps aside is
-// set up at its place in the default window, hidden, so that its figures never meet an empty
-// rectangle.
+// grid cell per online processor, the graph's span at the tick). A widget
+// the layout steps aside is set up at its place in the default window,
+// hidden, so that its figures never meet an empty rectangle.
 DashboardWidgets make_dashboard_widgets(StyleRegistry& styles, long online_processors,
                                         WindowSize window = default_window_size, double scale = 1.0,
                                         const TickInterval& tick = {});

@@ -33,11 +33,11 @@ VerticalScale vertical_scale(const XHistoryGraph& graph);
 std::array<std::string, 5> tick_labels(const VerticalScale& scale);
 
 // The time axis's left label for a span of whole seconds, short enough to
-// read at a glance: the largest of days, hours, minutes and seconds of
-// which the span holds at least two, rounded half up to a tenth below ten
-// of them and to a whole one from ten on, without a trailing ".0" ("-60s",
-// "-90s", "-2.5m", "-4m", "-117m", "-2h", "-5d"); a negative span reads
-// as none, "-0s".
+// read at a glance: in the largest of days, hours, minutes and seconds of
+// which the span holds at least two once rounded, half up, to a tenth
+// below ten of them and to a whole one from ten on; without a trailing
+// ".0" ("-60s", "-90s", "-2.5m", "-4m", "-117m", "-2h", "-5d"). A negative
+// span reads as none, "-0s".
 std::string span_label(int32_t seconds);
 
 struct SeriesStats {

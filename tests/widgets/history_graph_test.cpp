@@ -270,9 +270,9 @@ TEST(HistoryGraphLayout, TheDashboardRectangleWithoutFonts) {
     EXPECT_EQ(entry.text_x, 48);
 }
 
-// Each unit from where the span holds two of it, tenths below ten of it,
-// halves rounded up, and a span past a day's or an hour's or a minute's
-// twice still in the smaller unit until it rounds to two.
+// Each unit from the span that rounds to two of it, in tenths below ten
+// of it and whole ones from ten, halves rounded up; just short of two of a
+// unit, the span stays in the one below.
 TEST(HistoryGraphLayout, TheSpanLabelInTheLargestUnitItHoldsTwoOf) {
     struct Case {
         int32_t seconds;
