@@ -12,7 +12,9 @@ XFontStruct* load_font(Display* display, const std::string& name);
 // A misc-fixed font of about pixel_size (clamped to 8..64) in bold or
 // medium weight, with fallback sizes and "fixed" as the last resort; always
 // cached, nulls included, every size and weight once. Null when display is
-// null or nothing loads.
+// null or nothing loads. Under the readable look it is one of the server's
+// own bitmaps, the one bitmap_for (kit/bitmap_fonts.hpp) chooses for the
+// size and weight, of those one ListFonts finds when the first is asked for.
 // The cache is not keyed by connection: its fonts belong to the first
 // connection that loaded them, and a second one must not use them after the
 // first has closed.
