@@ -266,9 +266,11 @@ BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, github_dark, github_dark)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-// The readable look lists the server's bitmaps before it loads its fonts: one
-// round trip more, 655 against 610 ms to the first frame (medians of 5
-// interleaved runs of 3 beside the previous build).
+// The readable look lists the server's bitmaps before it loads its fonts.
+// Sent ahead of the atoms, the list costs no round trip: 9 as without it,
+// 605 against 612 ms to the first frame beside the build that scaled its
+// fonts (medians of 5 interleaved runs of 3); read when the fonts are first
+// asked for, it cost one more, 655 ms.
 BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, readable, readable)
     ->Iterations(3)
     ->UseManualTime()

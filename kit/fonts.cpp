@@ -1,12 +1,19 @@
 #include "kit/fonts.hpp"
 
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/bitmap_fonts.hpp"
@@ -74,13 +81,40 @@ bool bitmaps_only() {
     return current_look().readable.has_value();
 }
 
-// One ListFonts for both weights.
+// The family's bitmaps of both weights are asked for with one ListFonts.
+constexpr std::string_view bitmap_pattern = "-misc-fixed-*-r-normal--*-*-*-*-c-*-iso8859-1";
+constexpr uint16_t most_bitmaps_listed = 4096;
+
+// A ListFonts sent ahead, whose answer is not read yet.
+struct PendingListing {
+    Display* display;
+    xcb_list_fonts_cookie_t cookie;
+};
+
+std::optional<PendingListing>& pending_listing() {
+    static std::optional<PendingListing> pending;
+    return pending;
+}
+
+xcb_list_fonts_cookie_t send_listing(Display* display) {
+    return xcb_list_fonts(XGetXCBConnection(display), most_bitmaps_listed,
+                          static_cast<uint16_t>(bitmap_pattern.size()), bitmap_pattern.data());
+}
+
+// The answer to the ListFonts sent ahead for this display, else to one
+// sent now.
 void list_bitmaps(Display* display) {
-    int count = 0;
-    char** listed =
-        XListFonts(display, "-misc-fixed-*-r-normal--*-*-*-*-c-*-iso8859-1", 4096, &count);
-    const std::vector<std::string> names(listed, listed + (listed != nullptr ? count : 0));
-    if (listed != nullptr) XFreeFontNames(listed);
+    std::optional<PendingListing> pending = std::exchange(pending_listing(), std::nullopt);
+    xcb_connection_t* connection = XGetXCBConnection(display);
+    const xcb_list_fonts_cookie_t cookie =
+        pending && pending->display == display ? pending->cookie : send_listing(display);
+    std::vector<std::string> names;
+    if (xcb_list_fonts_reply_t* reply = xcb_list_fonts_reply(connection, cookie, nullptr)) {
+        for (xcb_str_iterator_t name = xcb_list_fonts_names_iterator(reply); name.rem > 0;
+             xcb_str_next(&name))
+            names.emplace_back(xcb_str_name(name.data), xcb_str_name_length(name.data));
+        std::free(reply);
+    }
     listed_bitmaps() = bitmap_fonts(names);
 }
 
@@ -234,7 +268,15 @@ bool fixed_font_cached(int pixel_size, bool bold) {
     return key && cached_entry(*key) != nullptr;
 }
 
+void request_bitmap_fonts(Display* display) {
+    if (display != nullptr && bitmaps_only() && !listed_bitmaps() && !pending_listing())
+        pending_listing() = PendingListing{display, send_listing(display)};
+}
+
 void forget_display_fonts(Display* display) {
+    // Its answer, unread, would wait on the connection until it closes.
+    if (pending_listing() && pending_listing()->display == display)
+        xcb_discard_reply(XGetXCBConnection(display), pending_listing()->cookie.sequence);
     std::erase_if(font_cache(), [&](const auto& entry) { return entry.first.display == display; });
     forget_fixed_fonts();
 }
@@ -242,4 +284,5 @@ void forget_display_fonts(Display* display) {
 void forget_fixed_fonts() {
     fixed_font_cache().clear();
     listed_bitmaps().reset();
+    pending_listing().reset();
 }
