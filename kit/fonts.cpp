@@ -70,8 +70,9 @@ std::vector<FixedFontEntry>& fixed_font_cache() {
     return cache;
 }
 
-// The bitmaps of the fixed fonts' family on the server, listed once the
-// readable look first asks for a fixed font; forgotten with the fonts.
+// The bitmaps of the fixed fonts' family on the server, listed once for the
+// readable look (the list asked for ahead, or when a fixed font first needs
+// it); forgotten with the fonts.
 std::optional<BitmapFonts>& listed_bitmaps() {
     static std::optional<BitmapFonts> bitmaps;
     return bitmaps;
