@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
     const Theme* theme = options.theme;
     if (theme == nullptr) theme = select_theme(options.arguments).theme;
     apply_theme_look(theme);
+    // The readable look's fonts are chosen among the server's bitmaps, whose
+    // list comes back during the round trips below.
+    request_bitmap_fonts(display);
     int screen = DefaultScreen(display);
     const double asked_scale = screen_scale(resources);
     XrmDestroyDatabase(resources);

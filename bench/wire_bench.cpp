@@ -49,6 +49,7 @@ struct Look {
 
 const Look plain{{}, Rgb{150, 150, 150}};
 const Look github_dark{{"--theme=github-dark"}, Rgb{0x8b, 0x94, 0x9e}};
+const Look readable{{"--contrast=high"}, Rgb{150, 150, 150}};
 
 EnvChanges through(const XProxy& proxy) {
     return {{"DISPLAY", proxy.display_name()},      {"PANELKIT_THEME", std::nullopt},
@@ -262,6 +263,15 @@ BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, plain, plain)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, github_dark, github_dark)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// The readable look lists the server's bitmaps before it loads its fonts.
+// Sent ahead of the atoms, the list costs no round trip: 9 as without it,
+// 605 against 612 ms to the first frame beside the build that scaled its
+// fonts (medians of 5 interleaved runs of 3); read when the fonts are first
+// asked for, it cost one more, 655 ms.
+BENCHMARK_CAPTURE(BM_StartUpOverSlowLink, readable, readable)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -12,7 +12,10 @@ XFontStruct* load_font(Display* display, const std::string& name);
 // A misc-fixed font of about pixel_size (clamped to 8..64) in bold or
 // medium weight, with fallback sizes and "fixed" as the last resort; always
 // cached, nulls included, every size and weight once. Null when display is
-// null or nothing loads.
+// null or nothing loads. Under the readable look it is one of the server's
+// own bitmaps, the one bitmap_for (kit/bitmap_fonts.hpp) chooses for the
+// size and weight, of those one ListFonts finds (request_bitmap_fonts, else
+// when the first is asked for).
 // The cache is not keyed by connection: its fonts belong to the first
 // connection that loaded them, and a second one must not use them after the
 // first has closed.
@@ -33,6 +36,11 @@ struct FixedFontWish {
 // one would have put in them, so later calls ask the server nothing.
 void prefetch_fonts(Display* display, const std::vector<FixedFontWish>& wishes,
                     const std::vector<std::string>& names = {});
+
+// Under the readable look, sends the ListFonts of the fixed fonts' bitmaps
+// without waiting for its answer, which the first fixed font then reads:
+// sent before other round trips, it costs none of its own.
+void request_bitmap_fonts(Display* display);
 
 // Whether fixed_font would answer for this size and weight from its cache.
 bool fixed_font_cached(int pixel_size, bool bold);

@@ -13,6 +13,7 @@
 #include "app/font_wishes.hpp"
 #include "kit/fonts.hpp"
 #include "kit/look.hpp"
+#include "options/contrast.hpp"
 #include "options/render_mode.hpp"
 #include "present/back_buffer.hpp"
 #include "tests/support/dashboard_scene.hpp"
@@ -40,18 +41,27 @@ TEST(FontWishes, AFrameAsksForNoFontBeyondThem) {
         WindowSize size;
         double scale;
         const char* theme;
+        Contrast contrast = Contrast::normal;
     };
     const Case cases[] = {
-        {default_window_size, 1.0, nullptr}, {default_window_size, 1.0, "github-dark"},
-        {{1600, 600}, 1.0, nullptr},         {{634, 1000}, 1.0, "nord"},
-        {{2048, 1536}, 2.0, nullptr},        {{1536, 1152}, 1.5, "github-light"}};
+        {default_window_size, 1.0, nullptr},
+        {default_window_size, 1.0, "github-dark"},
+        {{1600, 600}, 1.0, nullptr},
+        {{634, 1000}, 1.0, "nord"},
+        {{2048, 1536}, 2.0, nullptr},
+        {{1536, 1152}, 1.5, "github-light"},
+        // The readable look's bitmaps, down to the regular ones of a small window.
+        {default_window_size, 1.0, nullptr, Contrast::high},
+        {{300, 200}, 1.0, "nord", Contrast::high},
+        {{2048, 1536}, 2.0, nullptr, Contrast::high}};
     Xvfb server(Xvfb::Screen{2048, 1536, 24, 1});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height << " at "
-                                        << c.scale << (c.theme != nullptr ? c.theme : ""));
+                                        << c.scale << (c.theme != nullptr ? c.theme : "")
+                                        << (c.contrast == Contrast::high ? ", readable" : ""));
         Display* display = server.open();
         const Theme* theme = c.theme != nullptr ? find_theme(c.theme) : nullptr;
-        const SelectedLook selected(theme, false, c.scale);
+        const SelectedLook selected(theme, false, c.scale, c.contrast);
         render_mode() = RenderMode::retained;
         DashboardScene scene(display, theme, 101, 60, c.size, c.scale);
         prefetch_dashboard_fonts(display, widget_table(scene.widgets));

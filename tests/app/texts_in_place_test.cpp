@@ -7,10 +7,12 @@
 // bar and the gauge their percentages, the graph the span of its history
 // at the tick, whose label's width follows -update. The load figures and the processors
 // are fixtures bound over /proc and /sys in a private mount namespace (root
-// only).
+// only). In the readable look every font it opens is, besides, one the
+// server lists as a bitmap of its own size, not an instance scaled from one.
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -237,12 +240,14 @@ struct Case {
     int processors;
     const char* update = nullptr;  // -update's SECONDS, when given
     const char* span = "-60s";     // the graph's span label at that tick
+    bool readable = false;
 };
 
 std::string case_name(const Case& c) {
     return "-geometry " + std::to_string(c.width) + "x" + std::to_string(c.height) + " at scale " +
            std::to_string(c.scale).substr(0, 3) + ", " + std::to_string(c.processors) +
-           " processors" + (c.update ? std::string(", -update ") + c.update : "");
+           " processors" + (c.update ? std::string(", -update ") + c.update : "") +
+           (c.readable ? ", readable" : "");
 }
 
 bool inside(const PlacedInk& ink, const WidgetRect& rect) {
@@ -250,7 +255,9 @@ bool inside(const PlacedInk& ink, const WidgetRect& rect) {
            ink.bottom <= rect.y2 + 1;
 }
 
-void check_first_frame(const Xvfb& server, const Case& c) {
+// Checks the first frame's texts, and returns the names of the fonts the
+// dashboard opened.
+std::vector<std::string> check_first_frame(const Xvfb& server, const Case& c) {
     SCOPED_TRACE(case_name(c));
     TempFile stat(stat_text(c.processors, 300));
     TempFile online(c.processors == 1 ? "0\n" : "0-" + std::to_string(c.processors - 1) + "\n");
@@ -263,6 +270,7 @@ void check_first_frame(const Xvfb& server, const Case& c) {
     const std::string geometry = std::to_string(c.width) + "x" + std::to_string(c.height) + "+0+0";
     std::vector<std::string> arguments{"-geometry", geometry};
     if (c.update) arguments.insert(arguments.end(), {"-update", c.update});
+    if (c.readable) arguments.insert(arguments.end(), {"--contrast", "high"});
     DashboardProcess dashboard(arguments,
                                {{"DISPLAY", server.display_name()},
                                 {"PANELKIT_THEME", std::nullopt},
@@ -271,7 +279,10 @@ void check_first_frame(const Xvfb& server, const Case& c) {
                                 {"PANELKIT_SCALE", std::to_string(c.scale)}},
                                ChildSetup{bound, ""});
     const Window window = wait_for_window(display, "CPU Dashboard - monitor");
-    ASSERT_NE(window, 0u) << dashboard.err();
+    if (window == 0) {
+        ADD_FAILURE() << "no window: " << dashboard.err();
+        return {};
+    }
     // The window's size as made, which a scale may have grown.
     Window root = 0;
     int x = 0, y = 0;
@@ -283,7 +294,12 @@ void check_first_frame(const Xvfb& server, const Case& c) {
     const Sent& sent = recorder.finished();
     const auto shown = std::find_if(sent.copies.begin(), sent.copies.end(),
                                     [&](const SentCopy& copy) { return copy.target == window; });
-    ASSERT_NE(shown, sent.copies.end()) << "no frame was shown: " << dashboard.err();
+    std::vector<std::string> opened;
+    for (const auto& [id, name] : sent.font_names) opened.push_back(name);
+    if (shown == sent.copies.end()) {
+        ADD_FAILURE() << "no frame was shown: " << dashboard.err();
+        return opened;
+    }
     const std::vector<PlacedInk> inks = first_frame_ink(display, sent, shown->texts_before);
     EXPECT_FALSE(inks.empty());
     const FivePlaces places =
@@ -329,6 +345,51 @@ void check_first_frame(const Xvfb& server, const Case& c) {
             << "the graph lacks its span " << c.span;
     }
     XCloseDisplay(display);
+    return opened;
+}
+
+std::string lower_case(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The server's own name of the font a name opens, as its FONT property
+// gives it, in lower case; empty when it opens none.
+std::string opened_font_name(Display* display, const std::string& name) {
+    XFontStruct* font = XLoadQueryFont(display, name.c_str());
+    if (font == nullptr) return {};
+    unsigned long atom = 0;
+    std::string opened;
+    if (XGetFontProperty(font, XA_FONT, &atom)) {
+        char* atom_name = XGetAtomName(display, atom);
+        opened = lower_case(atom_name);
+        XFree(atom_name);
+    }
+    XFreeFont(display, font);
+    return opened;
+}
+
+// Every font the server lists, in lower case: its bitmaps by their own
+// names, its scalable fonts with 0 for their sizes, and none of the
+// instances it would scale.
+std::set<std::string> listed_fonts(Display* display) {
+    int count = 0;
+    char** names = XListFonts(display, "*", 100000, &count);
+    std::set<std::string> listed;
+    for (int i = 0; i < count; ++i) listed.insert(lower_case(names[i]));
+    if (names != nullptr) XFreeFontNames(names);
+    return listed;
+}
+
+// The XLFD field of a name after that many dashes.
+std::string xlfd_field(const std::string& name, int dashes) {
+    size_t start = 0;
+    for (int i = 0; i < dashes && start != std::string::npos; ++i) {
+        start = name.find('-', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return {};
+    return name.substr(start, name.find('-', start) - start);
 }
 
 }  // namespace
@@ -362,4 +423,31 @@ TEST(TextsInPlace, EveryStartSizeScaleAndCountKeepsItsTextsApartWithTheirFigures
         {1024, 768, 1.0, 15, "1.25", "-2.5m"}, {2048, 1536, 2.0, 15, "0.9", "-108s"},
     };
     for (const Case& c : long_ticks) check_first_frame(server, c);
+}
+
+TEST(TextsInPlace, TheReadableLookDrawsOnlyWithBitmapsOfTheirOwnSize) {
+    TempFile probe("");
+    if (auto reason = why_files_cannot_be_bound({{probe.path(), "/proc/loadavg"}}))
+        GTEST_SKIP() << *reason;
+    Xvfb server(Xvfb::Screen{3900, 2200, 24});
+    Display* display = server.open();
+    const std::set<std::string> listed = listed_fonts(display);
+    const Case sizes[] = {
+        {120, 90, 1.0, 15},    {400, 300, 1.0, 15}, {1024, 768, 1.0, 15},
+        {3840, 2160, 1.0, 15}, {120, 90, 2.0, 15},  {400, 300, 2.0, 15},
+        {1024, 768, 2.0, 15},  {3840, 2160, 2.0, 15}, {673, 329, 1.0, 15},
+    };
+    for (Case c : sizes) {
+        c.readable = true;
+        const std::vector<std::string> opened = check_first_frame(server, c);
+        SCOPED_TRACE(case_name(c));
+        EXPECT_FALSE(opened.empty());
+        for (const std::string& name : opened) {
+            const std::string font = opened_font_name(display, name);
+            EXPECT_TRUE(listed.contains(font) && xlfd_field(font, 7) != "0")
+                << name << " opens " << (font.empty() ? "no font" : font)
+                << ", which the server lists as no bitmap";
+        }
+    }
+    XCloseDisplay(display);
 }

@@ -18,6 +18,7 @@
 
 #include "tests/support/font_path.hpp"
 #include "tests/support/no_cache_variable.hpp"
+#include "tests/support/selected_look.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -173,6 +174,39 @@ TEST(FixedFontFallback, ThroughItsSizesThenFixed) {
             close_display(display);
         }
     }
+}
+
+// The readable look takes the server's own bitmaps, listed once: sent
+// ahead, the list costs the first font no request of its own.
+TEST(ReadableFixedFonts, AreTheServersOwnBitmapsListedOnce) {
+    struct Case {
+        int size;
+        bool bold;
+        const char* face;
+    };
+    const Case cases[] = {
+        {16, true, "bold 15"},    {13, true, "bold 13"},    {40, true, "bold 18"},
+        {12, true, "medium 10"},  {8, true, "medium 8"},    {12, false, "medium 10"},
+        {64, false, "medium 20"}, {17, false, "medium 15"}, {4, false, "medium 8"}};
+    unsigned long first_font_requests[2] = {};
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "listed ahead" : "listed at the first font");
+        Xvfb server;
+        Display* display = server.open();
+        const SelectedLook readable(nullptr, false, 1.0, Contrast::high);
+        if (ahead) request_bitmap_fonts(display);
+        // Xlib counts the request sent beside it once it has the connection again.
+        XSync(display, False);
+        first_font_requests[ahead] =
+            requests_during(display, [&] { fixed_font(display, 16, true); });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.size << (c.bold ? " bold" : " medium"));
+            EXPECT_EQ(face(display, fixed_font(display, c.size, c.bold)), c.face);
+        }
+        close_display(display);
+    }
+    // The ListFonts, which went ahead.
+    EXPECT_EQ(first_font_requests[false], first_font_requests[true] + 1);
 }
 
 // Widgets ask for sizes that follow the window's: after any number of
