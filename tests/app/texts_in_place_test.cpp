@@ -433,8 +433,8 @@ TEST(TextsInPlace, TheReadableLookDrawsOnlyWithBitmapsOfTheirOwnSize) {
     Display* display = server.open();
     const std::set<std::string> listed = listed_fonts(display);
     const Case sizes[] = {
-        {120, 90, 1.0, 15},    {400, 300, 1.0, 15}, {1024, 768, 1.0, 15},
-        {3840, 2160, 1.0, 15}, {120, 90, 2.0, 15},  {400, 300, 2.0, 15},
+        {120, 90, 1.0, 15},    {400, 300, 1.0, 15},   {1024, 768, 1.0, 15},
+        {3840, 2160, 1.0, 15}, {120, 90, 2.0, 15},    {400, 300, 2.0, 15},
         {1024, 768, 2.0, 15},  {3840, 2160, 2.0, 15}, {673, 329, 1.0, 15},
     };
     for (Case c : sizes) {
