@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "kit/colors.hpp"
@@ -18,14 +18,9 @@ namespace {
 constexpr Rgb white{255, 255, 255};
 constexpr Rgb black{0, 0, 0};
 
-// The room each bound is met with: the drawn gradient lies between the
-// surfaces worked out here, but its rows and a screenshot's pixels are
-// rounded.
-constexpr double ratio_margin = 1.03;
-constexpr double difference_margin = 1.05;
-
 // The sRGB transfer function undone, for each 8-bit component; worked out
-// once, since the palette's search asks for it hundreds of thousands of times.
+// once, since the kinds' colours and the level colours' search ask for it
+// hundreds of thousands of times.
 double linear_component(int component) {
     static const std::array<double, 256> table = [] {
         std::array<double, 256> linear{};
@@ -52,13 +47,8 @@ double lab_f(double t) {
     return t > delta * delta * delta ? std::cbrt(t) : t / (3 * delta * delta) + 4.0 / 29.0;
 }
 
-double lab_f_inverse(double t) {
-    constexpr double delta = 6.0 / 29.0;
-    return t > delta ? t * t * t : 3 * delta * delta * (t - 4.0 / 29.0);
-}
-
-// The colour difference is asked for millions of times in a palette's
-// search: plain products and roots in place of pow and hypot, whose care for
+// The colour difference is asked for millions of times in the level
+// colours' search: plain products and roots in place of pow and hypot, whose care for
 // extreme values CIELAB's small ones do not need.
 double seventh_power(double x) {
     const double squared = x * x;
@@ -99,107 +89,6 @@ double worst_ratio(Rgb colour, std::span<const Rgb> surfaces) {
 
 bool reads_on(Rgb colour, std::span<const Rgb> surfaces, double ratio) {
     return worst_ratio(colour, surfaces) >= ratio * ratio_margin;
-}
-
-// The sRGB colour of a CIELAB one, or none outside the sRGB gamut.
-std::optional<Rgb> rgb_of(const Lab& lab) {
-    const double fy = (lab.lightness + 16) / 116;
-    const double x = white_x * lab_f_inverse(fy + lab.a / 500);
-    const double y = white_y * lab_f_inverse(fy);
-    const double z = white_z * lab_f_inverse(fy - lab.b / 200);
-    const LinearRgb linear{3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
-                           -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
-                           0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
-    for (double c : {linear.red, linear.green, linear.blue})
-        if (c < -1e-9 || c > 1 + 1e-9) return std::nullopt;
-    return srgb_of(linear);
-}
-
-// A level colour the search may take: how far it is from the one wanted,
-// and how it looks under each colour vision.
-struct Candidate {
-    Rgb colour;
-    double distance = 0.0;
-    std::array<Lab, 4> seen;
-};
-
-bool distinguishable(const Candidate& one, const Candidate& other, double difference) {
-    for (size_t v = 0; v < colour_visions.size(); ++v)
-        if (ciede2000(one.seen[v], other.seen[v]) < difference * difference_margin) return false;
-    return true;
-}
-
-// Two levels apart: `normal` in normal vision, `simulated` under each
-// dichromacy.
-struct LevelSpacing {
-    double normal;
-    double simulated;
-};
-
-bool distinguishable(const Candidate& one, const Candidate& other, const LevelSpacing& spacing) {
-    for (size_t v = 0; v < colour_visions.size(); ++v) {
-        const double least = v == 0 ? spacing.normal : spacing.simulated;
-        if (ciede2000(one.seen[v], other.seen[v]) < least * difference_margin) return false;
-    }
-    return true;
-}
-
-Candidate candidate_of(Rgb colour, const Lab& wanted) {
-    Candidate candidate{colour, ciede2000(lab_of(colour), wanted), {}};
-    for (size_t v = 0; v < colour_visions.size(); ++v)
-        candidate.seen[v] = lab_of(simulate(colour, colour_visions[v]));
-    return candidate;
-}
-
-// The steps of lightness, chroma and hue the search samples CIELAB in.
-struct Grid {
-    double lightness;
-    double chroma;
-    double hue;
-};
-constexpr Grid coarse_grid{6.0, 25.0, 20.0};
-constexpr Grid fine_grid{3.0, 12.5, 10.0};
-
-// Whether a colour rounded to 8 bits keeps the family's bounds of hue,
-// chroma and lightness, which the search samples within.
-bool in_family(Rgb colour, HueFamily family) {
-    const Lab lab = lab_of(colour);
-    const double chroma = length(lab.a, lab.b);
-    double hue = degrees(std::atan2(lab.b, lab.a));
-    if (hue < 0) hue += 360;
-    return hue >= family.from && hue <= family.to && chroma >= least_level_chroma &&
-           lab.lightness >= least_level_lightness && lab.lightness <= most_level_lightness;
-}
-
-// Colours of a family that read as text on every surface and lie apart
-// from the track and the text, nearest to the one wanted first.
-std::vector<Candidate> level_candidates(Rgb wanted, HueFamily family, const Grid& grid,
-                                        std::span<const Rgb> surfaces, const Candidate& track,
-                                        const Lab& text, double from_text) {
-    const Lab wanted_lab = lab_of(wanted);
-    std::vector<Candidate> candidates;
-    const int hue_steps = static_cast<int>(std::ceil((family.to - family.from) / grid.hue));
-    for (double lightness = least_level_lightness; lightness <= most_level_lightness;
-         lightness += grid.lightness) {
-        for (double chroma = least_level_chroma; chroma <= 110.0; chroma += grid.chroma) {
-            for (int step = 0; step <= hue_steps; ++step) {
-                const double hue = family.from + (family.to - family.from) * step / hue_steps;
-                std::optional<Rgb> colour = rgb_of(Lab{lightness, chroma * std::cos(radians(hue)),
-                                                       chroma * std::sin(radians(hue))});
-                if (!colour || !in_family(*colour, family) ||
-                    !reads_on(*colour, surfaces, least_text_contrast) ||
-                    ciede2000(lab_of(*colour), text) < from_text * difference_margin)
-                    continue;
-                Candidate candidate = candidate_of(*colour, wanted_lab);
-                if (distinguishable(candidate, track, least_track_difference))
-                    candidates.push_back(candidate);
-            }
-        }
-    }
-    std::stable_sort(
-        candidates.begin(), candidates.end(),
-        [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
-    return candidates;
 }
 
 }  // namespace
@@ -337,79 +226,40 @@ Rgb readable_against(Rgb colour, std::span<const Rgb> surfaces, double ratio) {
 
 namespace {
 
-// The nearest triple of level colours by the sum of their distances, or
-// `found` when none is nearer than `best`; the lists are sorted, so each
-// loop ends once it cannot do better.
-// The candidates of the three families on one grid.
-struct LevelCandidates {
-    std::vector<Candidate> ok, warn, crit;
+// The level colours of each look, as bench/level_search.cpp finds them: of
+// the triples on its grid that keep every bound, the nearest the theme's
+// own green, yellow and red (the widgets' own for the default look).
+struct LookLevels {
+    std::string_view look;
+    LevelColours levels;
 };
-
-LevelCandidates level_candidates(const LevelColours& wanted, const Grid& grid,
-                                 std::span<const Rgb> surfaces, const Candidate& track,
-                                 const Lab& text, double from_text) {
-    return {level_candidates(wanted.ok, ok_hues, grid, surfaces, track, text, from_text),
-            level_candidates(wanted.warn, warn_hues, grid, surfaces, track, text, from_text),
-            level_candidates(wanted.crit, crit_hues, grid, surfaces, track, text, from_text)};
-}
-
-std::optional<LevelColours> nearest_levels(const LevelCandidates& candidates,
-                                           const LevelSpacing& spacing, double& best,
-                                           std::optional<LevelColours> found) {
-    const auto& [ok, warn, crit] = candidates;
-    const auto levels_distinguishable = [&](const Candidate& one, const Candidate& other) {
-        return ::distinguishable(one, other, spacing);
-    };
-    // Whether two candidates lie apart, worked out once: 0 not yet, 1 yes, 2 no.
-    std::vector<uint8_t> ok_crit(ok.size() * crit.size()), warn_crit(warn.size() * crit.size());
-    auto known_distinguishable = [&](std::vector<uint8_t>& known, size_t at, const Candidate& one,
-                                     const Candidate& other) {
-        if (known[at] == 0) known[at] = levels_distinguishable(one, other) ? 1 : 2;
-        return known[at] == 1;
-    };
-    for (size_t i = 0; i < ok.size() && ok[i].distance < best; ++i) {
-        for (size_t j = 0; j < warn.size() && ok[i].distance + warn[j].distance < best; ++j) {
-            if (!levels_distinguishable(ok[i], warn[j])) continue;
-            for (size_t k = 0; k < crit.size(); ++k) {
-                const double total = ok[i].distance + warn[j].distance + crit[k].distance;
-                if (total >= best) break;
-                if (!known_distinguishable(ok_crit, i * crit.size() + k, ok[i], crit[k]) ||
-                    !known_distinguishable(warn_crit, j * crit.size() + k, warn[j], crit[k]))
-                    continue;
-                best = total;
-                found = LevelColours{ok[i].colour, warn[j].colour, crit[k].colour};
-                break;
-            }
-        }
-    }
-    return found;
-}
+constexpr LookLevels readable_level_table[] = {
+    {"default", {{21, 132, 97}, {140, 114, 6}, {143, 26, 23}}},
+    {"github-dark", {{45, 187, 139}, {252, 184, 5}, {254, 91, 86}}},
+    {"one-dark", {{130, 184, 61}, {251, 216, 157}, {245, 136, 152}}},
+    {"dracula", {{53, 254, 209}, {228, 234, 95}, {255, 155, 144}}},
+    {"monokai", {{54, 253, 221}, {242, 227, 78}, {255, 168, 148}}},
+    {"tokyo-night", {{130, 188, 55}, {252, 211, 159}, {250, 123, 148}}},
+    {"catppuccin-mocha", {{115, 196, 63}, {252, 223, 165}, {250, 150, 169}}},
+    {"nord", {{69, 245, 226}, {245, 229, 81}, {253, 177, 154}}},
+    {"solarized-dark", {{165, 180, 56}, {253, 219, 155}, {229, 151, 148}}},
+    {"gruvbox-dark", {{163, 243, 205}, {200, 239, 2}, {254, 161, 129}}},
+    {"github-light", {{40, 117, 88}, {143, 94, 7}, {128, 17, 28}}},
+    {"catppuccin-latte", {{2, 69, 40}, {121, 89, 1}, {179, 32, 88}}},
+    {"solarized-light", {{13, 69, 26}, {94, 99, 2}, {135, 69, 86}}},
+};
 
 }  // namespace
 
-LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces, Rgb track,
-                             Rgb text) {
-    const Candidate track_seen = candidate_of(track, lab_of(track));
-    const Lab text_lab = lab_of(text);
-    // The bounds asked for, eased a step at a time where the families hold
-    // no three colours that meet them: first the difference under the
-    // dichromacies, then the one from the text, whose colour a theme's
-    // amber may lie near. A coarse search first bounds the fine one, which
-    // then looks only at triples nearer than the coarse answer.
-    for (double from_text = least_text_level_difference; from_text >= 0; from_text -= 2.5) {
-        const LevelCandidates coarse =
-            level_candidates(wanted, coarse_grid, surfaces, track_seen, text_lab, from_text);
-        const LevelCandidates fine =
-            level_candidates(wanted, fine_grid, surfaces, track_seen, text_lab, from_text);
-        for (double simulated = least_simulated_level_difference; simulated > 0; simulated -= 1) {
-            const LevelSpacing spacing{least_level_difference, simulated};
-            double best = std::numeric_limits<double>::infinity();
-            std::optional<LevelColours> found = nearest_levels(coarse, spacing, best, {});
-            found = nearest_levels(fine, spacing, best, found);
-            if (found) return *found;
-        }
-    }
-    // No family allows it on these surfaces: readable, at least.
+LevelColours readable_levels(const Theme* theme, std::span<const Rgb> surfaces) {
+    const std::string_view look = theme == nullptr ? "default" : theme->name;
+    for (const LookLevels& entry : readable_level_table)
+        if (entry.look == look) return entry.levels;
+    // A look the search has not been run for: readable, at least.
+    const LevelColours wanted =
+        theme == nullptr
+            ? widget_levels
+            : LevelColours{to_rgb(theme->green), to_rgb(theme->yellow), to_rgb(theme->red)};
     return LevelColours{readable_against(wanted.ok, surfaces, least_text_contrast),
                         readable_against(wanted.warn, surfaces, least_text_contrast),
                         readable_against(wanted.crit, surfaces, least_text_contrast)};
@@ -417,19 +267,13 @@ LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> su
 
 ReadablePalette readable_palette(const Theme* theme) {
     const std::vector<Rgb> surfaces = look_surfaces(theme);
-    const LevelColours widget_levels{{0, 170, 70}, {200, 170, 0}, {210, 40, 30}};
-    const LevelColours wanted =
-        theme == nullptr
-            ? widget_levels
-            : LevelColours{to_rgb(theme->green), to_rgb(theme->yellow), to_rgb(theme->red)};
     const Rgb text = theme == nullptr ? Rgb{20, 20, 20} : to_rgb(theme->text);
     const Rgb secondary = theme == nullptr ? Rgb{100, 100, 100} : to_rgb(theme->muted);
     const Rgb track = theme == nullptr ? Rgb{150, 150, 150} : to_rgb(theme->border);
-    const Rgb readable_track = readable_against(track, surfaces, least_mark_contrast);
-    const Rgb readable_text = readable_against(text, surfaces, least_text_contrast);
-    return ReadablePalette{
-        readable_text, readable_against(secondary, surfaces, least_text_contrast),
-        readable_levels(wanted, surfaces, readable_track, readable_text), readable_track};
+    return ReadablePalette{readable_against(text, surfaces, least_text_contrast),
+                           readable_against(secondary, surfaces, least_text_contrast),
+                           readable_levels(theme, surfaces),
+                           readable_against(track, surfaces, least_mark_contrast)};
 }
 
 const ReadablePalette* high_contrast_palette() {

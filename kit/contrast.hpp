@@ -62,8 +62,10 @@ struct LevelColours {
 
 // What the readable palette holds to: the ratio of every text to every
 // surface, of the non-text marks to theirs, and the difference between any
-// two levels under every colour vision. Each is met with a little room, so
-// that the gradient and rounding of what is drawn do not undo it.
+// two levels under every colour vision. The ratios are met with a little
+// room (ratio_margin), for the rounding of a card's gradient rows beneath;
+// the level colours are drawn flat, exactly as chosen.
+inline constexpr double ratio_margin = 1.03;
 inline constexpr double least_text_contrast = 4.5;
 inline constexpr double least_mark_contrast = 3.0;
 // Two levels apart in normal vision, and under each of the three
@@ -117,21 +119,23 @@ inline constexpr HueFamily ok_hues{110.0, 185.0};
 inline constexpr HueFamily warn_hues{65.0, 115.0};
 inline constexpr HueFamily crit_hues{5.0, 60.0};
 
-// The three level colours nearest `wanted` (by CIEDE2000, each within its
-// own family of hues, chroma and lightness) that read as text on every
-// surface, lie least_text_level_difference from `text`, least_track_difference
-// from the track they are drawn over under every colour vision, and apart
-// from each other: least_level_difference in normal vision and
-// least_simulated_level_difference under each dichromacy. Where no three
-// colours of the families hold that, the simulated difference is lowered
-// step by step until some do, then the difference from the text.
-LevelColours readable_levels(const LevelColours& wanted, std::span<const Rgb> surfaces, Rgb track,
-                             Rgb text);
+// The widgets' own level colours.
+inline constexpr LevelColours widget_levels{{0, 170, 70}, {200, 170, 0}, {210, 40, 30}};
+
+// The level colours of a look's readable palette (the default look's for
+// null): each in its family of hue, chroma and lightness, readable as text
+// on every surface, least_text_level_difference from the readable text and
+// least_track_difference from the track under every colour vision, and
+// apart from each other, least_level_difference in normal vision and
+// least_simulated_level_difference under each dichromacy. They come from a
+// table that the exhaustive search of bench/level_search.cpp writes, as no
+// search fine enough to find them fits in a start-up; a look missing from
+// it gets the theme's own levels made readable on `surfaces`.
+LevelColours readable_levels(const Theme* theme, std::span<const Rgb> surfaces);
 
 // The readable palette of a theme, or of the default look for null: its
-// text, its muted colour for secondary texts, its green, yellow and red for
-// the levels (the widgets' own without a theme) and its border for the
-// track, each made to read on the look's surfaces.
+// text, its muted colour for secondary texts and its border for the track,
+// each made to read on the look's surfaces, and its readable levels.
 ReadablePalette readable_palette(const Theme* theme);
 
 // The palette PANELKIT_CONTRAST=high asks for, which the look took with

@@ -216,10 +216,12 @@ bool within(double value, HueFamily family) {
 
 // The palette of each of the thirteen looks holds to every bound, on the
 // surfaces of that look, and keeps each level in its family of hue, chroma
-// and lightness, away from the text. Under the dichromacies the families
-// leave less than least_simulated_level_difference on some themes, and
-// gruvbox-dark's amber cannot keep 25 from its cream text: the search eases
-// those bounds, no further than the figures here.
+// and lightness, away from the text. Two looks allow less, as the
+// exhaustive search of bench/level_search.cpp (dashboard_level_search) over
+// a grid of 1 L*, 1 C* and 1 degree of hue shows: solarized-light's dark
+// levels on cream reach 13.72 under the dichromacies at best (its text, as
+// dark, holds them back), and gruvbox-dark's amber lies at most 22 from its
+// cream text (on the grid of 1 L*, 2 C* and 2 degrees).
 TEST(ReadablePalette, EveryLookMeetsEveryBound) {
     struct Case {
         const char* look;
@@ -227,11 +229,19 @@ TEST(ReadablePalette, EveryLookMeetsEveryBound) {
         double from_text;  // the least difference of a level from the text
     };
     const Case cases[] = {
-        {"default look", 15, 25},     {"github-dark", 15, 25},  {"one-dark", 15, 25},
-        {"dracula", 13, 25},          {"monokai", 11, 25},      {"tokyo-night", 15, 25},
-        {"catppuccin-mocha", 15, 25}, {"nord", 11, 25},         {"solarized-dark", 12, 25},
-        {"gruvbox-dark", 14, 20},     {"github-light", 14, 25}, {"catppuccin-latte", 13, 25},
-        {"solarized-light", 11, 25},
+        {"default look", 15, 25},
+        {"github-dark", 15, 25},
+        {"one-dark", 15, 25},
+        {"dracula", 15, 25},
+        {"monokai", 15, 25},
+        {"tokyo-night", 15, 25},
+        {"catppuccin-mocha", 15, 25},
+        {"nord", 15, 25},
+        {"solarized-dark", 15, 25},
+        {"gruvbox-dark", 15, 22},
+        {"github-light", 15, 25},
+        {"catppuccin-latte", 15, 25},
+        {"solarized-light", 13.72, 25},
     };
     const std::vector<const Theme*> looks = every_look();
     ASSERT_EQ(looks.size(), std::size(cases));
@@ -266,6 +276,20 @@ TEST(ReadablePalette, EveryLookMeetsEveryBound) {
             }
         }
     }
+}
+
+// A theme the table has no line for, as a new one would be until the
+// search is run for it, gets its own levels made readable on its surfaces.
+TEST(ReadableLevels, ALookMissingFromTheTableGetsItsOwnLevelsMadeReadable) {
+    Theme unlisted = *find_theme("nord");
+    unlisted.name = "unlisted";
+    const std::vector<Rgb> surfaces = look_surfaces(&unlisted);
+    const LevelColours levels = readable_levels(&unlisted, surfaces);
+    EXPECT_NE(levels, readable_palette(find_theme("nord")).levels);
+    EXPECT_EQ(levels.ok, readable_against(to_rgb(unlisted.green), surfaces, least_text_contrast));
+    EXPECT_EQ(levels.crit, readable_against(to_rgb(unlisted.red), surfaces, least_text_contrast));
+    for (Rgb level : {levels.ok, levels.warn, levels.crit})
+        EXPECT_GE(worst_ratio(level, surfaces), least_text_contrast);
 }
 
 TEST(LevelGradient, RunsThroughTheLevelsAndReadsAsAMarkInEveryLook) {
