@@ -51,7 +51,7 @@ size_t cell_count(const XCoreGrid& grid) {
 }  // namespace
 
 Rgb level_color(double value) {
-    const LevelColours levels = readable_levels_or({{0, 170, 70}, {200, 170, 0}, {210, 40, 30}});
+    const LevelColours levels = readable_levels_or(widget_levels);
     if (value < 50.0) return levels.ok;
     if (value < 80.0) return levels.warn;
     return levels.crit;
