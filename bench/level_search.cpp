@@ -1,8 +1,9 @@
 // Searches the level colours of every look exhaustively and writes the
-// table the readable palette takes them from (kit/readable_levels.cpp).
+// lines of readable_level_table (kit/contrast.cpp), which the readable
+// palette takes them from.
 //
-// Each level's candidates are the points of a grid in CIE LCh (1 in L*,
-// 1 in C*, 1 degree of hue) inside the sRGB gamut, rounded to 8 bits, that
+// Each level's candidates are the points of a grid in CIE LCh (steps of
+// L*, C* and degrees of hue) inside the sRGB gamut, rounded to 8 bits, that
 // keep every bound a level holds alone: its family of hue, chroma and
 // lightness, text contrast on every surface of the look, the difference
 // from the text, and from the track under every colour vision. Of the
@@ -11,18 +12,20 @@
 // difference under the three dichromacies is largest: a pair (or a level
 // and a pair) is dropped as soon as one of its differences falls to the
 // best found, so that no better triple is ever passed over. Then, among the
-// triples that reach least_simulated_level_difference (or the look's best
-// where that is out of reach), it takes the one nearest the theme's own
-// colours, by the sum of their CIEDE2000 differences.
+// triples that reach least_simulated_level_difference, it takes the one
+// nearest the theme's own colours, by the sum of their CIEDE2000
+// differences; where none does, the best.
 //
 //   dashboard_level_search [--grid=L,C,H|rgb] [--relax=BOUND] [look...]
 //
-// with every look when none is named, the grid's steps (1,2,2 unless
-// given, and 1,1,1 again for a look that falls short on it; rgb for every
-// 8-bit colour in place of the grid) and, to see which bound holds a look's best back, one bound
-// eased: ratio (4.5 : 1 met without ratio_margin), text, track, chroma or normal (each taken away).
-// It reports each look's best, the bounds its best triple lies within a step of, and the table's
-// lines; four threads share each look's work.
+// Every look when none is named. The grid's steps are 1,2,2 unless given,
+// and a look that falls short on them is searched again on 1,1,1; rgb takes
+// every 8-bit colour in place of a grid. To see which bound holds a look's
+// best back, --relax eases one: ratio (4.5 : 1 met without ratio_margin),
+// text, track, chroma, lightness or normal (each taken away), or hue (each
+// family 10 degrees wider on either side). It reports each look's best, the
+// bounds its best triple lies within a step of, and the table's lines;
+// four threads share each look's work.
 
 #include <algorithm>
 #include <atomic>
@@ -110,13 +113,17 @@ struct LookBounds {
     double from_text = least_text_level_difference;
     double from_track = least_track_difference;
     double chroma = least_level_chroma;
+    double least_lightness = least_level_lightness;
+    double most_lightness = most_level_lightness;
+    double wider_hues = 0;  // degrees each family is widened by on either side
     double normal = least_level_difference;
 };
 
 bool keeps_unary_bounds(Rgb colour, const Lab& lab, HueFamily family, const LookBounds& look) {
     const double hue = hue_of(lab);
-    if (hue < family.from || hue > family.to || chroma_of(lab) < look.chroma ||
-        lab.lightness < least_level_lightness || lab.lightness > most_level_lightness)
+    if (hue < family.from - look.wider_hues || hue > family.to + look.wider_hues ||
+        chroma_of(lab) < look.chroma || lab.lightness < look.least_lightness ||
+        lab.lightness > look.most_lightness)
         return false;
     if (worst_ratio(colour, look.surfaces) < look.text_ratio) return false;
     if (ciede2000(lab, look.text) < look.from_text) return false;
@@ -142,9 +149,11 @@ Family family_candidates(HueFamily family, Rgb wanted, const LookBounds& look, c
     if (grid.every_colour) {
         for (int key = 0; key < 1 << 24; ++key) take(Rgb{key >> 16, key >> 8 & 255, key & 255});
     } else {
-        for (int lightness = 25; lightness <= 90; lightness += grid.lightness)
+        for (int lightness = static_cast<int>(look.least_lightness);
+             lightness <= look.most_lightness; lightness += grid.lightness)
             for (int chroma = 30; chroma <= 150; chroma += grid.chroma)
-                for (int hue = static_cast<int>(family.from); hue <= family.to; hue += grid.hue) {
+                for (int hue = static_cast<int>(family.from - look.wider_hues);
+                     hue <= family.to + look.wider_hues; hue += grid.hue) {
                     const double angle = hue * std::numbers::pi / 180.0;
                     if (const std::optional<Rgb> colour =
                             rgb_of(Lab{static_cast<double>(lightness), chroma * std::cos(angle),
@@ -360,6 +369,11 @@ bool relax(LookBounds& look, const std::string& bound) {
         look.from_track = 0;
     } else if (bound == "chroma") {
         look.chroma = 0;
+    } else if (bound == "lightness") {
+        look.least_lightness = 0;
+        look.most_lightness = 100;
+    } else if (bound == "hue") {
+        look.wider_hues = 10;
     } else if (bound == "normal") {
         look.normal = 0;
     } else {
@@ -451,7 +465,8 @@ int main(int argc, char** argv) {
             relaxed = argument.substr(8);
             LookBounds look;
             if (!relax(look, relaxed)) {
-                std::fprintf(stderr, "--relax wants ratio, text, track, chroma or normal\n");
+                std::fprintf(
+                    stderr, "--relax wants ratio, text, track, chroma, lightness, hue or normal\n");
                 return 2;
             }
         } else if (argument == "default") {
