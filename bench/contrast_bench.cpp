@@ -1,8 +1,10 @@
 // The readable palette is worked out once, at start-up, when
 // PANELKIT_CONTRAST=high asks for it: its cost is a delay before the first
 // frame, for the default look (0) and each theme (1 to 12). With the levels
-// from the search's table it is 1 to 3 microseconds, where the search at
-// start-up took 0.7 to 6.9 ms.
+// from the search's table it takes 0.1 to 1.6 microseconds, where the
+// search at start-up took 0.9 to 8.9 ms (medians of 7 interleaved rounds),
+// and the first complete frame of github-dark under the setting comes
+// 12.6 ms sooner (133 to 121 ms).
 
 #include <benchmark/benchmark.h>
 
