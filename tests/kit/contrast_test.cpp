@@ -219,9 +219,10 @@ bool within(double value, HueFamily family) {
 // and lightness, away from the text. Two looks allow less, as the
 // exhaustive search of bench/level_search.cpp (dashboard_level_search) over
 // a grid of 1 L*, 1 C* and 1 degree of hue shows: solarized-light's dark
-// levels on cream reach 13.72 under the dichromacies at best (its text, as
-// dark, holds them back), and gruvbox-dark's amber lies at most 22 from its
-// cream text (on the grid of 1 L*, 2 C* and 2 degrees).
+// levels on cream reach 13.72 under the dichromacies at best, held back by
+// the floor of L* and the difference from its dark text (with either taken
+// away they reach 18.29 and 16.42), and gruvbox-dark's amber lies at most
+// 22 from its cream text (on the grid of 1 L*, 2 C* and 2 degrees).
 TEST(ReadablePalette, EveryLookMeetsEveryBound) {
     struct Case {
         const char* look;
