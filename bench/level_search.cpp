@@ -59,9 +59,8 @@ struct Candidate {
     double wanted = 0.0;      // the difference from the theme's own colour
 };
 
-struct Family {
-    std::vector<Candidate> candidates;
-};
+// One level's candidates, nearest the theme's colour first.
+using Family = std::vector<Candidate>;
 
 double hue_of(const Lab& lab) {
     const double hue = std::atan2(lab.b, lab.a) * 180.0 / std::numbers::pi;
@@ -133,7 +132,6 @@ bool keeps_unary_bounds(Rgb colour, const Lab& lab, HueFamily family, const Look
     return true;
 }
 
-// The candidates of one family, nearest the theme's colour first.
 Family family_candidates(HueFamily family, Rgb wanted, const LookBounds& look, const Grid& grid) {
     const Lab wanted_lab = lab_of(wanted);
     std::vector<bool> taken(1 << 24);
@@ -144,7 +142,7 @@ Family family_candidates(HueFamily family, Rgb wanted, const LookBounds& look, c
         taken[key] = true;
         const Lab lab = lab_of(colour);
         if (keeps_unary_bounds(colour, lab, family, look))
-            found.candidates.push_back({colour, seen_of(colour), ciede2000(lab, wanted_lab)});
+            found.push_back({colour, seen_of(colour), ciede2000(lab, wanted_lab)});
     };
     if (grid.every_colour) {
         for (int key = 0; key < 1 << 24; ++key) take(Rgb{key >> 16, key >> 8 & 255, key & 255});
@@ -161,7 +159,7 @@ Family family_candidates(HueFamily family, Rgb wanted, const LookBounds& look, c
                         take(*colour);
                 }
     }
-    std::sort(found.candidates.begin(), found.candidates.end(),
+    std::sort(found.begin(), found.end(),
               [](const Candidate& a, const Candidate& b) { return a.wanted < b.wanted; });
     return found;
 }
@@ -224,10 +222,10 @@ void in_parallel(size_t count, const Work& work) {
 template <typename Order>
 Neighbours neighbours(const Family& from, const Family& to, double above, const LookBounds& look,
                       const Order& order) {
-    Neighbours found(from.candidates.size());
-    in_parallel(from.candidates.size(), [&](size_t i) {
-        for (size_t j = 0; j < to.candidates.size(); ++j) {
-            const double s = separation(from.candidates[i], to.candidates[j], above, look);
+    Neighbours found(from.size());
+    in_parallel(from.size(), [&](size_t i) {
+        for (size_t j = 0; j < to.size(); ++j) {
+            const double s = separation(from[i], to[j], above, look);
             if (s > above) found[i].push_back({static_cast<uint32_t>(j), static_cast<float>(s)});
         }
         std::sort(found[i].begin(), found[i].end(), order);
@@ -248,12 +246,13 @@ void raise(std::atomic<double>& value, double to) {
 }
 
 // The separations of one candidate of the first family from every
-// candidate of another, those no further than `above` left at -1.
+// candidate of another; those no further apart than `above` hold some
+// value no greater, where the reckoning stopped.
 std::vector<float> separations(const Candidate& one, const Family& others, double above,
                                const LookBounds& look) {
-    std::vector<float> found(others.candidates.size());
+    std::vector<float> found(others.size());
     for (size_t k = 0; k < found.size(); ++k)
-        found[k] = static_cast<float>(separation(one, others.candidates[k], above, look));
+        found[k] = static_cast<float>(separation(one, others[k], above, look));
     return found;
 }
 
@@ -267,16 +266,16 @@ Triple best_separated(const Family& ok, const Family& warn, const Family& crit,
     std::atomic<double> best{above};
     std::mutex guard;
     Triple found;
-    in_parallel(ok.candidates.size(), [&](size_t i) {
-        const Candidate& a = ok.candidates[i];
+    in_parallel(ok.size(), [&](size_t i) {
+        const Candidate& a = ok[i];
         const std::vector<float> to_crit = separations(a, crit, best, look);
         const std::vector<float> to_warn = separations(a, warn, best, look);
-        for (size_t j = 0; j < warn.candidates.size(); ++j) {
+        for (size_t j = 0; j < warn.size(); ++j) {
             if (to_warn[j] <= best) continue;
             for (const Pair& pair : warn_crit[j]) {
                 if (pair.separation <= best) break;
-                const Candidate& b = warn.candidates[j];
-                const Candidate& c = crit.candidates[pair.other];
+                const Candidate& b = warn[j];
+                const Candidate& c = crit[pair.other];
                 if (std::min({to_warn[j], to_crit[pair.other], pair.separation}) <= best) continue;
                 const double least = exact_separation(a, b, c, look);
                 if (least <= best || !gradient_reads(a, b, c, look)) continue;
@@ -295,26 +294,25 @@ Triple best_separated(const Family& ok, const Family& warn, const Family& crit,
 // first, so each walk stops where the sum can no longer be beaten.
 Triple nearest(const Family& ok, const Family& warn, const Family& crit, const LookBounds& look,
                double above) {
-    const Neighbours warn_crit =
-        neighbours(warn, crit, above, look, [&](const Pair& a, const Pair& b) {
-            return crit.candidates[a.other].wanted < crit.candidates[b.other].wanted;
-        });
+    const Neighbours warn_crit = neighbours(
+        warn, crit, above, look,
+        [&](const Pair& a, const Pair& b) { return crit[a.other].wanted < crit[b.other].wanted; });
     std::mutex guard;
     std::atomic<double> least_sum{std::numeric_limits<double>::infinity()};
     Triple found;
-    const double nearest_warn = warn.candidates.front().wanted;
-    const double nearest_crit = crit.candidates.front().wanted;
-    in_parallel(ok.candidates.size(), [&](size_t i) {
-        const Candidate& a = ok.candidates[i];
+    const double nearest_warn = warn.front().wanted;
+    const double nearest_crit = crit.front().wanted;
+    in_parallel(ok.size(), [&](size_t i) {
+        const Candidate& a = ok[i];
         if (a.wanted + nearest_warn + nearest_crit >= least_sum) return;
         const std::vector<float> to_crit = separations(a, crit, above, look);
-        for (size_t j = 0; j < warn.candidates.size(); ++j) {
-            const Candidate& b = warn.candidates[j];
+        for (size_t j = 0; j < warn.size(); ++j) {
+            const Candidate& b = warn[j];
             if (a.wanted + b.wanted + nearest_crit >= least_sum) break;
             const double ab = separation(a, b, above, look);
             if (ab <= above) continue;
             for (const Pair& pair : warn_crit[j]) {
-                const Candidate& c = crit.candidates[pair.other];
+                const Candidate& c = crit[pair.other];
                 const double sum = a.wanted + b.wanted + c.wanted;
                 if (sum >= least_sum) break;
                 if (std::min({ab, double{to_crit[pair.other]}, double{pair.separation}}) <= above)
@@ -400,12 +398,11 @@ bool search(const Theme* theme, const Grid& grid, const std::string& relaxed) {
         ok = family_candidates(ok_hues, wanted.ok, look, grid);
         warn = family_candidates(warn_hues, wanted.warn, look, grid);
         crit = family_candidates(crit_hues, wanted.crit, look, grid);
-        if (!ok.candidates.empty() && !warn.candidates.empty() && !crit.candidates.empty()) break;
+        if (!ok.empty() && !warn.empty() && !crit.empty()) break;
     }
-    std::printf("%s: %zu, %zu and %zu candidates, %g from the text\n", name.c_str(),
-                ok.candidates.size(), warn.candidates.size(), crit.candidates.size(),
-                look.from_text);
-    if (ok.candidates.empty() || warn.candidates.empty() || crit.candidates.empty()) return false;
+    std::printf("%s: %zu, %zu and %zu candidates, %g from the text\n", name.c_str(), ok.size(),
+                warn.size(), crit.size(), look.from_text);
+    if (ok.empty() || warn.empty() || crit.empty()) return false;
     std::fflush(stdout);
     // The nearest triple that reaches the bound asked for; where none does,
     // the best, from the highest whole difference some triple exceeds.
@@ -426,8 +423,7 @@ bool search(const Theme* theme, const Grid& grid, const std::string& relaxed) {
         std::printf("  no triple lies %g apart in normal vision\n", look.normal);
         return false;
     }
-    const Candidate* levels[] = {&ok.candidates[best.ok], &warn.candidates[best.warn],
-                                 &crit.candidates[best.crit]};
+    const Candidate* levels[] = {&ok[best.ok], &warn[best.warn], &crit[best.crit]};
     const HueFamily families[] = {ok_hues, warn_hues, crit_hues};
     std::printf("  best %.3f under the dichromacies:", best.separation);
     for (int i = 0; i < 3; ++i)
@@ -436,10 +432,8 @@ bool search(const Theme* theme, const Grid& grid, const std::string& relaxed) {
     std::printf("\n");
     const Triple chosen = reaching.separation < 0 ? best : reaching;
     std::printf("  taken at %.3f, %.2f from the theme's own\n", chosen.separation, chosen.wanted);
-    std::printf("    {\"%s\", {%s, %s, %s}},\n", name.c_str(),
-                shown(ok.candidates[chosen.ok].colour).c_str(),
-                shown(warn.candidates[chosen.warn].colour).c_str(),
-                shown(crit.candidates[chosen.crit].colour).c_str());
+    std::printf("    {\"%s\", {%s, %s, %s}},\n", name.c_str(), shown(ok[chosen.ok].colour).c_str(),
+                shown(warn[chosen.warn].colour).c_str(), shown(crit[chosen.crit].colour).c_str());
     std::fflush(stdout);
     return reaching.separation >= 0;
 }
