@@ -4,9 +4,13 @@
 // of the 32 x 32 tiles that hold them, twice a second. It reads the same
 // /proc files the dashboard reads at every tick, as any monitor must.
 //
-//   dashboard_ideal record FILE SECONDS   reads the dashboard's window on
-//                                         $DISPLAY, keeping each new frame
-//   dashboard_ideal replay FILE           shows the frames in turn, for ever
+//   dashboard_ideal record FILE SECONDS [AFTER]
+//       reads the dashboard's window on $DISPLAY for SECONDS, keeping each
+//       new frame, from AFTER seconds (65 by default) after the window shows:
+//       by then its sparklines and history hold measured samples alone, so
+//       the frames are those a user sees all day
+//   dashboard_ideal replay FILE
+//       shows the frames in turn, for ever
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -65,7 +69,7 @@ Frame read_frame(Display* display, Window window) {
     return frame;
 }
 
-int record(const char* path, int seconds) {
+int record(const char* path, int seconds, int after) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
     Window window = 0;
@@ -74,6 +78,7 @@ int record(const char* path, int seconds) {
         if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (window == 0) return 1;
+    std::this_thread::sleep_for(std::chrono::seconds(after));
     std::ofstream out(path, std::ios::binary);
     Frame last;
     int kept = 0;
@@ -214,8 +219,9 @@ int replay(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "record") return record(argv[2], std::atoi(argv[3]));
+    const bool recording = (argc == 4 || argc == 5) && std::string(argv[1]) == "record";
+    if (recording) return record(argv[2], std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : 65);
     if (argc == 3 && std::string(argv[1]) == "replay") return replay(argv[2]);
-    std::fprintf(stderr, "usage: %s record FILE SECONDS | replay FILE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s record FILE SECONDS [AFTER] | replay FILE\n", argv[0]);
     return 2;
 }
