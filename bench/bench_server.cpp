@@ -47,21 +47,34 @@ BenchServer& bench_server() {
     return server;
 }
 
-FrameCost::FrameCost(pid_t server)
-    : server_(server),
-      client_start_ns_(clock_ns(CLOCK_PROCESS_CPUTIME_ID)),
-      server_start_ns_(process_cpu_ns(server)),
-      written_start_(written_bytes()) {}
+FrameCost::FrameCost(pid_t server) : server_(server), start_(now()) {}
+
+FrameCost::Reading FrameCost::now() const {
+    return {clock_ns(CLOCK_PROCESS_CPUTIME_ID), process_cpu_ns(server_), written_bytes()};
+}
+
+void FrameCost::pause() {
+    const Reading end = now();
+    spent_.client_ns += end.client_ns - start_.client_ns;
+    spent_.server_ns += end.server_ns - start_.server_ns;
+    spent_.written += end.written - start_.written;
+}
+
+void FrameCost::resume() {
+    start_ = now();
+}
 
 void FrameCost::report(benchmark::State& state) const {
-    int64_t client_ns = clock_ns(CLOCK_PROCESS_CPUTIME_ID) - client_start_ns_;
-    int64_t server_end_ns = process_cpu_ns(server_);
-    int64_t written = written_bytes() - written_start_;
+    const Reading end = now();
     auto per_frame = [](double value) {
         return benchmark::Counter(value, benchmark::Counter::kAvgIterations);
     };
-    state.counters["client_ms"] = per_frame(client_ns / 1e6);
-    if (server_start_ns_ >= 0 && server_end_ns >= 0)
-        state.counters["server_ms"] = per_frame((server_end_ns - server_start_ns_) / 1e6);
-    if (written_start_ >= 0) state.counters["written_KB"] = per_frame(written / 1024.0);
+    state.counters["client_ms"] =
+        per_frame((spent_.client_ns + end.client_ns - start_.client_ns) / 1e6);
+    if (start_.server_ns >= 0 && end.server_ns >= 0)
+        state.counters["server_ms"] =
+            per_frame((spent_.server_ns + end.server_ns - start_.server_ns) / 1e6);
+    if (start_.written >= 0)
+        state.counters["written_KB"] =
+            per_frame((spent_.written + end.written - start_.written) / 1024.0);
 }

@@ -31,15 +31,24 @@ bool plot_outline_near(Display* display, Window window, int x, int y, int reach,
 // client wrote to the X connection; reported per iteration as the counters
 // client_ms, server_ms and written_KB. Start it after the warm-up, just
 // before the loop, and report right after it; every frame should end with
-// an XSync, so the server has done its share within the batch.
+// an XSync, so the server has done its share within the batch. Work between
+// pause and resume, done off the benchmark's clock too, is left out.
 class FrameCost {
   public:
     explicit FrameCost(pid_t server);
+    void pause();
+    void resume();
     void report(benchmark::State& state) const;
 
   private:
+    struct Reading {
+        int64_t client_ns = 0;
+        int64_t server_ns = 0;
+        int64_t written = 0;
+    };
+    Reading now() const;
+
     pid_t server_;
-    int64_t client_start_ns_;
-    int64_t server_start_ns_;
-    int64_t written_start_;
+    Reading start_;
+    Reading spent_;  // up to the last pause
 };

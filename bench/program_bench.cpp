@@ -1,6 +1,7 @@
 // The whole program on the benchmark's server, watched from outside: how
 // long it takes from its start to its first complete frame (at scale 1 and
-// 2, and from a resize to a stretched size to its complete frame), how soon
+// 2), and, early (3 s after start) and at steady state (65 s, the histories
+// full), from a resize to a stretched size to its complete frame, how soon
 // Escape ends it after a storm of exposures, of presses on the badge or of
 // resizes, and what memory a storm of resizes leaves it. Each iteration's
 // time is the one measured, in milliseconds.
@@ -19,6 +20,7 @@
 
 #include "app/dashboard_widgets.hpp"
 #include "bench/bench_server.hpp"
+#include "bench/run_time.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/x_client.hpp"
@@ -116,39 +118,51 @@ BENCHMARK_CAPTURE(BM_StartUpToFirstCompleteFrame, github_dark_scale_2, github_da
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Manual times in milliseconds over a few iterations.
+auto iterations(int count) {
+    return [count](benchmark::internal::Benchmark* run) {
+        run->Iterations(count)->UseManualTime()->Unit(benchmark::kMillisecond);
+    };
+}
+
+// The window of a program started at `started` once it has a complete
+// frame and has run as long as asked; 0 when no frame appeared.
+Window run_until(Display* display, const Look& look, Clock::time_point started, RunTime when) {
+    Window window = complete_frame(display, look.outline);
+    if (window != 0) std::this_thread::sleep_until(started + time_run(when));
+    return window;
+}
+
 // From a resize to 1600 x 600, as a tiling manager makes it, to the complete
-// frame of that size.
-void BM_ResizeToCompleteFrame(benchmark::State& state, const Look& look) {
+// frame of that size; each iteration then gives the window its size back
+// and waits for that frame, off the clock, so one program serves them all.
+void BM_ResizeToCompleteFrame(benchmark::State& state, const Look& look, RunTime when) {
     Display* display = bench_server().display;
     const WindowSize stretched{1600, 600};
-    for (auto _ : state) {
-        DashboardProcess dashboard(look.args, environment(nullptr));
-        Window window = complete_frame(display, look.outline);
-        if (window == 0) {
-            state.SkipWithError("no complete frame appeared");
-            break;
-        }
-        auto start = Clock::now();
-        XResizeWindow(display, window, stretched.width, stretched.height);
+    const auto started = Clock::now();
+    DashboardProcess dashboard(look.args, environment(nullptr));
+    Window window = run_until(display, look, started, when);
+    if (window == 0) {
+        state.SkipWithError("no complete frame appeared");
+        return;
+    }
+    auto resize_to = [&](WindowSize size) {
+        XResizeWindow(display, window, size.width, size.height);
         XFlush(display);
-        bool whole = complete_frame(display, look.outline, plot_marker(stretched, 1.0)) != 0;
+        return complete_frame(display, look.outline, plot_marker(size, 1.0)) != 0;
+    };
+    for (auto _ : state) {
+        auto start = Clock::now();
+        const bool whole = resize_to(stretched);
         state.SetIterationTime(milliseconds_since(start) / 1000);
-        press_key(display, window, XK_Escape);
-        dashboard.wait_exit(5s);
-        if (!whole) {
+        if (!whole || !resize_to(default_window_size)) {
             state.SkipWithError("no complete frame of the new size appeared");
             break;
         }
     }
+    press_key(display, window, XK_Escape);
+    dashboard.wait_exit(5s);
 }
-BENCHMARK_CAPTURE(BM_ResizeToCompleteFrame, plain_stretched, plain)
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ResizeToCompleteFrame, github_dark_stretched, github_dark)
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
 // When the clock starts: a storm sent at once is timed from its start; one
 // spread over seconds, from its end.
@@ -157,12 +171,13 @@ enum class TimedFrom { storm_start, storm_end };
 // A storm the program must get through before it sees the Escape sent
 // after it; the time runs to the program's end.
 template <typename Storm>
-void time_storm_then_escape(benchmark::State& state, const char* render_mode, Storm storm,
-                            TimedFrom timed_from = TimedFrom::storm_start) {
+void time_storm_then_escape(benchmark::State& state, RunTime when, const char* render_mode,
+                            Storm storm, TimedFrom timed_from = TimedFrom::storm_start) {
     Display* display = bench_server().display;
     for (auto _ : state) {
+        const auto started = Clock::now();
         DashboardProcess dashboard(github_dark.args, environment(render_mode));
-        Window window = complete_frame(display, github_dark.outline);
+        Window window = run_until(display, github_dark, started, when);
         if (window == 0) {
             state.SkipWithError("no complete frame appeared");
             break;
@@ -180,25 +195,20 @@ void time_storm_then_escape(benchmark::State& state, const char* render_mode, St
     }
 }
 
-void BM_EscapeAfterExposures(benchmark::State& state) {
-    time_storm_then_escape(state, "immediate", [](Display* display, Window window) {
+void BM_EscapeAfterExposures(benchmark::State& state, RunTime when) {
+    time_storm_then_escape(state, when, "immediate", [](Display* display, Window window) {
         for (int i = 0; i < 1000; ++i) XClearArea(display, window, 0, 0, 0, 0, True);
         XFlush(display);
     });
 }
-BENCHMARK(BM_EscapeAfterExposures)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_EscapeAfterBadgePresses(benchmark::State& state) {
-    time_storm_then_escape(state, nullptr, [](Display* display, Window window) {
+void BM_EscapeAfterBadgePresses(benchmark::State& state, RunTime when) {
+    time_storm_then_escape(state, when, nullptr, [](Display* display, Window window) {
         const WidgetRect& badge = load_badge_needs.place;
         for (int i = 0; i < 200; ++i)
             click(display, window, (badge.x1 + badge.x2) / 2, (badge.y1 + badge.y2) / 2);
     });
 }
-BENCHMARK(BM_EscapeAfterBadgePresses)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
 // A hundred sizes within two seconds, as a drag or a tiling manager makes
 // them, between a small window and twice the default size.
@@ -213,10 +223,9 @@ void resize_storm(Display* display, Window window) {
     XFlush(display);
 }
 
-void BM_EscapeAfterResizes(benchmark::State& state) {
-    time_storm_then_escape(state, nullptr, resize_storm, TimedFrom::storm_end);
+void BM_EscapeAfterResizes(benchmark::State& state, RunTime when) {
+    time_storm_then_escape(state, when, nullptr, resize_storm, TimedFrom::storm_end);
 }
-BENCHMARK(BM_EscapeAfterResizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A figure of /proc/PID/status, in megabytes.
 double status_megabytes(pid_t pid, const std::string& key) {
@@ -235,11 +244,12 @@ double status_megabytes(pid_t pid, const std::string& key) {
 // The memory the storm leaves: the peak (VmHWM) against the steady use at
 // the largest size, after the storm, reported as counters; no card image
 // rendered for a size that is gone may be kept.
-void BM_MemoryAfterResizes(benchmark::State& state) {
+void BM_MemoryAfterResizes(benchmark::State& state, RunTime when) {
     Display* display = bench_server().display;
     for (auto _ : state) {
+        const auto started = Clock::now();
         DashboardProcess dashboard(github_dark.args, environment(nullptr));
-        Window window = complete_frame(display, github_dark.outline);
+        Window window = run_until(display, github_dark, started, when);
         if (window == 0) {
             state.SkipWithError("no complete frame appeared");
             break;
@@ -255,6 +265,17 @@ void BM_MemoryAfterResizes(benchmark::State& state) {
         dashboard.wait_exit(5s);
     }
 }
-BENCHMARK(BM_MemoryAfterResizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bool running_programs = [] {
+    register_run_times("BM_ResizeToCompleteFrame/plain_stretched_", iterations(10),
+                       BM_ResizeToCompleteFrame, plain);
+    register_run_times("BM_ResizeToCompleteFrame/github_dark_stretched_", iterations(10),
+                       BM_ResizeToCompleteFrame, github_dark);
+    register_run_times("BM_EscapeAfterExposures/", iterations(3), BM_EscapeAfterExposures);
+    register_run_times("BM_EscapeAfterBadgePresses/", iterations(3), BM_EscapeAfterBadgePresses);
+    register_run_times("BM_EscapeAfterResizes/", iterations(3), BM_EscapeAfterResizes);
+    register_run_times("BM_MemoryAfterResizes/", iterations(3), BM_MemoryAfterResizes);
+    return true;
+}();
 
 }  // namespace

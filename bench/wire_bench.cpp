@@ -1,9 +1,11 @@
 // The whole program seen on the wire: it talks to its own Xvfb through a
-// proxy that counts the X protocol. A steady run gives the bytes a minute,
-// the requests, round trips and pixels touched per frame, and the requests
-// and bytes per frame of each kind, on the machine's own /proc/stat and on
-// the busy machine's; a start over a link with a 50 ms round trip gives the
-// time to the first complete frame and the round trips on the way.
+// proxy that counts the X protocol. A running program gives the bytes a
+// minute, the requests, round trips and pixels touched per frame, and the
+// requests and bytes per frame of each kind, on the machine's own /proc/stat
+// and on the busy machine's, early (from 3 s after start) and at steady
+// state (from 65 s, the histories full); a start over a link with a 50 ms
+// round trip gives the time to the first complete frame and the round trips
+// on the way.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,7 @@
 #include "app/dashboard_widgets.hpp"
 #include "bench/bench_server.hpp"
 #include "bench/busy_feed.hpp"
+#include "bench/run_time.hpp"
 #include "bench/x_proxy.hpp"
 #include "tests/support/bound_files.hpp"
 #include "tests/support/placed_widgets.hpp"
@@ -147,7 +150,7 @@ int64_t changed_pixels_over(Display* display, Window window, std::chrono::second
     return changed;
 }
 
-// The build the steady runs and the sweep set the program beside: the path of another build's
+// The build the running programs and the sweep set the program beside: the path of another build's
 // binary in DASHBOARD_BASELINE (scripts/bench-baseline builds the last one
 // that drew every frame whole), or none.
 std::string baseline_program() {
@@ -157,13 +160,15 @@ std::string baseline_program() {
 
 enum class Feed { calm, busy };
 
-// Ten seconds of the running dashboard after it has settled, per frame (two
-// a second) and per minute; the requests and bytes of each kind in the
-// label. The pixels the server touches are set beside the pixels that
-// change. The calm feed is the machine's own /proc/stat; the busy one is
-// bound over it (root only), as many processors as the machine has. Each
-// run of this build is followed by the same of the baseline, if one is named.
-void BM_WireSteady(benchmark::State& state, const Look& look, Feed feed, bool baseline) {
+// Ten seconds of the running dashboard from 3 or from 65 s after its start,
+// per frame (two a second) and per minute; the requests and bytes of each
+// kind in the label. The pixels the server touches are set beside the
+// pixels that change. The calm feed is the machine's own /proc/stat; the
+// busy one is bound over it (root only), as many processors as the machine
+// has. Each run of this build is followed by the same of the baseline, if
+// one is named.
+void BM_WireRunning(benchmark::State& state, const Look& look, Feed feed, bool baseline,
+                    RunTime when) {
     const std::string program = baseline ? baseline_program() : "";
     if (baseline && program.empty()) {
         state.SkipWithError("DASHBOARD_BASELINE names no baseline build");
@@ -184,13 +189,14 @@ void BM_WireSteady(benchmark::State& state, const Look& look, Feed feed, bool ba
     XProxy proxy(server, 0ms);
     const auto measured = 10s;
     for (auto _ : state) {
+        const auto started = Clock::now();
         DashboardProcess dashboard(look.args, through(proxy), setup, program);
         Window window = complete_frame(display, look.outline, 10s);
         if (window == 0) {
             state.SkipWithError("no complete frame appeared");
             break;
         }
-        std::this_thread::sleep_for(3s);
+        std::this_thread::sleep_until(started + time_run(when));
         proxy.reset_counts();
         const int64_t changed = changed_pixels_over(display, window, measured);
         const WireCounts counts = proxy.counts();
@@ -209,18 +215,21 @@ void BM_WireSteady(benchmark::State& state, const Look& look, Feed feed, bool ba
     }
     XCloseDisplay(display);
 }
-const bool steady_runs = [] {
+const bool running_programs = [] {
     const std::pair<const char*, const Look*> looks[] = {{"plain", &plain},
                                                          {"github_dark", &github_dark}};
-    for (Feed feed : {Feed::calm, Feed::busy}) {
-        for (const auto& [name, look] : looks) {
-            for (bool baseline : {false, true}) {
-                const std::string run = std::string("BM_WireSteady/") + name +
-                                        (feed == Feed::busy ? "_busy" : "") +
-                                        (baseline ? "_baseline" : "");
-                benchmark::RegisterBenchmark(run.c_str(), BM_WireSteady, *look, feed, baseline)
-                    ->Iterations(1)
-                    ->Unit(benchmark::kMillisecond);
+    for (RunTime when : {RunTime::early, RunTime::steady}) {
+        for (Feed feed : {Feed::calm, Feed::busy}) {
+            for (const auto& [name, look] : looks) {
+                for (bool baseline : {false, true}) {
+                    const std::string run = std::string("BM_WireRunning/") + name +
+                                            (feed == Feed::busy ? "_busy_" : "_") +
+                                            run_time_name(when) + (baseline ? "_baseline" : "");
+                    benchmark::RegisterBenchmark(run.c_str(), BM_WireRunning, *look, feed, baseline,
+                                                 when)
+                        ->Iterations(1)
+                        ->Unit(benchmark::kMillisecond);
+                }
             }
         }
     }
@@ -377,8 +386,9 @@ int64_t cpu_ns(pid_t pid) {
 // The dashboard over that many processors (root only, in a private mount
 // namespace), every `busy_every`-th busy, /proc/stat rewritten every
 // 0.25 s, in a look, this build or the baseline: the client's and the X
-// server's CPU per second and the bytes a frame, over eight seconds.
-void BM_Processors(benchmark::State& state, const Look& look, bool baseline) {
+// server's CPU per second and the bytes a frame, over eight seconds from 3
+// or from 65 s after start.
+void BM_Processors(benchmark::State& state, const Look& look, bool baseline, RunTime when) {
     const int processors = static_cast<int>(state.range(0));
     const int busy_every = static_cast<int>(state.range(1));
     const std::string program = baseline ? baseline_program() : "";
@@ -407,9 +417,10 @@ void BM_Processors(benchmark::State& state, const Look& look, bool baseline) {
                 stat.overwrite(busy_server_stat(processors, busy_every, step));
             }
         });
+        const auto started = Clock::now();
         DashboardProcess dashboard(look.args, through(proxy), ChildSetup{bound, ""}, program);
         Window window = complete_frame(display, look.outline, 10s);
-        std::this_thread::sleep_for(3s);
+        std::this_thread::sleep_until(started + time_run(when));
         proxy.reset_counts();
         const int64_t client0 = cpu_ns(dashboard.pid()), server0 = cpu_ns(server.pid());
         const auto measured = 8s;
@@ -437,22 +448,26 @@ void BM_Processors(benchmark::State& state, const Look& look, bool baseline) {
 }
 
 // 16 to 1024 processors, every cell changing and one in eight busy, in two
-// looks; each case of this build is followed at once by the same case of
-// the baseline build, so that the two run side by side.
+// looks, early and at steady state; each case of this build is followed at
+// once by the same case of the baseline build, so that the two run side by
+// side.
 const bool processor_sweep = [] {
     const std::pair<const char*, const Look*> looks[] = {{"plain", &plain},
                                                          {"github_dark", &github_dark}};
-    for (const auto& [name, look] : looks) {
-        for (int busy_every : {1, 8}) {
-            for (int processors : {16, 64, 256, 1024}) {
-                for (bool baseline : {false, true}) {
-                    const std::string run =
-                        std::string("BM_Processors/") + name + (baseline ? "_baseline" : "");
-                    benchmark::RegisterBenchmark(run.c_str(), BM_Processors, *look, baseline)
-                        ->Args({processors, busy_every})
-                        ->ArgNames({"processors", "busy_every"})
-                        ->Iterations(1)
-                        ->Unit(benchmark::kMillisecond);
+    for (RunTime when : {RunTime::early, RunTime::steady}) {
+        for (const auto& [name, look] : looks) {
+            for (int busy_every : {1, 8}) {
+                for (int processors : {16, 64, 256, 1024}) {
+                    for (bool baseline : {false, true}) {
+                        const std::string run = std::string("BM_Processors/") + name + "_" +
+                                                run_time_name(when) + (baseline ? "_baseline" : "");
+                        benchmark::RegisterBenchmark(run.c_str(), BM_Processors, *look, baseline,
+                                                     when)
+                            ->Args({processors, busy_every})
+                            ->ArgNames({"processors", "busy_every"})
+                            ->Iterations(1)
+                            ->Unit(benchmark::kMillisecond);
+                    }
                 }
             }
         }

@@ -49,10 +49,10 @@ struct DashboardScene {
         set_load(0.42);
     }
 
-    // A tick's sample: jagged per-core figures and their mean, each busy
-    // share split 6 : 3 : 1 into user, system and steal time, with some I/O
-    // wait beside it.
-    void tick() {
+    // The next tick's sample: jagged per-core figures and their mean, each
+    // busy share split 6 : 3 : 1 into user, system and steal time, with some
+    // I/O wait beside it.
+    CpuSample next_sample() {
         CpuSample sample;
         int cores = widgets.core_grid.core_count;
         for (int core = 0; core < cores; ++core) {
@@ -69,9 +69,11 @@ struct DashboardScene {
             sample.mean_kinds.iowait += kinds.iowait / cores;
             sample.mean_kinds.steal += kinds.steal / cores;
         }
-        feed_widgets(widget_table(widgets), sample, false);
         ++ticks;
+        return sample;
     }
+
+    void tick() { feed_widgets(widget_table(widgets), next_sample(), false); }
 
     // The 1-minute load over one processor, so that it sets the level alone.
     void set_load(double load1) {
