@@ -126,10 +126,15 @@ auto iterations(int count) {
 }
 
 // The window of a program started at `started` once it has a complete
-// frame and has run as long as asked; 0 when no frame appeared.
-Window run_until(Display* display, const Look& look, Clock::time_point started, RunTime when) {
-    Window window = complete_frame(display, look.outline);
-    if (window != 0) std::this_thread::sleep_until(started + time_run(when));
+// frame and has run as long as asked; 0, the benchmark skipped, when no
+// frame appeared.
+Window run_until(benchmark::State& state, const Look& look, Clock::time_point started,
+                 RunTime when) {
+    Window window = complete_frame(bench_server().display, look.outline);
+    if (window == 0)
+        state.SkipWithError("no complete frame appeared");
+    else
+        std::this_thread::sleep_until(started + time_run(when));
     return window;
 }
 
@@ -141,11 +146,8 @@ void BM_ResizeToCompleteFrame(benchmark::State& state, const Look& look, RunTime
     const WindowSize stretched{1600, 600};
     const auto started = Clock::now();
     DashboardProcess dashboard(look.args, environment(nullptr));
-    Window window = run_until(display, look, started, when);
-    if (window == 0) {
-        state.SkipWithError("no complete frame appeared");
-        return;
-    }
+    Window window = run_until(state, look, started, when);
+    if (window == 0) return;
     auto resize_to = [&](WindowSize size) {
         XResizeWindow(display, window, size.width, size.height);
         XFlush(display);
@@ -177,11 +179,8 @@ void time_storm_then_escape(benchmark::State& state, RunTime when, const char* r
     for (auto _ : state) {
         const auto started = Clock::now();
         DashboardProcess dashboard(github_dark.args, environment(render_mode));
-        Window window = run_until(display, github_dark, started, when);
-        if (window == 0) {
-            state.SkipWithError("no complete frame appeared");
-            break;
-        }
+        Window window = run_until(state, github_dark, started, when);
+        if (window == 0) break;
         auto start = Clock::now();
         storm(display, window);
         if (timed_from == TimedFrom::storm_end) start = Clock::now();
@@ -249,11 +248,8 @@ void BM_MemoryAfterResizes(benchmark::State& state, RunTime when) {
     for (auto _ : state) {
         const auto started = Clock::now();
         DashboardProcess dashboard(github_dark.args, environment(nullptr));
-        Window window = run_until(display, github_dark, started, when);
-        if (window == 0) {
-            state.SkipWithError("no complete frame appeared");
-            break;
-        }
+        Window window = run_until(state, github_dark, started, when);
+        if (window == 0) break;
         auto start = Clock::now();
         resize_storm(display, window);
         complete_frame(display, github_dark.outline, plot_marker({2048, 1536}, 1.0));
