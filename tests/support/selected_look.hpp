@@ -22,10 +22,11 @@ class SelectedLook {
         if (contrast) contrast_mode() = *contrast;
         select(theme, rounding_vetoed, scale);
     }
+    // The contrast first: the plain look is made for the contrast in force.
     ~SelectedLook() {
+        contrast_mode() = contrast_;
         select(nullptr, false, 1.0);
         render_mode() = mode_;
-        contrast_mode() = contrast_;
     }
     SelectedLook(const SelectedLook&) = delete;
     SelectedLook& operator=(const SelectedLook&) = delete;
