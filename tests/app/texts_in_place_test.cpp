@@ -2,8 +2,9 @@
 // its first frame's texts read from the protocol: every text request it
 // sends, with the font its GC holds, is caught through the RECORD extension
 // and measured with that very font on the server. No text's ink meets
-// another's, every text lies inside a widget that is laid out, and each
-// such widget shows its main figure: the badge its three load figures, the
+// another's, texts of one widget on one baseline keep a space apart, every
+// text lies inside a widget that is laid out, and each such widget shows
+// its main figure: the badge its three load figures, the
 // bar and the gauge their percentages, the graph the span of its history
 // at the tick, whose label's width follows -update. The load figures and the processors
 // are fixtures bound over /proc and /sys in a private mount namespace (root
@@ -439,6 +440,16 @@ TEST(TextsInPlace, EveryStartSizeScaleAndCountKeepsItsTextsApartWithTheirFigures
         {1024, 768, 2.0, 1024},
     };
     for (const Case& c : cases) check_first_frame(server, c);
+    // Narrow tall windows, short wide strips and small ones at scales 1,
+    // 1.5 and 2, where the legend's spread ran past the graph, the badge's
+    // labels ran together or the gauge's caption met its "100".
+    const Case crowded[] = {
+        {170, 1000, 1.0, 15}, {190, 600, 1.0, 15},  {230, 1200, 1.5, 15}, {160, 800, 1.5, 15},
+        {250, 1200, 2.0, 15}, {400, 240, 1.0, 15},  {440, 280, 1.0, 15},  {420, 300, 1.0, 15},
+        {480, 260, 1.5, 15},  {300, 200, 1.5, 15},  {400, 280, 1.5, 15},  {500, 300, 2.0, 15},
+        {600, 112, 1.5, 15},  {800, 156, 1.5, 15},  {1000, 112, 1.5, 15}, {1400, 156, 1.5, 15},
+    };
+    for (const Case& c : crowded) check_first_frame(server, c);
     // The widest span labels of long ticks, on graphs near their least
     // width at scales 1 and 2, and in the default window.
     const Case long_ticks[] = {
