@@ -98,7 +98,7 @@ namespace {
 // figure, goes last.
 struct LegendTexts {
     std::string full;
-    std::array<std::string, 3> spreads;  // min max avg, min max, min
+    std::array<std::string, 3> spreads;   // min max avg, min max, min
     std::array<std::string, 2> currents;  // with the name, alone
 };
 

@@ -444,10 +444,10 @@ TEST(TextsInPlace, EveryStartSizeScaleAndCountKeepsItsTextsApartWithTheirFigures
     // 1.5 and 2, where the legend's spread ran past the graph, the badge's
     // labels ran together or the gauge's caption met its "100".
     const Case crowded[] = {
-        {170, 1000, 1.0, 15}, {190, 600, 1.0, 15},  {230, 1200, 1.5, 15}, {160, 800, 1.5, 15},
-        {250, 1200, 2.0, 15}, {400, 240, 1.0, 15},  {440, 280, 1.0, 15},  {420, 300, 1.0, 15},
-        {480, 260, 1.5, 15},  {300, 200, 1.5, 15},  {400, 280, 1.5, 15},  {500, 300, 2.0, 15},
-        {600, 112, 1.5, 15},  {800, 156, 1.5, 15},  {1000, 112, 1.5, 15}, {1400, 156, 1.5, 15},
+        {170, 1000, 1.0, 15}, {190, 600, 1.0, 15}, {230, 1200, 1.5, 15}, {160, 800, 1.5, 15},
+        {250, 1200, 2.0, 15}, {400, 240, 1.0, 15}, {440, 280, 1.0, 15},  {420, 300, 1.0, 15},
+        {480, 260, 1.5, 15},  {300, 200, 1.5, 15}, {400, 280, 1.5, 15},  {500, 300, 2.0, 15},
+        {600, 112, 1.5, 15},  {800, 156, 1.5, 15}, {1000, 112, 1.5, 15}, {1400, 156, 1.5, 15},
     };
     for (const Case& c : crowded) check_first_frame(server, c);
     // The widest span labels of long ticks, on graphs near their least
