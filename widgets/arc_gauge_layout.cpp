@@ -116,6 +116,26 @@ ArcGaugeGeometry fitted_arc_gauge_geometry(const XArcGauge& gauge, const FontSou
     return geometry;
 }
 
+namespace {
+
+// Whether the caption's rows meet those of "0" and "100" and, along them,
+// it comes closer to either than a space of its font, the least gap that
+// reads as two words.
+bool caption_crowds_scale(const XArcGauge& gauge, const ArcGaugeLayout& layout,
+                          const TextMetrics& scale, const TextMetrics& caption) {
+    const int caption_top = layout.caption_baseline - caption.ascent - caption.ink_above;
+    const int caption_bottom = layout.caption_baseline + caption.descent + caption.ink_below;
+    const int scale_top = layout.scale_baseline - scale.ascent - scale.ink_above;
+    const int scale_bottom = layout.scale_baseline + scale.descent + scale.ink_below;
+    if (caption_bottom < scale_top || scale_bottom < caption_top) return false;
+    const int gap = caption.width(" ") + caption.overhang + scale.overhang;
+    const int zero_end = layout.zero_x + scale.width("0");
+    const int caption_end = layout.caption_x + caption.width(gauge.caption);
+    return layout.caption_x < zero_end + gap || caption_end + gap > layout.hundred_x;
+}
+
+}  // namespace
+
 ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title,
                                 const TextMetrics& value, const TextMetrics& scale,
                                 const TextMetrics& caption) {
@@ -145,6 +165,7 @@ ArcGaugeLayout arc_gauge_layout(const XArcGauge& gauge, const TextMetrics& title
     layout.caption_baseline =
         geometry.value_baseline + caption.ascent +
         std::max(px(10), value.descent + value.ink_below + caption.ink_above + 1);
+    if (caption_crowds_scale(gauge, layout, scale, caption)) layout.caption_shown = false;
     return layout;
 }
 

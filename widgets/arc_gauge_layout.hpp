@@ -73,7 +73,9 @@ int low_percent_baseline(const ArcGaugeGeometry& geometry, const TextMetrics& fo
 
 // Where the texts go, from their fonts' metrics, and the bands to fill: the
 // percentage on the geometry's baseline where it fits inside the arc there,
-// else on the arc's ends with the caption left out.
+// else on the arc's ends with the caption left out. The caption is left
+// out too where, beside "0" and "100", it would come within a space of its
+// font of either.
 struct ArcGaugeLayout {
     ArcGaugeGeometry geometry;
     std::vector<GaugeBand> bands;

@@ -90,21 +90,57 @@ SeriesStats series_stats(const HistorySeries& series) {
     return stats;
 }
 
+namespace {
+
+// A series' legend texts from the longest down, each shorter than the one
+// before: the whole line first, then the spread shortened from its end, then
+// the current value with the series' name and alone. The value, the main
+// figure, goes last.
+struct LegendTexts {
+    std::string full;
+    std::array<std::string, 3> spreads;   // min max avg, min max, min
+    std::array<std::string, 2> currents;  // with the name, alone
+};
+
+LegendTexts legend_texts(const HistorySeries& series) {
+    const SeriesStats stats = series_stats(series);
+    LegendTexts texts;
+    const std::string current = "cur " + one_decimal(stats.current);
+    texts.currents = {series.name + "  " + current, current};
+    texts.spreads[2] = "min " + one_decimal(stats.minimum);
+    texts.spreads[1] = texts.spreads[2] + "  max " + one_decimal(stats.maximum);
+    texts.spreads[0] = texts.spreads[1] + "  avg " + one_decimal(stats.average);
+    texts.full = texts.currents[0] + "  " + texts.spreads[0];
+    return texts;
+}
+
+// The first of the texts no wider than `available`, else none.
+template <size_t N>
+const std::string* first_fitting(const std::array<std::string, N>& texts, const TextMetrics& font,
+                                 int available) {
+    for (const std::string& text : texts)
+        if (font.width(text) <= available) return &text;
+    return nullptr;
+}
+
+}  // namespace
+
 std::vector<LegendLine> legend_lines(const XHistoryGraph& graph, const TextMetrics& legend_font) {
     std::vector<LegendLine> lines;
     int available = std::max(graph.x2 - graph.x1 - scaled(graph, 40), scaled(graph, 20));
     for (const HistorySeries& one : graph.series) {
-        SeriesStats stats = series_stats(one);
-        std::string current = one.name + "  cur " + one_decimal(stats.current);
-        std::string spread = "min " + one_decimal(stats.minimum) + "  max " +
-                             one_decimal(stats.maximum) + "  avg " + one_decimal(stats.average);
-        std::string full = current + "  " + spread;
-        if (legend_font.width(full) <= available) {
-            lines.push_back(LegendLine{full, true, one.color});
-        } else {
-            lines.push_back(LegendLine{current, true, one.color});
-            lines.push_back(LegendLine{spread, false, one.color});
+        const LegendTexts texts = legend_texts(one);
+        if (first_fitting(std::array{texts.full}, legend_font, available)) {
+            lines.push_back(LegendLine{texts.full, true, one.color});
+            continue;
         }
+        const std::string* current = first_fitting(texts.currents, legend_font, available);
+        if (current == nullptr) continue;
+        lines.push_back(LegendLine{*current, true, one.color});
+        // The spread goes before the name does.
+        const std::string* spread = first_fitting(texts.spreads, legend_font, available);
+        if (spread != nullptr && current == &texts.currents[0])
+            lines.push_back(LegendLine{*spread, false, one.color});
     }
     return lines;
 }

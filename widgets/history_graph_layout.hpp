@@ -50,7 +50,10 @@ struct SeriesStats {
 // All zero for a series without values.
 SeriesStats series_stats(const HistorySeries& series);
 
-// One line per series, or two when its text is wider than the legend.
+// One line per series, or two when its text is wider than the legend: the
+// current value, then its spread. A line still too wide is shortened, the
+// spread from its end (avg, then max, then min) and, once the spread is
+// gone, the series' name; the current value goes last, and with it the series.
 std::vector<LegendLine> legend_lines(const XHistoryGraph& graph, const TextMetrics& legend_font);
 
 // The pixel sizes of the graph's three fonts, known before any is loaded.

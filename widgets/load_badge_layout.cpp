@@ -35,6 +35,66 @@ TextMetrics metrics_at(const FontSource& fonts, int size, bool bold) {
     return size == 0 ? left_out_text_metrics() : text_metrics(fonts(size, bold));
 }
 
+// Where the figures and their labels go along the row.
+struct FigureRow {
+    std::array<int, 3> value_x{};
+    std::array<int, 3> label_x{};
+    bool labels_apart = true;  // each label a least gap clear of the next
+};
+
+// The figures two spaces of their font apart, centred, each label centred
+// under its figure. Labels wider than their figures may come closer than a
+// space of their font, the least gap that still reads as two words: the
+// figures then move apart to make it, where the row still keeps 16 pixels
+// clear of either edge; else they stay and the labels are not apart.
+FigureRow figure_row(const XLoadBadge& badge, const std::array<std::string, 3>& values,
+                     const TextMetrics& value, const TextMetrics& label) {
+    const int separator = value.width("  ");
+    const int least_gap = label.width(" ") + label.overhang;
+    std::array<int, 3> widths{};
+    std::array<int, 3> label_widths{};
+    for (size_t i = 0; i < 3; ++i) {
+        widths[i] = value.width(values[i]);
+        label_widths[i] = label.width(badge_labels[i]);
+    }
+    // Each figure's and label's start from the first figure's, and the row's
+    // widening to keep the labels apart.
+    FigureRow row;
+    std::array<int, 3> widening{};
+    int x = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        row.value_x[i] = x;
+        row.label_x[i] = x + (widths[i] - label_widths[i]) / 2;
+        if (i > 0) {
+            const int short_by =
+                row.label_x[i - 1] + label_widths[i - 1] + least_gap - row.label_x[i];
+            widening[i] = widening[i - 1] + std::max(0, short_by);
+        }
+        x += widths[i] + separator;
+    }
+    const int figures_width = x - separator;
+    const int w = badge.x2 - badge.x1;
+    const int margin = scaled(badge, 16);
+    auto placed = [&](int spread) {
+        const int start = badge.x1 + (w - figures_width - spread) / 2;
+        FigureRow at;
+        for (size_t i = 0; i < 3; ++i) {
+            const int shift = start + (spread > 0 ? widening[i] : 0);
+            at.value_x[i] = row.value_x[i] + shift;
+            at.label_x[i] = row.label_x[i] + shift;
+        }
+        return at;
+    };
+    if (widening[2] == 0) return placed(0);
+    FigureRow wide = placed(widening[2]);
+    const int left = std::min(wide.value_x[0], wide.label_x[0]);
+    const int right = std::max(wide.value_x[2] + widths[2], wide.label_x[2] + label_widths[2]);
+    if (left >= badge.x1 + margin && right <= badge.x2 - margin) return wide;
+    FigureRow narrow = placed(0);
+    narrow.labels_apart = false;
+    return narrow;
+}
+
 // In a short badge the rows come near each other: the uptime goes first,
 // then the labels under the figures, then the title line, until none of
 // the texts left meets another or the badge's lower edge.
@@ -154,6 +214,10 @@ LoadBadgeGeometry fitted_load_badge_geometry(const XLoadBadge& badge, const Font
             return row <= w - 2 * px(16);
         });
     if (sizes.value_size == 0) return LoadBadgeGeometry{0, 0, 0, false, false};
+    if (!figure_row(badge, values, metrics_at(fonts, sizes.value_size, true),
+                    metrics_at(fonts, sizes.label_size, false))
+             .labels_apart)
+        sizes.labels_shown = false;
     leave_out_crowded_texts(badge, fonts, sizes);
     return sizes;
 }
@@ -183,19 +247,9 @@ LoadBadgeLayout load_badge_layout(const XLoadBadge& badge, const TextMetrics& ti
                             std::max(px(6), value.descent + value.ink_below + label.ink_above + 1);
 
     layout.values = load_texts(badge);
-    std::array<int, 3> widths{};
-    const int separator = value.width("  ");
-    int row_width = 2 * separator;
-    for (size_t i = 0; i < 3; ++i) {
-        widths[i] = value.width(layout.values[i]);
-        row_width += widths[i];
-    }
-    int x = badge.x1 + (w - row_width) / 2;
-    for (size_t i = 0; i < 3; ++i) {
-        layout.value_x[i] = x;
-        layout.label_x[i] = x + (widths[i] - label.width(badge_labels[i])) / 2;
-        x += widths[i] + separator;
-    }
+    const FigureRow row = figure_row(badge, layout.values, value, label);
+    layout.value_x = row.value_x;
+    layout.label_x = row.label_x;
 
     layout.uptime = uptime_text(badge.uptime_seconds);
     layout.uptime_x = badge.x1 + (w - label.width(layout.uptime)) / 2;

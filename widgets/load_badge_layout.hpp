@@ -74,7 +74,9 @@ LoadBadgeGeometry load_badge_geometry(const XLoadBadge& badge);
 // the three load figures and the uptime. 0 for a text left out where no
 // size fits; the labels under the figures go with them, and every text
 // goes where the figures find no room. Where the rows would meet, the
-// uptime, then the labels, then the title line are left out.
+// uptime, then the labels, then the title line are left out; the labels
+// also go where they cannot keep a space of their font apart within the
+// badge's margins.
 LoadBadgeGeometry fitted_load_badge_geometry(const XLoadBadge& badge, const FontSource& fonts);
 
 inline constexpr std::array<const char*, 3> badge_labels{"1 min", "5 min", "15 min"};

@@ -2,8 +2,9 @@
 // its first frame's texts read from the protocol: every text request it
 // sends, with the font its GC holds, is caught through the RECORD extension
 // and measured with that very font on the server. No text's ink meets
-// another's, every text lies inside a widget that is laid out, and each
-// such widget shows its main figure: the badge its three load figures, the
+// another's, texts of one widget on one baseline keep a space apart, every
+// text lies inside a widget that is laid out, and each such widget shows
+// its main figure: the badge its three load figures, the
 // bar and the gauge their percentages, the graph the span of its history
 // at the tick, whose label's width follows -update. The load figures and the processors
 // are fixtures bound over /proc and /sys in a private mount namespace (root
@@ -193,6 +194,8 @@ class RequestRecorder {
 struct PlacedInk {
     std::string text;
     int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    int baseline = 0;
+    int space = 0;  // the width of a space in its font
 };
 
 bool meet(const PlacedInk& a, const PlacedInk& b) {
@@ -227,7 +230,8 @@ std::vector<PlacedInk> first_frame_ink(Display* display, const Sent& sent, size_
                      &ascent, &descent, &overall);
         if (overall.rbearing <= overall.lbearing) continue;  // no ink: spaces
         inks.push_back(PlacedInk{text.text, text.x + overall.lbearing, text.y - overall.ascent,
-                                 text.x + overall.rbearing, text.y + overall.descent});
+                                 text.x + overall.rbearing, text.y + overall.descent, text.y,
+                                 XTextWidth(info, " ", 1)});
     }
     for (auto& [id, info] : fonts)
         if (info != nullptr) XFreeFont(display, info);
@@ -253,6 +257,25 @@ std::string case_name(const Case& c) {
 bool inside(const PlacedInk& ink, const WidgetRect& rect) {
     return ink.left >= rect.x1 && ink.right <= rect.x2 + 1 && ink.top >= rect.y1 &&
            ink.bottom <= rect.y2 + 1;
+}
+
+// The blank columns between two texts side by side, negative where they overlap.
+int gap_between(const PlacedInk& a, const PlacedInk& b) {
+    return std::max(b.left - a.right, a.left - b.right);
+}
+
+// Texts of one widget on one baseline read as separate words only with at
+// least a space of the narrower of their fonts between their inks.
+void expect_words_apart(const std::vector<PlacedInk>& inks, const WidgetRect& rect) {
+    for (size_t i = 0; i < inks.size(); ++i) {
+        if (!inside(inks[i], rect)) continue;
+        for (size_t j = i + 1; j < inks.size(); ++j) {
+            if (inks[j].baseline != inks[i].baseline || !inside(inks[j], rect)) continue;
+            const int least = std::min(inks[i].space, inks[j].space);
+            EXPECT_GE(gap_between(inks[i], inks[j]), least)
+                << name_of(inks[i]) << " runs into " << name_of(inks[j]);
+        }
+    }
 }
 
 // Checks the first frame's texts, and returns the names of the fonts the
@@ -316,6 +339,8 @@ std::vector<std::string> check_first_frame(const Xvfb& server, const Case& c) {
             [&](const WidgetRect& rect) { return laid_out(rect) && inside(inks[i], rect); }))
             << name_of(inks[i]) << " lies outside every widget";
     }
+    for (const WidgetRect& rect : all)
+        if (laid_out(rect)) expect_words_apart(inks, rect);
 
     auto shows = [&](const WidgetRect& rect, const std::function<bool(const std::string&)>& is) {
         return std::any_of(inks.begin(), inks.end(),
@@ -415,6 +440,16 @@ TEST(TextsInPlace, EveryStartSizeScaleAndCountKeepsItsTextsApartWithTheirFigures
         {1024, 768, 2.0, 1024},
     };
     for (const Case& c : cases) check_first_frame(server, c);
+    // Narrow tall windows, short wide strips and small ones at scales 1,
+    // 1.5 and 2, where the legend's spread ran past the graph, the badge's
+    // labels ran together or the gauge's caption met its "100".
+    const Case crowded[] = {
+        {170, 1000, 1.0, 15}, {190, 600, 1.0, 15}, {230, 1200, 1.5, 15}, {160, 800, 1.5, 15},
+        {250, 1200, 2.0, 15}, {400, 240, 1.0, 15}, {440, 280, 1.0, 15},  {420, 300, 1.0, 15},
+        {480, 260, 1.5, 15},  {300, 200, 1.5, 15}, {400, 280, 1.5, 15},  {500, 300, 2.0, 15},
+        {600, 112, 1.5, 15},  {800, 156, 1.5, 15}, {1000, 112, 1.5, 15}, {1400, 156, 1.5, 15},
+    };
+    for (const Case& c : crowded) check_first_frame(server, c);
     // The widest span labels of long ticks, on graphs near their least
     // width at scales 1 and 2, and in the default window.
     const Case long_ticks[] = {

@@ -178,34 +178,37 @@ TEST(HistoryGraphLegend, StatisticsOfASeries) {
     EXPECT_EQ(empty.average, 0.0);
 }
 
-TEST(HistoryGraphLegend, ALineSplitsOnlyWhenWiderThanTheLegend) {
-    // "CPU  cur 20.0  min 10.0  max 30.0  avg 20.0" is 43 characters, 344
-    // pixels without a font; the legend is 40 pixels narrower than the graph.
-    const std::string full = "CPU  cur 20.0  min 10.0  max 30.0  avg 20.0";
-    ASSERT_EQ(full.size(), 43u);
+TEST(HistoryGraphLegend, ALineSplitsWhenWiderThanTheLegendAndShortensWhatStillIsNot) {
+    // Without a font a character takes 8 pixels; the legend is 40 pixels
+    // narrower than the graph, and 20 wide at least.
+    const std::string full = "CPU  cur 20.0  min 10.0  max 30.0  avg 20.0";  // 344
     struct Case {
         int width;
-        bool split;
+        std::vector<std::string> lines;
     };
-    const Case cases[] = {{384, false}, {383, true}, {1000, false}, {10, true}};
+    const Case cases[] = {
+        {1000, {full}},
+        {384, {full}},
+        {383, {"CPU  cur 20.0", "min 10.0  max 30.0  avg 20.0"}},  // 104 and 224
+        {263, {"CPU  cur 20.0", "min 10.0  max 30.0"}},            // 144 in 223
+        {144, {"CPU  cur 20.0", "min 10.0"}},                      // 104 and 64 in 104
+        // The spread goes before the name, though "min 10.0" would fit.
+        {143, {"cur 20.0"}},
+        {104, {"cur 20.0"}},  // 64 in 64
+        {103, {}},
+        {10, {}},
+    };
     for (const Case& c : cases) {
         XHistoryGraph graph = graph_at(0, 0, c.width, 300);
         graph.clear_series();
         graph.add_series("CPU", Rgb{0, 170, 70});
         for (double v : {10.0, 30.0, 20.0}) graph.append_sample(v);
-        std::vector<LegendLine> lines = legend_lines(graph, TextMetrics{});
-        if (!c.split) {
-            ASSERT_EQ(lines.size(), 1u) << c.width;
-            EXPECT_EQ(lines[0].text, full);
-            EXPECT_TRUE(lines[0].swatch);
-            EXPECT_EQ(lines[0].color, (Rgb{0, 170, 70}));
-        } else {
-            ASSERT_EQ(lines.size(), 2u) << c.width;
-            EXPECT_EQ(lines[0].text, "CPU  cur 20.0");
-            EXPECT_TRUE(lines[0].swatch);
-            EXPECT_EQ(lines[1].text, "min 10.0  max 30.0  avg 20.0");
-            EXPECT_FALSE(lines[1].swatch);
-            EXPECT_EQ(lines[1].color, (Rgb{0, 170, 70}));
+        const std::vector<LegendLine> lines = legend_lines(graph, TextMetrics{});
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.width;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].text, c.lines[i]) << c.width;
+            EXPECT_EQ(lines[i].swatch, i == 0) << c.width;  // one swatch a series
+            EXPECT_EQ(lines[i].color, (Rgb{0, 170, 70}));
         }
     }
 }
@@ -222,7 +225,7 @@ TEST(HistoryGraphLegend, IsMeasuredWithTheLegendFont) {
     std::vector<LegendLine> lines = legend_lines(graph, narrow);
     EXPECT_EQ(measured, "MEM  cur 0.0  min 0.0  max 0.0  avg 0.0");
     ASSERT_EQ(lines.size(), 1u);
-    TextMetrics wide{11, 2, [](std::string_view) { return 61; }};
+    TextMetrics wide{11, 2, [](std::string_view text) { return text.size() > 20 ? 61 : 60; }};
     EXPECT_EQ(legend_lines(graph, wide).size(), 2u);
 }
 

@@ -193,10 +193,12 @@ TEST(LoadBadgeLayout, SetUpRectangleWithFallbackMetrics) {
     EXPECT_EQ(layout.cores_x, 272);  // 336 - 8 - 7 * 8
 
     EXPECT_EQ(layout.values, (std::array<std::string, 3>{"2.09", "1.85", "1.60"}));
-    // Three 32-pixel values and two 16-pixel separators: 128 wide, centred in 320.
-    EXPECT_EQ(layout.value_x, (std::array<int, 3>{112, 160, 208}));
-    // "1 min" and "5 min" are 40 wide under 32-pixel values, "15 min" 48.
-    EXPECT_EQ(layout.label_x, (std::array<int, 3>{108, 156, 200}));
+    // Three 32-pixel values and two 16-pixel separators: 128 wide. "1 min"
+    // and "5 min" are 40 wide under them, "15 min" 48, which centred under
+    // its figure would come 4 pixels after "5 min": the last figure moves 4
+    // on to leave a space of 8, and the row, 132 wide, is centred in 320.
+    EXPECT_EQ(layout.value_x, (std::array<int, 3>{110, 158, 210}));
+    EXPECT_EQ(layout.label_x, (std::array<int, 3>{106, 154, 202}));
 
     EXPECT_EQ(layout.uptime, "up 2d 14:21");
     EXPECT_EQ(layout.uptime_x, 132);  // 16 + (320 - 88) / 2
