@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 // A temporary file with the given text, removed when the object goes away;
@@ -29,12 +30,15 @@ class TempFile {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
     }
+    // A feed that silently kept its old text would pass for a still machine.
     void overwrite(const std::string& text) const {
-        int fd = open(path_.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        if (pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
-            (void)ftruncate(fd, static_cast<off_t>(text.size()));
-        close(fd);
+        const int fd = open(path_.c_str(), O_WRONLY);
+        const bool written =
+            fd >= 0 &&
+            pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+            ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+        if (fd >= 0) close(fd);
+        if (!written) throw std::runtime_error("cannot overwrite " + path_);
     }
     const char* path() const { return path_.c_str(); }
 
