@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,17 +226,8 @@ void BM_EscapeAfterResizes(benchmark::State& state, RunTime when) {
 }
 
 // A figure of /proc/PID/status, in megabytes.
-double status_megabytes(pid_t pid, const std::string& key) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string word;
-    while (status >> word) {
-        if (word == key + ":") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024;
-        }
-    }
-    return 0;
+double status_megabytes(pid_t pid, const std::string& field) {
+    return status_kilobytes(pid, field) / 1024.0;
 }
 
 // The memory the storm leaves: the peak (VmHWM) against the steady use at

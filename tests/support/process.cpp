@@ -129,3 +129,16 @@ RunResult run_dashboard(const std::vector<std::string>& args, const EnvChanges& 
     std::optional<int> status = process.wait_exit(timeout);
     return RunResult{status.value_or(-1), process.out(), process.err()};
 }
+
+long status_kilobytes(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == field + ":") {
+            long kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes;
+        }
+    }
+    return 0;
+}

@@ -68,3 +68,7 @@ struct RunResult {
 RunResult run_dashboard(const std::vector<std::string>& args, const EnvChanges& env = {},
                         std::chrono::milliseconds timeout = std::chrono::seconds(10),
                         const ChildSetup& setup = {});
+
+// A figure in kilobytes of /proc/PID/status ("VmRSS", "VmHWM"); 0 when the
+// process or the figure is not there.
+long status_kilobytes(pid_t pid, const std::string& field);
