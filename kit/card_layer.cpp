@@ -28,10 +28,30 @@ GC layer_put_gc(CardLayer& layer) {
     return pieces.put_gc;
 }
 
+using HeldPixmaps = std::unordered_map<PieceKey, Pixmap, PieceKeyHash>;
+
+void free_all(HeldPixmaps& held, Display* display) {
+    for (const auto& [key, pixmap] : held) XFreePixmap(display, pixmap);
+    held.clear();
+}
+
 void keep_within_capacity(LayerPieces& pieces, Display* display) {
-    if (pieces.pixmaps.size() < max_server_pieces) return;
-    for (const auto& [held, pixmap] : pieces.pixmaps) XFreePixmap(display, pixmap);
-    pieces.pixmaps.clear();
+    if (pieces.pixmaps.size() + pieces.unused.size() + pieces.tiles.size() < max_server_pieces)
+        return;
+    free_all(pieces.pixmaps, display);
+    free_all(pieces.unused, display);
+    free_all(pieces.tiles, display);
+}
+
+// The piece of `key` held, taken back from those the composition before
+// used where this one has not yet; 0 when none is.
+Pixmap held_piece(LayerPieces& pieces, const PieceKey& key) {
+    if (auto found = pieces.pixmaps.find(key); found != pieces.pixmaps.end()) return found->second;
+    auto unused = pieces.unused.find(key);
+    if (unused == pieces.unused.end()) return 0;
+    const Pixmap pixmap = unused->second;
+    pieces.pixmaps.insert(pieces.unused.extract(unused));
+    return pixmap;
 }
 
 // The pixmap holding a shared patch's pixels, put on the server the first
@@ -42,8 +62,7 @@ Pixmap server_piece(CardLayer& layer, const CardPatch& patch) {
     const bool rows = patch.fill == PieceFill::rows, columns = patch.fill == PieceFill::columns;
     PieceKey key{patch.fill, columns ? 1 : patch.box.width, rows ? 1 : patch.box.height,
                  patch.pixels};
-    auto found = pieces.pixmaps.find(key);
-    if (found != pieces.pixmaps.end()) return found->second;
+    if (const Pixmap held = held_piece(pieces, key)) return held;
     keep_within_capacity(pieces, frame.display);
     const int screen = DefaultScreen(frame.display);
     Pixmap pixmap = XCreatePixmap(frame.display, frame.layer, key.width, key.height,
@@ -228,15 +247,26 @@ constexpr int tile_width = 256;
 // `tile_width` columns wide, kept with the shadow's pieces by the pixels of
 // one column. It is made on the server from the layer, whose pixels of the
 // bands (at `flat`) are those pixels.
-Pixmap flat_tile(CardLayer& layer, const std::vector<FlatBand>& bands, const Rect& flat) {
-    const CardFrame& frame = layer.frame;
-    LayerPieces& pieces = layer.pieces;
+PieceKey tile_key(const std::vector<FlatBand>& bands, const Rect& flat) {
     PieceKey key{PieceFill::columns, tile_width, flat.height, {}};
     key.pixels.reserve(flat.height);
     for (const FlatBand& band : bands)
         key.pixels.insert(key.pixels.end(), band.box.height, band.pixel);
-    auto found = pieces.pixmaps.find(key);
-    if (found != pieces.pixmaps.end()) return found->second;
+    return key;
+}
+
+Rect bands_box(const std::vector<FlatBand>& bands) {
+    Rect box;
+    for (const FlatBand& band : bands) box = bounding_box(box, band.box);
+    return box;
+}
+
+Pixmap flat_tile(CardLayer& layer, const std::vector<FlatBand>& bands, const Rect& flat) {
+    const CardFrame& frame = layer.frame;
+    LayerPieces& pieces = layer.pieces;
+    PieceKey key = tile_key(bands, flat);
+    auto found = pieces.tiles.find(key);
+    if (found != pieces.tiles.end()) return found->second;
     keep_within_capacity(pieces, frame.display);
     const int screen = DefaultScreen(frame.display);
     Pixmap tile = XCreatePixmap(frame.display, frame.layer, tile_width, flat.height,
@@ -245,8 +275,22 @@ Pixmap flat_tile(CardLayer& layer, const std::vector<FlatBand>& bands, const Rec
     XCopyArea(frame.display, frame.layer, tile, gc, flat.x, flat.y, 1, flat.height, 0, 0);
     for (int filled = 1; filled < tile_width; filled *= 2)
         XCopyArea(frame.display, tile, tile, gc, 0, 0, filled, flat.height, filled, 0);
-    pieces.pixmaps.emplace(std::move(key), tile);
+    pieces.tiles.emplace(std::move(key), tile);
     return tile;
+}
+
+// Frees the tiles that no card the layer holds is filled from: those of
+// the sizes and colours it no longer draws.
+void free_unheld_tiles(CardLayer& layer) {
+    HeldPixmaps& tiles = layer.pieces.tiles;
+    if (tiles.empty()) return;
+    HeldPixmaps kept;
+    for (const LayerCard& card : layer.cards) {
+        auto found = tiles.find(tile_key(card.bands, bands_box(card.bands)));
+        if (found != tiles.end()) kept.insert(tiles.extract(found));
+    }
+    free_all(tiles, layer.frame.display);
+    tiles = std::move(kept);
 }
 
 // Fills `box` of the frame from the tile laid from `origin`.
@@ -269,8 +313,7 @@ void fill_tiled(const CardFrame& frame, Pixmap tile, const Rect& origin, const R
 void restore(CardLayer& layer, const LayerCard& card, const Rect& area,
              const std::vector<Rect>* part) {
     const CardFrame& frame = layer.frame;
-    Rect bands;
-    for (const FlatBand& band : card.bands) bands = bounding_box(bands, band.box);
+    const Rect bands = bands_box(card.bands);
     const Rect flat = intersection(bands, area);
     if (bands.width < tile_width || area_within(flat, part) < least_tiled_area) {
         if (intersects_part(area, part)) copy_from_layer(frame, area);
@@ -298,7 +341,9 @@ void rebuild_bands(CardLayer& layer, size_t index) {
 }  // namespace
 
 void release_card_layer(Display* display, CardLayer& layer) {
-    for (const auto& [held, pixmap] : layer.pieces.pixmaps) XFreePixmap(display, pixmap);
+    free_all(layer.pieces.pixmaps, display);
+    free_all(layer.pieces.unused, display);
+    free_all(layer.pieces.tiles, display);
     if (layer.pieces.put_gc != nullptr) XFreeGC(display, layer.pieces.put_gc);
     layer.pieces = LayerPieces{};
     layer.cards.clear();
@@ -310,11 +355,21 @@ void begin_card_frame(CardLayer& layer, const CardFrame& frame, bool fresh) {
     layer.missed = false;
     if (!fresh) return;
     layer.cards.clear();
+    // The pieces wait for this composition to use them again; those it
+    // leaves, drawn only at another size or in another look, are freed at
+    // its end.
+    LayerPieces& pieces = layer.pieces;
+    free_all(pieces.unused, frame.display);
+    std::swap(pieces.pixmaps, pieces.unused);
     XSetForeground(frame.display, frame.gc, frame.background);
     XFillRectangle(frame.display, frame.layer, frame.gc, 0, 0, frame.width, frame.height);
 }
 
-bool end_card_frame(const CardLayer& layer) {
+bool end_card_frame(CardLayer& layer) {
+    if (layer.fresh) {
+        free_all(layer.pieces.unused, layer.frame.display);
+        free_unheld_tiles(layer);
+    }
     return !layer.missed;
 }
 

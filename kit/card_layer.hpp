@@ -68,11 +68,20 @@ struct PieceKeyHash {
     }
 };
 
-// What the layer keeps on its frame's connection: the pieces (all freed
-// at once past 256), and the GC that puts pieces and regions composed again
-// into the layer, whatever clip the frame's GC has for its copies.
+// What the layer keeps on its frame's connection: the shadow's pieces its
+// cards were last composed from, the tiles of the flat middles of the
+// cards it holds (together all freed at once past 256), and the GC that
+// puts pieces and regions composed again into the layer, whatever clip the
+// frame's GC has for its copies. Pieces cut by the frame's edge and tiles
+// as tall as a card's middle belong to one size of the window: once the
+// layer has been composed afresh, the pieces it did not use and the tiles
+// of cards it no longer holds are freed.
 struct LayerPieces {
     std::unordered_map<PieceKey, Pixmap, PieceKeyHash> pixmaps;
+    // While a fresh frame composes: the pieces of the composition before
+    // that it has not used yet.
+    std::unordered_map<PieceKey, Pixmap, PieceKeyHash> unused;
+    std::unordered_map<PieceKey, Pixmap, PieceKeyHash> tiles;
     GC put_gc = nullptr;
 };
 
@@ -99,8 +108,9 @@ void release_card_layer(Display* display, CardLayer& layer);
 void begin_card_frame(CardLayer& layer, const CardFrame& frame, bool fresh);
 
 // Ends the frame; false when a card was drawn that the layer does not
-// hold, and the frame must be drawn again, fresh.
-bool end_card_frame(const CardLayer& layer);
+// hold, and the frame must be drawn again, fresh. A fresh frame frees the
+// pieces it did not use and the tiles of cards it no longer holds.
+bool end_card_frame(CardLayer& layer);
 
 // Draws the card whose top-left corner is (x1, y1) into the layer's frame.
 // `part`, when given, is what the frame's GC is clipped to: nothing is sent

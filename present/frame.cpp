@@ -24,6 +24,8 @@ bool fit_frame(Frame& frame, Display* display, Window window, int width, int hei
     }
     if (!same_window) release_frame(frame);
     free_pixmaps(frame);
+    // The line bitmap is as large as the largest line of the old size.
+    if (frame.display != nullptr) release_line_stipple(frame.line_stipple, frame.display);
     if (frame.gc == nullptr) {
         XGCValues values;
         values.graphics_exposures = False;

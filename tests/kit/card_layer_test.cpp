@@ -15,6 +15,7 @@
 #include "kit/look.hpp"
 #include "tests/support/shared_server.hpp"
 #include "tests/support/window_image.hpp"
+#include "tests/support/x_resources.hpp"
 
 namespace {
 
@@ -257,6 +258,48 @@ TEST_F(CardLayerTest, ACardOfAnotherShapeOrPlaceAsksForAFreshFrame) {
         EXPECT_FALSE(drawn_through_the_layer(changed, false));
         ASSERT_TRUE(drawn_fresh(changed));
         EXPECT_EQ(pixel_differences(pixels(frame_), drawn_over_the_window(changed), width), "");
+    }
+}
+
+// The dashboard's cards at another size of the window: each panel `more`
+// pixels taller, the strip where it was.
+std::vector<Card> taller_cards(Rgb level, int more) {
+    std::vector<Card> cards = dashboard_cards(level);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (i == 1) continue;
+        cards[i].y1 += (i >= 3 ? more : 0) + (i == 5 ? more : 0);
+        cards[i].y2 += (i >= 3 ? 2 * more : more);
+    }
+    return cards;
+}
+
+// Sizes one after another (the last panels' shadows cut by the frame's
+// edge at some), each drawn fresh and then again whole, which makes the
+// tiles of the flat middles: the server then holds as many pixmaps as a
+// layer that only ever drew that size, and the frame is right, composed
+// from the pieces kept.
+TEST_F(CardLayerTest, AFreshCompositionKeepsOnlyWhatItsSizeUses) {
+    const Rgb level{0, 170, 70};
+    auto pixmaps_held = [&] {
+        XSync(display_, False);
+        return client_pixmap_count(display_, window_).value_or(-1);
+    };
+    auto drawn_at = [&](int more) {
+        const std::vector<Card> cards = taller_cards(level, more);
+        return drawn_fresh(cards) && drawn_through_the_layer(cards, false);
+    };
+    ASSERT_GE(pixmaps_held(), 0) << "the server has no X-Resource extension";
+    ASSERT_TRUE(drawn_at(0));
+    for (int more : {4, 12, -6, 4, 9}) {
+        SCOPED_TRACE(testing::Message() << more << " pixels taller");
+        ASSERT_TRUE(drawn_at(more));
+        EXPECT_EQ(pixel_differences(pixels(frame_),
+                                    drawn_over_the_window(taller_cards(level, more)), width),
+                  "");
+        const int after_others = pixmaps_held();
+        release_card_layer(display_, cards_);
+        ASSERT_TRUE(drawn_at(more));
+        EXPECT_EQ(after_others, pixmaps_held());
     }
 }
 
