@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <vector>
 
 #include "kit/card_layer.hpp"
@@ -75,6 +77,17 @@ bool play_pass(Dashboard& dashboard, bool fresh, const Lists& lists, std::vector
     return layer == nullptr || end_card_frame(*layer);
 }
 
+// A frame of a new size composes its cards in memory, in regions as large
+// as a card, and glibc keeps the pages freed after it for the heap: under
+// a resize every 2 s the client grew by 0.7 MB in ten minutes, to what its
+// largest sizes had needed. Given back after each new size's frame (the
+// steady frame never comes here), it stays within what it holds.
+void give_back_freed_memory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 void redraw(Dashboard& dashboard) {
@@ -85,8 +98,9 @@ void redraw(Dashboard& dashboard) {
     if (!shows_frames(state)) return;
     if (!may_send_frame(dashboard.display, dashboard.pacing)) return;
     Frame& frame = dashboard.frame;
-    bool fresh = fit_frame(frame, dashboard.display, dashboard.window, state.width, state.height,
-                           state.depth);
+    const bool resized = fit_frame(frame, dashboard.display, dashboard.window, state.width,
+                                   state.height, state.depth);
+    bool fresh = resized;
     if (rounding_active() && frame.card_layer == 0) {
         make_card_layer(frame);
         fresh = true;
@@ -111,6 +125,7 @@ void redraw(Dashboard& dashboard) {
     ask_when_taken(dashboard.display, dashboard.pacing);
     XFlush(dashboard.display);
     capture_frame(dashboard.back_buffer, frame);
+    if (resized) give_back_freed_memory();
 }
 
 bool handle_expose(Dashboard& dashboard, int x, int y, int width, int height) {
