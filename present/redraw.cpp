@@ -101,6 +101,9 @@ void redraw(Dashboard& dashboard) {
     const bool resized = fit_frame(frame, dashboard.display, dashboard.window, state.width,
                                    state.height, state.depth);
     bool fresh = resized;
+    // A line's shapes follow the plot's size: a new size starts the table
+    // again rather than keep the old sizes' up to its few thousand.
+    if (resized) dashboard.line_shapes = LineShapes{};
     if (rounding_active() && frame.card_layer == 0) {
         make_card_layer(frame);
         fresh = true;
