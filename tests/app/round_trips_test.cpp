@@ -24,6 +24,7 @@
 
 #include "tests/support/bound_files.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/request_recording.hpp"
 #include "tests/support/temp_file.hpp"
 #include "tests/support/x_client.hpp"
 #include "tests/support/xvfb.hpp"
@@ -102,42 +103,21 @@ void note_extension_asked(XPointer closure, XRecordInterceptData* data) {
 // the server from its making on.
 class ExtensionsAsked {
   public:
-    explicit ExtensionsAsked(const Xvfb& server) : control_(server.open()), data_(server.open()) {
-        range_ = XRecordAllocRange();
-        range_->core_requests.first = X_QueryExtension;
-        range_->core_requests.last = X_QueryExtension;
-        XRecordClientSpec clients = XRecordFutureClients;
-        context_ = XRecordCreateContext(control_, 0, &clients, 1, &range_, 1);
-        XSync(control_, False);
-        XRecordEnableContextAsync(data_, context_, note_extension_asked,
-                                  reinterpret_cast<XPointer>(&names_));
-    }
-    ~ExtensionsAsked() {
-        XRecordDisableContext(control_, context_);
-        XSync(control_, False);
-        XRecordFreeContext(control_, context_);
-        XFree(range_);
-        XCloseDisplay(data_);
-        XCloseDisplay(control_);
-    }
-    ExtensionsAsked(const ExtensionsAsked&) = delete;
-    ExtensionsAsked& operator=(const ExtensionsAsked&) = delete;
+    explicit ExtensionsAsked(const Xvfb& server)
+        : recording_(server, X_QueryExtension, X_QueryExtension, note_extension_asked, &names_) {}
 
     std::vector<std::string> over(std::chrono::milliseconds time) {
         const auto deadline = std::chrono::steady_clock::now() + time;
         while (std::chrono::steady_clock::now() < deadline) {
-            XRecordProcessReplies(data_);
+            recording_.process();
             std::this_thread::sleep_for(10ms);
         }
         return names_;
     }
 
   private:
-    Display* control_;
-    Display* data_;
-    XRecordRange* range_ = nullptr;
-    XRecordContext context_ = 0;
-    std::vector<std::string> names_;
+    std::vector<std::string> names_;  // before the recording, which writes into it
+    RequestRecording recording_;
 };
 
 // /proc/stat of four processors, each `busy` ticks busy and `idle` idle.

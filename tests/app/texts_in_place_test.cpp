@@ -37,6 +37,7 @@
 #include "tests/support/bound_files.hpp"
 #include "tests/support/placed_widgets.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/request_recording.hpp"
 #include "tests/support/stat_text.hpp"
 #include "tests/support/temp_file.hpp"
 #include "tests/support/wait.hpp"
@@ -149,44 +150,18 @@ void note_request(XPointer closure, XRecordInterceptData* data) {
 // Records every request of the clients that connect from its making on.
 class RequestRecorder {
   public:
-    explicit RequestRecorder(const Xvfb& server) : control_(server.open()), data_(server.open()) {
-        range_ = XRecordAllocRange();
-        range_->core_requests.first = X_OpenFont;
-        range_->core_requests.last = X_ImageText8;
-        XRecordClientSpec clients = XRecordFutureClients;
-        context_ = XRecordCreateContext(control_, 0, &clients, 1, &range_, 1);
-        XSync(control_, False);
-        XRecordEnableContextAsync(data_, context_, note_request,
-                                  reinterpret_cast<XPointer>(&sent_));
-    }
-    ~RequestRecorder() {
-        finished();
-        XFree(range_);
-        XCloseDisplay(data_);
-        XCloseDisplay(control_);
-    }
-    RequestRecorder(const RequestRecorder&) = delete;
-    RequestRecorder& operator=(const RequestRecorder&) = delete;
+    explicit RequestRecorder(const Xvfb& server)
+        : recording_(server, X_OpenFont, X_ImageText8, note_request, &sent_) {}
 
-    // Everything recorded, once the recording has ended: the server may
-    // hold what it intercepts until then.
+    // Everything recorded, once the recording has ended.
     const Sent& finished() {
-        if (context_ != 0) {
-            XRecordDisableContext(control_, context_);
-            XSync(control_, False);
-            XRecordProcessReplies(data_);
-            XRecordFreeContext(control_, context_);
-            context_ = 0;
-        }
+        recording_.finish();
         return sent_;
     }
 
   private:
-    Display* control_;
-    Display* data_;
-    XRecordRange* range_ = nullptr;
-    XRecordContext context_ = 0;
-    Sent sent_;
+    Sent sent_;  // before the recording, which writes into it
+    RequestRecording recording_;
 };
 
 // A text's ink on the frame, measured on the server with its font, opened
