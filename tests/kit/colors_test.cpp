@@ -299,15 +299,7 @@ TEST(ColorAllocation, ACellScreenKeepsCellsForOthers) {
     }
     EXPECT_LE(taken.size(), 64u);
     Display* other = server.open();
-    int granted = 0;
-    for (int i = 0; i < 50; ++i) {
-        XColor color{};
-        color.red = static_cast<unsigned short>(i * 1000);
-        color.green = static_cast<unsigned short>(65535 - i * 1000);
-        color.blue = static_cast<unsigned short>(i * 777);
-        color.flags = DoRed | DoGreen | DoBlue;
-        granted += XAllocColor(other, DefaultColormap(other, 0), &color) != 0;
-    }
+    const int granted = colours_still_granted(other, 0, 50);
     EXPECT_EQ(granted, 50);
     close_display(other);
     close_display(display);

@@ -134,6 +134,19 @@ void click(Display* display, Window window, int x, int y, unsigned int button) {
     XSync(display, False);
 }
 
+int colours_still_granted(Display* other, int screen, int count) {
+    int granted = 0;
+    for (int i = 0; i < count; ++i) {
+        XColor color{};
+        color.red = static_cast<unsigned short>(i * 1000);
+        color.green = static_cast<unsigned short>(65535 - i * 1000);
+        color.blue = static_cast<unsigned short>(i * 777);
+        color.flags = DoRed | DoGreen | DoBlue;
+        granted += XAllocColor(other, DefaultColormap(other, screen), &color) != 0;
+    }
+    return granted;
+}
+
 bool save_screenshot(const std::string& display_name, Window window, const std::string& name) {
     if (auto reason = why_programs_are_missing({"xwd", "convert"})) {
         std::printf("screenshot %s not saved: it %s\n", name.c_str(), reason->c_str());

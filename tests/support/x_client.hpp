@@ -41,6 +41,11 @@ void move_pointer(Display* display, Window window, int x, int y);
 // A pointer click through XTest at window coordinates.
 void click(Display* display, Window window, int x, int y, unsigned int button = 1);
 
+// How many of `count` distinct colours the client `other` can still
+// allocate in the default colormap of `screen`: a colour cache of another
+// client that took every free cell leaves it none.
+int colours_still_granted(Display* other, int screen, int count);
+
 // Saves the window's contents as a PNG (through xwd and ImageMagick) named
 // `name` in the build tree's screenshots folder, for a person to look at;
 // false when that fails. Without the two programs it says so and saves

@@ -45,15 +45,7 @@ TEST(ColourCells, TheBarAtEveryLengthLeavesCellsForOthersAndIsNeverStriped) {
             << "black at " << x << " along the full bar";
 
     Display* other = server.open();
-    int granted = 0;
-    for (int i = 0; i < 50; ++i) {
-        XColor color{};
-        color.red = static_cast<unsigned short>(i * 1300);
-        color.green = static_cast<unsigned short>(65535 - i * 1300);
-        color.blue = static_cast<unsigned short>(i * 611);
-        color.flags = DoRed | DoGreen | DoBlue;
-        granted += XAllocColor(other, DefaultColormap(other, screen), &color) != 0;
-    }
+    const int granted = colours_still_granted(other, screen, 50);
     EXPECT_EQ(granted, 50) << "colours another client could still allocate";
     close_display(other);
     close_display(display);
