@@ -65,19 +65,6 @@ constexpr int greatest_fixed_size = 64;
 // out would be loaded (and never freed) again at every draw.
 constexpr size_t fixed_font_cache_capacity = 4 * (greatest_fixed_size - least_fixed_size + 1);
 
-std::vector<FixedFontEntry>& fixed_font_cache() {
-    static std::vector<FixedFontEntry> cache;
-    return cache;
-}
-
-// The bitmaps of the fixed fonts' family on the server, listed once for the
-// readable look (the list asked for ahead, or when a fixed font first needs
-// it); forgotten with the fonts.
-std::optional<BitmapFonts>& listed_bitmaps() {
-    static std::optional<BitmapFonts> bitmaps;
-    return bitmaps;
-}
-
 bool bitmaps_only() {
     return current_look().readable.has_value();
 }
@@ -92,9 +79,18 @@ struct PendingListing {
     xcb_list_fonts_cookie_t cookie;
 };
 
-std::optional<PendingListing>& pending_listing() {
-    static std::optional<PendingListing> pending;
-    return pending;
+// The fixed fonts loaded, the family's bitmaps on the server, listed once
+// for the readable look (the list asked for ahead, or when a fixed font
+// first needs it), and the listing sent ahead: forgotten together.
+struct FixedFonts {
+    std::vector<FixedFontEntry> loaded;
+    std::optional<BitmapFonts> bitmaps;
+    std::optional<PendingListing> pending;
+};
+
+FixedFonts& fixed_fonts() {
+    static FixedFonts fonts;
+    return fonts;
 }
 
 xcb_list_fonts_cookie_t send_listing(Display* display) {
@@ -105,7 +101,7 @@ xcb_list_fonts_cookie_t send_listing(Display* display) {
 // The answer to the ListFonts sent ahead for this display, else to one
 // sent now.
 void list_bitmaps(Display* display) {
-    std::optional<PendingListing> pending = std::exchange(pending_listing(), std::nullopt);
+    std::optional<PendingListing> pending = std::exchange(fixed_fonts().pending, std::nullopt);
     xcb_connection_t* connection = XGetXCBConnection(display);
     const xcb_list_fonts_cookie_t cookie =
         pending && pending->display == display ? pending->cookie : send_listing(display);
@@ -116,11 +112,11 @@ void list_bitmaps(Display* display) {
             names.emplace_back(xcb_str_name(name.data), xcb_str_name_length(name.data));
         std::free(reply);
     }
-    listed_bitmaps() = bitmap_fonts(names);
+    fixed_fonts().bitmaps = bitmap_fonts(names);
 }
 
 void list_bitmaps_once(Display* display) {
-    if (bitmaps_only() && !listed_bitmaps()) list_bitmaps(display);
+    if (bitmaps_only() && !fixed_fonts().bitmaps) list_bitmaps(display);
 }
 
 // The key a size and weight are cached under; none under the readable look
@@ -129,8 +125,8 @@ void list_bitmaps_once(Display* display) {
 std::optional<FixedFontKey> fixed_font_key(int pixel_size, bool bold) {
     const int32_t size = std::clamp(pixel_size, least_fixed_size, greatest_fixed_size);
     if (!bitmaps_only()) return FixedFontKey{size, bold, false};
-    if (!listed_bitmaps()) return std::nullopt;
-    if (auto bitmap = bitmap_for(*listed_bitmaps(), size, bold))
+    if (!fixed_fonts().bitmaps) return std::nullopt;
+    if (auto bitmap = bitmap_for(*fixed_fonts().bitmaps, size, bold))
         return FixedFontKey{bitmap->pixel_size, bitmap->bold, true};
     return FixedFontKey{size, bold, false};
 }
@@ -149,7 +145,7 @@ std::string misc_fixed_name(const char* pattern, bool bold, int size) {
 // then other sizes.
 std::vector<std::string> fixed_font_names(const FixedFontKey& key) {
     if (key.bitmap) {
-        const BitmapFonts& bitmaps = *listed_bitmaps();
+        const BitmapFonts& bitmaps = *fixed_fonts().bitmaps;
         return {(key.bold ? bitmaps.bold : bitmaps.medium).at(key.size), "fixed"};
     }
     std::vector<std::string> names{
@@ -170,14 +166,14 @@ XFontStruct* load_fixed_font(Display* display, const FixedFontKey& key) {
 }
 
 const FixedFontEntry* cached_entry(const FixedFontKey& key) {
-    const std::vector<FixedFontEntry>& cache = fixed_font_cache();
+    const std::vector<FixedFontEntry>& cache = fixed_fonts().loaded;
     auto found = std::find_if(cache.begin(), cache.end(),
                               [&](const FixedFontEntry& entry) { return entry.key == key; });
     return found != cache.end() ? &*found : nullptr;
 }
 
 void remember_fixed_font(const FixedFontKey& key, XFontStruct* font) {
-    std::vector<FixedFontEntry>& cache = fixed_font_cache();
+    std::vector<FixedFontEntry>& cache = fixed_fonts().loaded;
     if (cache.size() < fixed_font_cache_capacity) cache.push_back({key, font});
 }
 
@@ -270,20 +266,18 @@ bool fixed_font_cached(int pixel_size, bool bold) {
 }
 
 void request_bitmap_fonts(Display* display) {
-    if (display != nullptr && bitmaps_only() && !listed_bitmaps() && !pending_listing())
-        pending_listing() = PendingListing{display, send_listing(display)};
+    if (display != nullptr && bitmaps_only() && !fixed_fonts().bitmaps && !fixed_fonts().pending)
+        fixed_fonts().pending = PendingListing{display, send_listing(display)};
 }
 
 void forget_display_fonts(Display* display) {
     // Its answer, unread, would wait on the connection until it closes.
-    if (pending_listing() && pending_listing()->display == display)
-        xcb_discard_reply(XGetXCBConnection(display), pending_listing()->cookie.sequence);
+    if (fixed_fonts().pending && fixed_fonts().pending->display == display)
+        xcb_discard_reply(XGetXCBConnection(display), fixed_fonts().pending->cookie.sequence);
     std::erase_if(font_cache(), [&](const auto& entry) { return entry.first.display == display; });
     forget_fixed_fonts();
 }
 
 void forget_fixed_fonts() {
-    fixed_font_cache().clear();
-    listed_bitmaps().reset();
-    pending_listing().reset();
+    fixed_fonts() = FixedFonts{};
 }
